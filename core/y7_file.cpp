@@ -1,0 +1,371 @@
+#include "core/y7_file.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "core/builtin.h"
+#include "platform/file_lookup.h"
+
+namespace zelta {
+
+namespace {
+
+constexpr std::uint8_t kTagEnd = 0;
+constexpr std::uint8_t kTagBlock = 1;
+constexpr std::uint8_t kTagInput = 2;
+constexpr std::uint8_t kTagOutput = 3;
+constexpr std::uint8_t kTagConstant = 4;
+constexpr std::uint8_t kTagTemp = 5;
+
+constexpr int kBase64DecodeLine = 525;
+constexpr int kBase64OverflowLine = 537;
+
+// Reads fixed-size fields from the bytes, remembering whether it ran past the
+// end.
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size, std::size_t pos)
+      : data_(data), size_(size), pos_(pos) {}
+
+  bool at_end() const { return pos_ >= size_; }
+  bool overrun() const { return overrun_; }
+
+  std::uint8_t u8() {
+    if (pos_ >= size_) {
+      overrun_ = true;
+      return 0;
+    }
+    return data_[pos_++];
+  }
+  std::uint16_t u16() {
+    const std::uint8_t low = u8();
+    return static_cast<std::uint16_t>(low | (u8() << 8));
+  }
+  SourceRef source() {
+    SourceRef ref;
+    ref.mode = u8();
+    ref.kind = u8();
+    ref.index = u8();
+    return ref;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_;
+  bool overrun_ = false;
+};
+
+// Whether a SourceRef names a record the scheme holds. Unconnected items
+// (link mode 255, or the editor's scheme input 255) are always acceptable.
+bool source_exists(const Scheme& scheme, const SourceRef& ref) {
+  if (ref.mode == kLinkNotConnected) return true;
+  switch (ref.kind) {
+    case kSourceConstant: return ref.index < scheme.constants.size();
+    case kSourceTemp: return ref.index < scheme.temps.size();
+    case kSourceInput: return ref.index < scheme.inputs.size() || ref.index == 255;
+    default: return ref.kind < scheme.blocks.size();
+  }
+}
+
+bool all_sources_exist(const Scheme& scheme) {
+  for (const BlockRec& block : scheme.blocks) {
+    for (const SourceRef& pin : block.pins) {
+      if (!source_exists(scheme, pin)) return false;
+    }
+  }
+  for (const OutputRec& output : scheme.outputs) {
+    if (!source_exists(scheme, output.source)) return false;
+  }
+  for (const TempVarRec& temp : scheme.temps) {
+    if (!source_exists(scheme, temp.source)) return false;
+  }
+  return true;
+}
+
+bool all_names_exist(const Scheme& scheme) {
+  const std::size_t count = scheme.names.size();
+  for (const BlockRec& b : scheme.blocks) {
+    if (b.type >= count || b.name >= count) return false;
+  }
+  for (const InputRec& r : scheme.inputs) {
+    if (r.type >= count || r.name >= count) return false;
+  }
+  for (const OutputRec& r : scheme.outputs) {
+    if (r.type >= count || r.name >= count) return false;
+  }
+  for (const ConstRec& r : scheme.constants) {
+    if (r.type >= count || r.text >= count) return false;
+  }
+  for (const TempVarRec& r : scheme.temps) {
+    if (r.type >= count || r.name >= count) return false;
+  }
+  return true;
+}
+
+// Appends a record to its table; false (status 4) when the table is full.
+template <typename Record>
+bool append_record(Scheme& scheme, std::vector<Record>& table, Record record) {
+  if (table.size() >= kMaxRecordsPerKind) {
+    scheme.status = kStatusTooManyRecords;
+    return false;
+  }
+  table.push_back(std::move(record));
+  return true;
+}
+
+bool read_record(Scheme& scheme, ByteReader& in, std::uint8_t tag) {
+  switch (tag) {
+    case kTagBlock: {
+      BlockRec block;
+      block.type = in.u16();
+      block.name = in.u16();
+      block.x = in.u8();
+      block.y = in.u8();
+      const std::uint8_t pins = in.u8();
+      for (int i = 0; i < pins && !in.overrun(); ++i) block.pins.push_back(in.source());
+      return append_record(scheme, scheme.blocks, std::move(block));
+    }
+    case kTagInput: {
+      InputRec input;
+      input.type = in.u16();
+      input.name = in.u16();
+      input.x = in.u8();
+      input.y = in.u8();
+      return append_record(scheme, scheme.inputs, input);
+    }
+    case kTagOutput: {
+      OutputRec output;
+      output.type = in.u16();
+      output.name = in.u16();
+      output.x = in.u8();
+      output.y = in.u8();
+      output.source = in.source();
+      return append_record(scheme, scheme.outputs, output);
+    }
+    case kTagConstant: {
+      ConstRec constant;
+      constant.type = in.u16();
+      constant.text = in.u16();
+      constant.x = in.u8();
+      constant.y = in.u8();
+      return append_record(scheme, scheme.constants, constant);
+    }
+    case kTagTemp: {
+      TempVarRec temp;
+      temp.type = in.u16();
+      temp.name = in.u16();
+      temp.source = in.source();
+      return append_record(scheme, scheme.temps, temp);
+    }
+    default:
+      // Unknown tags report the tag read as a signed byte: 128..255 give 872..999.
+      scheme.status = static_cast<std::uint16_t>(kStatusUnknownTagBase + static_cast<std::int8_t>(tag));
+      return false;
+  }
+}
+
+void write_u16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void write_source(std::vector<std::uint8_t>& out, const SourceRef& ref) {
+  out.push_back(ref.mode);
+  out.push_back(ref.kind);
+  out.push_back(ref.index);
+}
+
+void write_placed(std::vector<std::uint8_t>& out, std::uint8_t tag, std::uint16_t type,
+                  std::uint16_t name, std::uint8_t x, std::uint8_t y) {
+  out.push_back(tag);
+  write_u16(out, type);
+  write_u16(out, name);
+  out.push_back(x);
+  out.push_back(y);
+}
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int base64_value(char c) {
+  for (int i = 0; i < 64; ++i) {
+    if (kBase64Alphabet[i] == c) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool is_inline_name(std::string_view load_name) { return load_name.find('=') != std::string_view::npos; }
+
+std::string scheme_file_path(std::string_view load_name) {
+  // Only the file-name part carries an extension: "./dir/pump" has none.
+  const std::size_t name_start = platform::file_name_start(load_name);
+  const std::size_t dot = load_name.rfind('.');
+  std::string path(load_name);
+  if (dot != std::string_view::npos && dot >= name_start) path.resize(dot);
+  path += ".y7";
+  return platform::find_file_ignoring_case(platform::lower_file_name(path));
+}
+
+void read_scheme_bytes(Scheme& scheme, const std::uint8_t* data, std::size_t size) {
+  if (size < 2 || data[0] != 'Y' || data[1] != '7') {
+    scheme.status = kStatusBadMagic;
+    return;
+  }
+  if (size < 4) {
+    scheme.status = kStatusTruncated;
+    return;
+  }
+  const std::size_t names_end = static_cast<std::size_t>(data[2] | (data[3] << 8));
+  // The name table must lie inside the file and end with its last name's zero.
+  if (names_end < 4 || names_end > size || (names_end > 4 && data[names_end - 1] != 0)) {
+    scheme.status = kStatusTruncated;
+    return;
+  }
+  std::size_t start = 4;
+  for (std::size_t i = 4; i < names_end; ++i) {
+    if (data[i] == 0) {
+      scheme.names.emplace_back(reinterpret_cast<const char*>(data + start), i - start);
+      start = i + 1;
+    }
+  }
+  scheme.name_capacity = static_cast<int>(scheme.names.size());
+  scheme.block_capacity = scheme.input_capacity = scheme.output_capacity = kMaxRecordsPerKind;
+  scheme.constant_capacity = scheme.temp_capacity = kMaxRecordsPerKind;
+
+  ByteReader in(data, size, names_end);
+  for (;;) {
+    if (in.at_end()) {
+      scheme.status = kStatusTruncated;  // no tag 0
+      return;
+    }
+    const std::uint8_t tag = in.u8();
+    if (tag == kTagEnd) break;
+    if (!read_record(scheme, in, tag)) return;
+    if (in.overrun()) {
+      scheme.status = kStatusTruncated;
+      return;
+    }
+  }
+  if (scheme.blocks.size() > kMaxBlocks) {
+    scheme.status = kStatusTooManyBlocks;
+  } else if (!all_sources_exist(scheme) || !all_names_exist(scheme)) {
+    scheme.status = kStatusDanglingSource;
+  }
+}
+
+void load_scheme_file(Scheme& scheme, std::string_view load_name) {
+  std::vector<std::uint8_t> bytes;
+  if (is_inline_name(load_name)) {
+    const std::string text(load_name.substr(load_name.rfind('=') + 1));
+    bytes.resize(text.size() + 1);
+    const int produced = base64_decode(bytes.data(), text.c_str(), static_cast<int>(bytes.size()),
+                                       static_cast<int>(text.size()));
+    if (produced < 1) {
+      scheme.status = kStatusBadInline;
+      return;
+    }
+    bytes.resize(static_cast<std::size_t>(produced));
+  } else {
+    std::ifstream file(scheme_file_path(load_name), std::ios::binary);
+    if (!file) {
+      scheme.status = kStatusCannotOpen;
+      return;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  read_scheme_bytes(scheme, bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> scheme_bytes(const Scheme& scheme) {
+  std::vector<std::uint8_t> out = {'Y', '7', 0, 0};
+  for (const std::string& name : scheme.names) {
+    out.insert(out.end(), name.begin(), name.end());
+    out.push_back(0);
+  }
+  const std::size_t names_end = out.size();
+  out[2] = static_cast<std::uint8_t>(names_end & 0xFF);
+  out[3] = static_cast<std::uint8_t>((names_end >> 8) & 0xFF);
+
+  for (const BlockRec& block : scheme.blocks) {
+    write_placed(out, kTagBlock, block.type, block.name, block.x, block.y);
+    out.push_back(static_cast<std::uint8_t>(block.pins.size()));
+    for (const SourceRef& pin : block.pins) write_source(out, pin);
+  }
+  for (const InputRec& input : scheme.inputs) {
+    write_placed(out, kTagInput, input.type, input.name, input.x, input.y);
+  }
+  for (const OutputRec& output : scheme.outputs) {
+    write_placed(out, kTagOutput, output.type, output.name, output.x, output.y);
+    write_source(out, output.source);
+  }
+  for (const ConstRec& constant : scheme.constants) {
+    write_placed(out, kTagConstant, constant.type, constant.text, constant.x, constant.y);
+  }
+  for (const TempVarRec& temp : scheme.temps) {
+    out.push_back(kTagTemp);
+    write_u16(out, temp.type);
+    write_u16(out, temp.name);
+    write_source(out, temp.source);
+  }
+  out.push_back(kTagEnd);
+  return out;
+}
+
+int save_scheme(Scheme& scheme, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    scheme.status = kStatusCannotOpen;
+    return kStatusCannotOpen;
+  }
+  const std::vector<std::uint8_t> bytes = scheme_bytes(scheme);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int closed = std::fclose(file);
+  return written ? closed : -1;
+}
+
+int base64_decode(std::uint8_t* out, const char* text, int out_size, int text_length) {
+  int produced = 0;
+  int pos = 0;
+  for (;;) {
+    int group[4];
+    int k = 0;
+    while (k < 4 && pos < text_length && text[pos] != '\0' && text[pos] != '=') {
+      const int value = base64_value(text[pos]);
+      if (value < 0) {
+        std::printf("%s:%d> bad symbol 0x%02X ('%c') at pos. %d [%i]\n", "y7_file.cpp",
+                    kBase64DecodeLine, static_cast<unsigned char>(text[pos]), text[pos], pos, value);
+        return -1;
+      }
+      group[k++] = value;
+      ++pos;
+    }
+    if (k >= 2) {
+      if (produced + (k - 1) + 1 > out_size) {
+        std::printf("%s:%d> output buffer overflow\n", "y7_file.cpp", kBase64OverflowLine);
+        return -1;
+      }
+      std::uint32_t bits = 0;
+      for (int i = 0; i < 4; ++i) bits = (bits << 6) | static_cast<std::uint32_t>(i < k ? group[i] : 0);
+      for (int i = 0; i < k - 1; ++i) out[produced++] = static_cast<std::uint8_t>(bits >> (16 - 8 * i));
+    }
+    if (k < 4) break;  // a short group ends the text
+  }
+  if (produced < out_size) out[produced] = 0;
+  return produced;
+}
+
+std::string base64_encode(const std::uint8_t* data, std::size_t size) {
+  std::string text;
+  for (std::size_t i = 0; i < size; i += 3) {
+    const std::size_t n = size - i < 3 ? size - i : 3;
+    std::uint32_t bits = 0;
+    for (std::size_t j = 0; j < 3; ++j) bits = (bits << 8) | (j < n ? data[i + j] : 0u);
+    for (std::size_t j = 0; j < n + 1; ++j) text += kBase64Alphabet[(bits >> (18 - 6 * j)) & 63];
+  }
+  return text;
+}
+
+}  // namespace zelta

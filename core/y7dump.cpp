@@ -1,0 +1,56 @@
+// y7dump: loads a scheme exactly as every tool does and prints what the core
+// sees in it.
+#include <getopt.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/scheme.h"
+#include "core/scheme_dump.h"
+#include "core/y7_file.h"
+
+namespace {
+
+void usage(std::FILE* out) {
+  std::fputs(
+      "usage: y7dump [-l] [-b] [-o OUT] NAME\n"
+      "  NAME    a scheme file (its extension becomes .y7) or an inline NAME=BASE64 text\n"
+      "  -l      also list the ordered link table\n"
+      "  -b      NAME is a built-in function such as ADD3\n"
+      "  -o OUT  write the loaded scheme to OUT\n"
+      "  -h      show this help\n"
+      "Prints the scheme, then \"status N\" with its load status; exits 0 when N is 0.\n",
+      out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool with_links = false;
+  bool builtin = false;
+  std::string out_path;
+  for (int option; (option = getopt(argc, argv, "lbo:h")) != -1;) {
+    switch (option) {
+      case 'l': with_links = true; break;
+      case 'b': builtin = true; break;
+      case 'o': out_path = optarg; break;
+      case 'h': usage(stdout); return 0;
+      default: usage(stderr); return 2;
+    }
+  }
+  if (optind != argc - 1) {
+    usage(stderr);
+    return 2;
+  }
+
+  zelta::Scheme scheme = zelta::construct(argv[optind], builtin);
+  std::fputs(zelta::dump_scheme(scheme, with_links).c_str(), stdout);
+  std::printf("status %u\n", scheme.status);
+  if (!scheme.ok()) return 1;
+
+  if (!out_path.empty() && zelta::save_scheme(scheme, out_path) != 0) {
+    std::fprintf(stderr, "y7dump: cannot write %s\n", out_path.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,21 @@
+// Finding files as Windows would: names differ only in ASCII case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelta::platform {
+
+// Lower-cases the ASCII letters of the file-name part of a path (after the
+// last "/" or "\"); directory parts stay as they are.
+std::string lower_file_name(std::string_view path);
+
+// The path itself when it names an existing file; otherwise the first entry of
+// its folder whose name equals the file name ignoring ASCII case (the
+// byte-wise smallest of several); otherwise the path unchanged.
+std::string find_file_ignoring_case(const std::string& path);
+
+// Position just after the last "/" or "\" (0 when there is none).
+std::size_t file_name_start(std::string_view path);
+
+}  // namespace zelta::platform

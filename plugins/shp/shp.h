@@ -1,0 +1,42 @@
+// The simulator plug-in interface: fourteen plain C exports that every
+// simulator plug-in (lumo, runa, basra) provides and every host binds by name.
+#pragma once
+
+#if defined(__GNUC__)
+#define SHP_EXPORT __attribute__((visibility("default")))
+#else
+#define SHP_EXPORT
+#endif
+
+extern "C" {
+
+SHP_EXPORT const char* ShP_GetName();
+SHP_EXPORT const char* ShP_GetVersion();
+SHP_EXPORT int ShP_Start(const char* parameters);
+SHP_EXPORT int ShP_Step();
+SHP_EXPORT int ShP_LoadShema(const char* name);
+SHP_EXPORT int ShP_SetInput(int index, const char* value);
+SHP_EXPORT int ShP_GetInput(int index, char* buffer);
+SHP_EXPORT int ShP_GetOutput(int index, char* buffer);
+SHP_EXPORT int ShP_GetTempo(int index, char* buffer);
+SHP_EXPORT double ShP_GetValue(const char* name);
+SHP_EXPORT int ShP_GetY7File(char* buffer);
+SHP_EXPORT double ShP_GetStep();
+SHP_EXPORT int ShP_Stop();
+SHP_EXPORT int ShP_Func();
+}
+
+// Result codes of the int exports.
+namespace shp {
+constexpr int kOk = 0;
+constexpr int kNoSimulation = -1;
+constexpr int kNotLoaded = 1;       // also: runa's name without extension; a failed step
+constexpr int kBadIndex = 2;
+constexpr int kBadBool = 3;         // also: runa's empty stimulus file
+constexpr int kBadInt = 4;          // also: runa's stimulus file format error
+constexpr int kLoadFailed = 5;      // also: runa's bad LREAL text
+constexpr int kBadTime = 6;
+
+// Hosts hand value texts over in buffers of this size.
+constexpr int kValueBufferSize = 256;
+}  // namespace shp
