@@ -4,6 +4,8 @@ namespace shp {
 
 namespace {
 
+std::string code_line(int code) { return "Код ошибки " + std::to_string(code); }
+
 const char* load_message(int code) {
   switch (code) {
     case 1: return "Не указано расширение файла !";
@@ -36,8 +38,6 @@ const char* set_input_message(int code) {
 
 }  // namespace
 
-std::string code_line(int code) { return "Код ошибки " + std::to_string(code); }
-
 std::string result_message(Call call, int code) {
   if (code == 0) return "";
   switch (call) {
@@ -49,6 +49,12 @@ std::string result_message(Call call, int code) {
     case Call::kGetText: return code == 2 ? "Неправильный номер входа !" : "";
   }
   return "";
+}
+
+std::string result_report(Call call, int code) {
+  if (call == Call::kBind || call == Call::kStart) return result_message(call, code);
+  const std::string message = result_message(call, code);
+  return message.empty() ? code_line(code) : message + "\n" + code_line(code);
 }
 
 }  // namespace shp

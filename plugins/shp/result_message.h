@@ -20,7 +20,8 @@ enum class Call {
 // result (it takes it as success).
 std::string result_message(Call call, int code);
 
-// The line that names a result code under a message.
-std::string code_line(int code);
+// The message followed by the line "Код ошибки N" (once), for hosts that
+// write results out rather than show message boxes.
+std::string result_report(Call call, int code);
 
 }  // namespace shp
