@@ -166,40 +166,58 @@ class Translator {
     if (source.inverted) cells_.store(to, inverted_value(cells_, to, BoolInversion::kTrueIsOne));
   }
 
+  // A function block by its type; else a function when the instance name is
+  // empty; else a nested scheme from the type's file. A named block whose
+  // type has no file but is a built-in runs as that function, as every other
+  // tool would run it.
   bool make_object(const Scheme& scheme, const BlockRec& block, BlockObject& object, int depth) {
     const std::string& type = scheme.name(block.type);
     if (const BlockLayout* layout = find_function_block(type)) {
-      const FunctionBlock function_block = make_function_block(layout->kind, cells_);
-      for (std::size_t i = 0; i < layout->inputs.size(); ++i)
-        object.pins_in.push_back(CellRef{layout->inputs[i].type, function_block.in[i]});
-      for (std::size_t i = 0; i < layout->outputs.size(); ++i)
-        object.pins_out.push_back(CellRef{layout->outputs[i].type, function_block.out[i]});
-      object.object = function_block;
+      make_function_block_object(*layout, object);
       return true;
     }
-    if (scheme.name(block.name).empty()) {
-      const BuiltinFunction* builtin = find_builtin(type);
-      const auto pin_count = static_cast<std::uint32_t>(block.pins.size());
-      const FunctionObject function = make_function(builtin ? builtin->code : 0, pin_count, cells_);
-      for (std::uint32_t i = 0; i < pin_count; ++i)
-        object.pins_in.push_back(CellRef{ValueType::kLreal, function.first_input + i});
-      object.pins_out.push_back(CellRef{ValueType::kLreal, function.output});
-      object.object = function;
-      return true;
+    const BuiltinFunction* builtin = find_builtin(type);
+    const auto pin_count = static_cast<std::uint32_t>(block.pins.size());
+    if (!scheme.name(block.name).empty()) {
+      const Scheme* type_scheme = type_file(type, depth);
+      if (type_scheme && type_scheme->ok()) return make_nested(type, *type_scheme, object, depth);
+      if (!type_scheme || type_scheme->status != kStatusCannotOpen || !builtin) return false;
     }
-    return make_nested(type, object, depth);
+    make_function_object(builtin ? builtin->code : 0, pin_count, object);
+    return true;
   }
 
-  bool make_nested(const std::string& type, BlockObject& object, int depth) {
-    if (depth >= kMaxNesting) return false;
-    if (std::find(open_types_.begin(), open_types_.end(), type) != open_types_.end()) return false;
+  void make_function_block_object(const BlockLayout& layout, BlockObject& object) {
+    const FunctionBlock function_block = make_function_block(layout.kind, cells_);
+    for (std::size_t i = 0; i < layout.inputs.size(); ++i)
+      object.pins_in.push_back(CellRef{layout.inputs[i].type, function_block.in[i]});
+    for (std::size_t i = 0; i < layout.outputs.size(); ++i)
+      object.pins_out.push_back(CellRef{layout.outputs[i].type, function_block.out[i]});
+    object.object = function_block;
+  }
+
+  void make_function_object(std::uint16_t code, std::uint32_t pin_count, BlockObject& object) {
+    const FunctionObject function = make_function(code, pin_count, cells_);
+    for (std::uint32_t i = 0; i < pin_count; ++i)
+      object.pins_in.push_back(CellRef{ValueType::kLreal, function.first_input + i});
+    object.pins_out.push_back(CellRef{ValueType::kLreal, function.output});
+    object.object = function;
+  }
+
+  // The scheme of a block type, read once per translation; nullptr when the
+  // type would nest too deep or uses itself.
+  const Scheme* type_file(const std::string& type, int depth) {
+    if (depth >= kMaxNesting) return nullptr;
+    if (std::find(open_types_.begin(), open_types_.end(), type) != open_types_.end()) return nullptr;
     auto [entry, fresh] = types_.try_emplace(type);
     if (fresh) construct(entry->second, type);
-    if (!entry->second.ok()) return false;
+    return &entry->second;
+  }
 
+  bool make_nested(const std::string& type, const Scheme& type_scheme, BlockObject& object, int depth) {
     Program nested;
     open_types_.push_back(type);
-    const bool translated = translate(entry->second, nested, depth + 1);
+    const bool translated = translate(type_scheme, nested, depth + 1);
     open_types_.pop_back();
     if (!translated) return false;
     object.pins_in = nested.inputs;

@@ -14,9 +14,10 @@ constexpr std::size_t kMaxTotalBlocks = 100'000;
 
 // Translates the scheme (loaded, with its ordered link table) and allocates
 // its cells in `cells`. A block with an instance name is a nested scheme whose
-// type file is read relative to the current directory. Returns false when such
-// a file cannot be loaded, when a type uses itself or the scheme grows beyond
-// the limits above.
+// type file is read relative to the current directory (or, without a file, the
+// built-in of its type). Returns false when such a block has neither a
+// loadable file nor a built-in type, when a type uses itself or the scheme
+// grows beyond the limits above.
 bool translate(const Scheme& scheme, Cells& cells, Program& program);
 
 }  // namespace zelta::runa

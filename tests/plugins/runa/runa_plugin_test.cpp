@@ -13,7 +13,6 @@ namespace {
 class RunaPlugin : public testing::SchemeDir {
  protected:
   void SetUp() override {
-    SchemeDir::SetUp();
     const char* bin = std::getenv("ZELTA_BIN_DIR");
     ASSERT_NE(bin, nullptr) << "ZELTA_BIN_DIR is not set";
     library_ = ::dlopen((std::string(bin) + "/runa.so").c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -37,7 +36,6 @@ class RunaPlugin : public testing::SchemeDir {
   void TearDown() override {
     if (stop) stop();
     if (library_) ::dlclose(library_);
-    SchemeDir::TearDown();
   }
 
   template <typename Function>

@@ -111,12 +111,13 @@ TEST_F(RunaTranslation, ANestedTypeWithoutAUsableFileRefusesTheLoad) {
     const char* type;
     const char* instance;
   };
-  // A type file that is missing; a named built-in, which is a nested scheme
-  // too; a type that uses itself.
+  // A type file that is missing; one that is no Y7 file, for a built-in
+  // type; a type that uses itself.
   SchemeBuilder loop("Loop");
   loop.block("Loop", "Again", 10, 2, {loop.input("A", "BOOL", 0, 2)});
   save(loop, "loop.y7");
-  for (const Case& c : {Case{"Missing", "M1"}, Case{"ADD", "Sum"}, Case{"Loop", "L1"}}) {
+  write_text("sub.y7", "not a scheme");
+  for (const Case& c : {Case{"Missing", "M1"}, Case{"SUB", "Broken"}, Case{"Loop", "L1"}}) {
     SchemeBuilder s("user");
     s.block(c.type, c.instance, 10, 2, {s.input("X", "LREAL", 0, 2), s.input("Z", "LREAL", 0, 4)});
     save(s, "user.y7");
@@ -124,6 +125,19 @@ TEST_F(RunaTranslation, ANestedTypeWithoutAUsableFileRefusesTheLoad) {
     EXPECT_EQ(load(simulation, "user.y7"), 5) << c.type;
     EXPECT_FALSE(simulation.loaded);
   }
+}
+
+TEST_F(RunaTranslation, ANamedBlockOfABuiltinTypeWithoutAFileIsThatFunction) {
+  SchemeBuilder s("named");
+  const int sum = s.block("ADD", "Sum", 10, 2, {s.input("A", "LREAL", 0, 2), s.input("B", "LREAL", 0, 4)});
+  s.output("Y", "LREAL", 20, 2, block_output(sum));
+  save(s, "named.y7");
+
+  load_ok("named.y7");
+  ASSERT_EQ(set_input(simulation_, 0, "1.5"), 0);
+  ASSERT_EQ(set_input(simulation_, 1, "2"), 0);
+  ASSERT_EQ(step(simulation_, 0), 0);
+  EXPECT_EQ(output(0), "3.5");
 }
 
 }  // namespace
