@@ -1,50 +1,60 @@
 #include "plugins/runa/copy_list.h"
 
+#include <algorithm>
+
 namespace zelta::runa {
 
 namespace {
-
-template <typename T>
-void copy_plain(const std::vector<CellCopy>& copies, std::vector<T>& values) {
-  for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy) values[copy->to] = values[copy->from];
-}
-
-template <typename T, typename Negate>
-void copy_inverted(const std::vector<CellCopy>& copies, std::vector<T>& values, Negate negate) {
-  for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy) values[copy->to] = negate(values[copy->from]);
-}
 
 std::int32_t negate_bool(std::int32_t value, BoolInversion inversion) {
   return value == 0 ? static_cast<std::int32_t>(inversion) : 0;
 }
 
+CopyKind kind_of(ValueType from, ValueType to, bool inverted) {
+  if (from != to) return CopyKind::kConverting;
+  const int first = static_cast<int>(inverted ? CopyKind::kInvertedBool : CopyKind::kPlainBool);
+  return static_cast<CopyKind>(first + value_type_slot(from));
+}
+
+// Copies within one value type's cells, through `map`.
+template <typename T, typename Map>
+void copy_each(const CopyRun& run, std::vector<T>& values, Map map) {
+  for (const Copy& copy : run.copies) values[copy.to.index] = map(values[copy.from.index]);
+}
+
 }  // namespace
 
 void add_copy(CopyList& list, CellRef from, CellRef to, bool inverted) {
-  if (from.type != to.type) {
-    list.converting.push_back({from, to, inverted});
-    return;
-  }
-  auto& copies = inverted ? list.inverted : list.plain;
-  copies[static_cast<std::size_t>(value_type_slot(from.type))].push_back({from.index, to.index});
+  const CopyKind kind = kind_of(from.type, to.type, inverted);
+  auto run = std::lower_bound(list.runs.begin(), list.runs.end(), kind,
+                              [](const CopyRun& r, CopyKind k) { return r.kind < k; });
+  if (run == list.runs.end() || run->kind != kind) run = list.runs.insert(run, CopyRun{kind, {}});
+  // A run goes from its last copy to its first.
+  run->copies.insert(run->copies.begin(), Copy{from, to, inverted});
 }
 
 void run_copies(const CopyList& list, Cells& cells, BoolInversion bool_inversion) {
-  constexpr std::size_t kBool = 0, kInt = 1, kLreal = 2, kTime = 3;
-  copy_plain(list.plain[kBool], cells.bools);
-  copy_plain(list.plain[kInt], cells.ints);
-  copy_plain(list.plain[kLreal], cells.lreals);
-  copy_plain(list.plain[kTime], cells.times);
-
-  copy_inverted(list.inverted[kBool], cells.bools,
-                [bool_inversion](std::int32_t v) { return negate_bool(v, bool_inversion); });
-  copy_inverted(list.inverted[kInt], cells.ints, [](std::int16_t v) { return static_cast<std::int16_t>(~v); });
-  copy_inverted(list.inverted[kLreal], cells.lreals, invert_lreal);
-  copy_inverted(list.inverted[kTime], cells.times, [](std::uint32_t v) { return ~v; });
-
-  for (auto copy = list.converting.rbegin(); copy != list.converting.rend(); ++copy) {
-    const double value = copy->inverted ? inverted_value(cells, copy->from, bool_inversion) : cells.read(copy->from);
-    store_converted(cells, copy->to, value);
+  for (const CopyRun& run : list.runs) {
+    switch (run.kind) {
+      case CopyKind::kPlainBool: copy_each(run, cells.bools, [](std::int32_t v) { return v; }); break;
+      case CopyKind::kPlainInt: copy_each(run, cells.ints, [](std::int16_t v) { return v; }); break;
+      case CopyKind::kPlainLreal: copy_each(run, cells.lreals, [](double v) { return v; }); break;
+      case CopyKind::kPlainTime: copy_each(run, cells.times, [](std::uint32_t v) { return v; }); break;
+      case CopyKind::kInvertedBool:
+        copy_each(run, cells.bools, [bool_inversion](std::int32_t v) { return negate_bool(v, bool_inversion); });
+        break;
+      case CopyKind::kInvertedInt:
+        copy_each(run, cells.ints, [](std::int16_t v) { return static_cast<std::int16_t>(~v); });
+        break;
+      case CopyKind::kInvertedLreal: copy_each(run, cells.lreals, invert_lreal); break;
+      case CopyKind::kInvertedTime: copy_each(run, cells.times, [](std::uint32_t v) { return ~v; }); break;
+      case CopyKind::kConverting:
+        for (const Copy& copy : run.copies) {
+          store_converted(cells, copy.to,
+                          copy.inverted ? inverted_value(cells, copy.from, bool_inversion) : cells.read(copy.from));
+        }
+        break;
+    }
   }
 }
 

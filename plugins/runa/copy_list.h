@@ -3,7 +3,6 @@
 // converting (the value types differ).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,25 +15,33 @@ namespace zelta::runa {
 // -1: stimulus files and SR store 1) gives 0.
 enum class BoolInversion : std::int32_t { kTrueIsMinusOne = -1, kTrueIsOne = 1 };
 
-struct CellCopy {
-  std::uint32_t from, to;  // indices into the array of the list's value type
+// The sub-lists of a copy list, in the order they run.
+enum class CopyKind : std::uint8_t {
+  kPlainBool, kPlainInt, kPlainLreal, kPlainTime,
+  kInvertedBool, kInvertedInt, kInvertedLreal, kInvertedTime,
+  kConverting,  // negated in the source's type first when inverted
 };
 
-struct ConvertingCopy {
+struct Copy {
   CellRef from, to;
-  bool inverted;  // negated in the source's type, then converted
+  bool inverted;
 };
 
+// The copies of one kind, from the copy added last to the one added first.
+struct CopyRun {
+  CopyKind kind;
+  std::vector<Copy> copies;
+};
+
+// The copies in the order they run: plain copies per value type, then
+// inverted ones, then converting ones. Only kinds that have copies have a
+// run, so a list with a few copies costs a few steps.
 struct CopyList {
-  std::array<std::vector<CellCopy>, kValueTypeCount> plain;
-  std::array<std::vector<CellCopy>, kValueTypeCount> inverted;
-  std::vector<ConvertingCopy> converting;
+  std::vector<CopyRun> runs;
 };
 
 void add_copy(CopyList& list, CellRef from, CellRef to, bool inverted);
 
-// Plain copies per value type, then inverted ones, then converting ones; each
-// list from its last entry to its first.
 void run_copies(const CopyList& list, Cells& cells, BoolInversion bool_inversion);
 
 // The negation of a cell's value in its own type, as a number.

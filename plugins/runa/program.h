@@ -2,7 +2,6 @@
 // levels, ready to run cycle after cycle.
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "plugins/runa/copy_list.h"
@@ -14,10 +13,14 @@ namespace zelta::runa {
 
 struct Program;
 
+// The objects of a level in the order they run: functions, then nested
+// schemes, each from the last block to the first; then the function blocks
+// kind after kind (SR, RS, TP, ... R_TRIG), each kind from its last block to
+// its first.
 struct Level {
   std::vector<FunctionObject> functions;
   std::vector<Program> nested;
-  std::array<std::vector<FunctionBlock>, kBlockKindCount> blocks;  // by kind
+  std::vector<FunctionBlock> blocks;
   CopyList copies;  // from the outputs of this level's blocks to their readers
 };
 

@@ -46,14 +46,19 @@ ItemCell sink_cell(const Program& program, const std::vector<BlockObject>& objec
   return link.sink_index < cells->size() ? (*cells)[link.sink_index] : std::nullopt;
 }
 
+// Puts a block's object into its level. Blocks come in block order and each
+// goes before those placed earlier, so every list runs from the last block to
+// the first; function blocks stay grouped by kind.
 void place(Level& level, std::variant<FunctionObject, Program, FunctionBlock>& object) {
   if (auto* function = std::get_if<FunctionObject>(&object)) {
-    level.functions.push_back(*function);
+    level.functions.insert(level.functions.begin(), *function);
   } else if (auto* nested = std::get_if<Program>(&object)) {
-    level.nested.push_back(std::move(*nested));
+    level.nested.insert(level.nested.begin(), std::move(*nested));
   } else {
     const FunctionBlock& block = std::get<FunctionBlock>(object);
-    level.blocks[static_cast<std::size_t>(block.kind)].push_back(block);
+    const auto at = std::lower_bound(level.blocks.begin(), level.blocks.end(), block.kind,
+                                        [](const FunctionBlock& b, BlockKind kind) { return b.kind < kind; });
+    level.blocks.insert(at, block);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "plugins/runa/value_cells.h"
 
-#include "core/integer_conversion.h"
-
 namespace zelta::runa {
 
 std::optional<ValueType> value_type_of(std::string_view type_name) {
@@ -67,15 +65,5 @@ void Cells::store(CellRef cell, double value) {
     case ValueType::kTime: times[cell.index] = to_uint32(value); break;
   }
 }
-
-std::int16_t to_int16(double value) { return static_cast<std::int16_t>(wrap_to_int16(truncate_to_int64(value))); }
-
-std::uint32_t to_uint32(double value) {
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(truncate_to_int64(value)));
-}
-
-std::int32_t to_int32(double value) { return static_cast<std::int32_t>(wrap_to_int32(truncate_to_int64(value))); }
-
-double invert_lreal(double value) { return to_int16(value) == 0 ? 1.0 : 0.0; }
 
 }  // namespace zelta::runa

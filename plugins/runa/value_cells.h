@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/integer_conversion.h"
+
 namespace zelta::runa {
 
 // The numbers are the type codes of the translated objects.
@@ -57,11 +59,17 @@ struct Cells {
 
 // A number as the cell of each type holds it; every double is defined (NaN
 // gives 0, values out of range saturate before they wrap).
-std::int16_t to_int16(double value);
-std::uint32_t to_uint32(double value);
-std::int32_t to_int32(double value);
+inline std::int16_t to_int16(double value) {
+  return static_cast<std::int16_t>(wrap_to_int16(truncate_to_int64(value)));
+}
+inline std::uint32_t to_uint32(double value) {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(truncate_to_int64(value)));
+}
+inline std::int32_t to_int32(double value) {
+  return static_cast<std::int32_t>(wrap_to_int32(truncate_to_int64(value)));
+}
 
 // Inversion of an LREAL: 1.0 when the value truncated to 16 bits is 0.
-double invert_lreal(double value);
+inline double invert_lreal(double value) { return to_int16(value) == 0 ? 1.0 : 0.0; }
 
 }  // namespace zelta::runa
