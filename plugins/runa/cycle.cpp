@@ -1,0 +1,15 @@
+#include "plugins/runa/cycle.h"
+
+namespace zelta::runa {
+
+void run_cycle(Program& program, Cells& cells, std::uint32_t now_ms) {
+  run_copies(program.input_copies, cells, BoolInversion::kTrueIsMinusOne);
+  for (Level& level : program.levels) {
+    for (const FunctionObject& function : level.functions) run_function(function, cells, now_ms);
+    for (Program& nested : level.nested) run_cycle(nested, cells, now_ms);
+    for (FunctionBlock& block : level.blocks) run_function_block(block, cells, now_ms);
+    run_copies(level.copies, cells, BoolInversion::kTrueIsOne);
+  }
+}
+
+}  // namespace zelta::runa

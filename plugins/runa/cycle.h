@@ -1,0 +1,16 @@
+// One cycle of a translated scheme.
+#pragma once
+
+#include <cstdint>
+
+#include "plugins/runa/program.h"
+
+namespace zelta::runa {
+
+// The input-side copies, then level after level: its functions, its nested
+// schemes (a full cycle each), its function blocks kind by kind, then the
+// copies of its results. `now_ms` is the time of day in milliseconds, on which
+// the timers and CLOCK run.
+void run_cycle(Program& program, Cells& cells, std::uint32_t now_ms);
+
+}  // namespace zelta::runa

@@ -1,0 +1,28 @@
+// Built-in functions as runa evaluates them: on LREAL cells, with its own
+// integer widths for the bitwise, remainder and conversion functions.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "plugins/runa/value_cells.h"
+
+namespace zelta::runa {
+
+struct FunctionObject {
+  std::uint16_t code;  // built-in code; 0 for a type that is no built-in, which computes nothing
+  std::uint32_t first_input;  // LREAL cells first_input .. first_input + input_count - 1
+  std::uint32_t input_count;
+  std::uint32_t output;  // LREAL cell
+};
+
+// A function with fresh LREAL cells for its inputs and its result.
+FunctionObject make_function(std::uint16_t code, std::uint32_t input_count, Cells& cells);
+
+// The result of built-in `code` on the inputs (at least one). `now_ms` is the
+// time of day in milliseconds, which CLOCK reads.
+double evaluate_function(std::uint16_t code, std::span<const double> inputs, std::uint32_t now_ms);
+
+void run_function(const FunctionObject& function, Cells& cells, std::uint32_t now_ms);
+
+}  // namespace zelta::runa

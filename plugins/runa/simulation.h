@@ -1,0 +1,57 @@
+// One runa simulation: a loaded scheme translated into a program, the stimulus
+// file that drives it, and what the host asks of it. Results are the codes of
+// the plug-in interface.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/scheme.h"
+#include "plugins/runa/program.h"
+#include "plugins/runa/stimulus_file.h"
+
+namespace zelta::runa {
+
+constexpr double kDefaultStepPeriod = 0.01;  // seconds
+
+struct Simulation {
+  bool loaded = false;
+  Scheme scheme;  // the root scheme: names and types of its items
+  Cells cells;
+  Program program;
+  std::string file_name;  // as loaded, or the stimulus file's scheme with ".Y7"
+  double step_period = kDefaultStepPeriod;
+
+  StimulusFile stimulus;
+  std::size_t next_block = 0;  // the first stimulus block not yet applied
+  std::uint64_t steps = 0;     // since loading
+};
+
+// By extension, ignoring case: ".y7" loads a scheme (and ends a stimulus file
+// loaded before), ".vis" a stimulus file and its scheme; any other extension
+// loads nothing and succeeds. 1: no extension; 3: empty stimulus file; 4: its
+// format is wrong; 5: a file cannot be read or a scheme cannot be loaded. A
+// failed load leaves the simulation as it was.
+int load(Simulation& simulation, const std::string& name);
+
+// Applies the stimuli due at this step, then runs one cycle. `now_ms` is the
+// time of day in milliseconds. 1 when nothing is loaded.
+int step(Simulation& simulation, std::uint32_t now_ms);
+
+// Reads the text as a literal of the input's type and stores it. 3, 4, 5 or 6
+// when it is no BOOL, INT, LREAL or TIME literal. An input of a type without a
+// cell accepts anything and keeps nothing. text may be null (no text).
+int set_input(Simulation& simulation, int index, const char* text);
+
+enum class ItemTable { kInputs, kOutputs, kTemps };
+
+// The value text of an item; 2 for an index outside its table.
+int item_text(const Simulation& simulation, ItemTable table, int index, std::string& text);
+
+// The value of the input, output or temp of that exact name, each table
+// searched from its last entry; 0 for an unknown name.
+double value_by_name(const Simulation& simulation, std::string_view name);
+
+}  // namespace zelta::runa

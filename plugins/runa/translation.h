@@ -1,0 +1,23 @@
+// Translating a loaded scheme into a program of typed cells and copy lists.
+#pragma once
+
+#include "core/scheme.h"
+#include "plugins/runa/program.h"
+
+namespace zelta::runa {
+
+// Deepest nesting of block types a scheme may use; deeper means a type that
+// uses itself.
+constexpr int kMaxNesting = 32;
+// Most blocks a simulation may hold, nested schemes counted in full.
+constexpr std::size_t kMaxTotalBlocks = 100'000;
+
+// Translates the scheme (loaded, with its ordered link table) and allocates
+// its cells in `cells`. A block with an instance name is a nested scheme whose
+// type file is read relative to the current directory (or, without a file, the
+// built-in of its type). Returns false when such a block has neither a
+// loadable file nor a built-in type, when a type uses itself or the scheme
+// grows beyond the limits above.
+bool translate(const Scheme& scheme, Cells& cells, Program& program);
+
+}  // namespace zelta::runa

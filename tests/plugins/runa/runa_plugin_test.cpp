@@ -1,0 +1,118 @@
+// runa.so as a host sees it: loaded at run time, bound by name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plugins/shp/shp_host.h"
+#include "scheme_dir.h"
+#include "tests/core/run_program.h"
+
+namespace zelta::runa {
+namespace {
+
+class RunaPlugin : public testing::SchemeDir {
+ protected:
+  void SetUp() override { ASSERT_EQ(shp::bind_plugin(runa_, testing_support::bin_dir() + "/runa.so"), shp::kBound); }
+
+  void TearDown() override {
+    if (runa_.stop) runa_.stop();
+    shp::unbind_plugin(runa_);
+  }
+
+  // pump: Run follows Start, Held is a temp between them.
+  void save_pump() {
+    SchemeBuilder s("pump");
+    s.output("Run", "BOOL", 10, 2, s.temp("Held", "BOOL", s.input("Start", "BOOL", 0, 2)));
+    save(s, "pump.y7");
+  }
+
+  static std::string text(int (*getter)(int, char*), int index) {
+    char buffer[shp::kValueBufferSize] = "untouched";
+    const int result = getter(index, buffer);
+    return result == 0 ? buffer : "[" + std::to_string(result) + "]";
+  }
+
+  shp::Plugin runa_;
+};
+
+TEST_F(RunaPlugin, NamesItselfAndItsVersion) {
+  const std::string name = runa_.get_name();
+  const std::string banner = "RUNA - Симулятор FBD\n";
+  ASSERT_EQ(name.substr(0, banner.size()), banner);
+  EXPECT_GT(name.size(), banner.size());  // a maker line follows
+  EXPECT_STREQ(runa_.get_version(), "v1.5.4");
+}
+
+TEST_F(RunaPlugin, BeforeStartThereIsNoSimulation) {
+  char buffer[256];
+  EXPECT_EQ(runa_.func(), -1);
+  EXPECT_EQ(runa_.step(), -1);
+  EXPECT_EQ(runa_.load_shema("pump.y7"), -1);
+  EXPECT_EQ(runa_.set_input(0, "1"), -1);
+  EXPECT_EQ(runa_.get_input(0, buffer), -1);
+  EXPECT_EQ(runa_.get_output(0, buffer), -1);
+  EXPECT_EQ(runa_.get_tempo(0, buffer), -1);
+  EXPECT_EQ(runa_.get_y7_file(buffer), -1);
+  EXPECT_EQ(runa_.get_value("Run"), -1.0);
+  EXPECT_EQ(runa_.get_step(), -1.0);
+  EXPECT_EQ(runa_.stop(), 0);
+  EXPECT_EQ(runa_.stop(), 0);
+}
+
+TEST_F(RunaPlugin, AfterStartNothingIsLoadedYet) {
+  char buffer[256];
+  ASSERT_EQ(runa_.start("extra parameters"), 0);
+  EXPECT_EQ(runa_.func(), 0);
+  EXPECT_EQ(runa_.step(), 1);
+  EXPECT_EQ(runa_.set_input(0, "1"), 1);
+  EXPECT_EQ(runa_.get_input(0, buffer), 1);
+  EXPECT_EQ(runa_.get_y7_file(buffer), 1);
+  EXPECT_EQ(runa_.get_value("Run"), 1.0);
+  EXPECT_EQ(runa_.get_step(), 0.0);
+  EXPECT_EQ(runa_.load_shema("pump"), 1);
+  EXPECT_EQ(runa_.load_shema("absent.y7"), 5);
+}
+
+TEST_F(RunaPlugin, RunsAStimulusFileThroughTheInterface) {
+  save_pump();
+  write_text("pump.vis", "pump\nperiod = 0.05\n0:\nStart = 1\n2:\nStart = 0\n");
+  ASSERT_EQ(runa_.start(""), 0);
+  ASSERT_EQ(runa_.load_shema("pump.vis"), 0);
+  EXPECT_DOUBLE_EQ(runa_.get_step(), 0.05);
+  char file[256];
+  ASSERT_EQ(runa_.get_y7_file(file), 0);
+  EXPECT_STREQ(file, "pump.Y7");
+  EXPECT_EQ(text(runa_.get_input, 0), "TRUE");
+
+  ASSERT_EQ(runa_.step(), 0);
+  EXPECT_EQ(text(runa_.get_output, 0), "TRUE");
+  EXPECT_EQ(text(runa_.get_tempo, 0), "TRUE");
+  EXPECT_EQ(runa_.get_value("Run"), 1.0);
+  ASSERT_EQ(runa_.step(), 0);
+  EXPECT_EQ(text(runa_.get_output, 0), "FALSE");
+  EXPECT_EQ(runa_.get_value("Run"), 0.0);
+
+  EXPECT_EQ(runa_.set_input(0, "maybe"), 3);
+  EXPECT_EQ(runa_.set_input(0, "TRUE"), 0);
+  ASSERT_EQ(runa_.step(), 0);
+  EXPECT_EQ(text(runa_.get_output, 0), "TRUE");
+  EXPECT_EQ(text(runa_.get_input, 1), "[2]");
+  EXPECT_EQ(text(runa_.get_output, -1), "[2]");
+  EXPECT_EQ(text(runa_.get_tempo, 1), "[2]");
+
+  EXPECT_EQ(runa_.stop(), 0);
+  EXPECT_EQ(runa_.func(), -1);
+  EXPECT_EQ(runa_.stop(), 0);
+}
+
+TEST_F(RunaPlugin, StartDiscardsTheSimulationItHeld) {
+  save_pump();
+  ASSERT_EQ(runa_.start(""), 0);
+  ASSERT_EQ(runa_.load_shema("pump.y7"), 0);
+  EXPECT_DOUBLE_EQ(runa_.get_step(), 0.01);
+  ASSERT_EQ(runa_.start(""), 0);
+  EXPECT_EQ(runa_.step(), 1);
+}
+
+}  // namespace
+}  // namespace zelta::runa

@@ -1,0 +1,144 @@
+#include "plugins/runa/translation.h"
+
+#include <gtest/gtest.h>
+
+#include "item_text_of.h"
+#include "scheme_dir.h"
+
+namespace zelta::runa {
+namespace {
+
+using testing::text_of;
+
+class RunaTranslation : public testing::SchemeDir {
+ protected:
+  // Loads the scheme saved as `file` into simulation_, which must succeed.
+  void load_ok(const std::string& file) { ASSERT_EQ(load(simulation_, file), 0); }
+  std::string output(int index) const { return text_of(simulation_, ItemTable::kOutputs, index); }
+  std::string temp(int index) const { return text_of(simulation_, ItemTable::kTemps, index); }
+
+  Simulation simulation_;
+};
+
+// Constants are stored into their sinks once, at translation, before any
+// step; an inverted link stores the negation in the sink's type.
+TEST_F(RunaTranslation, ConstantsReachBoolIntAndTimeSinksBeforeTheFirstStep) {
+  SchemeBuilder s("consts");
+  const SourceRef yes = s.constant("BOOL", "TRUE", 0, 2);
+  const SourceRef five = s.constant("INT", "5", 0, 4);
+  const SourceRef second = s.constant("TIME", "T#1s", 0, 6);
+  const SourceRef half = s.constant("LREAL", "0.5", 0, 8);
+  s.output("B", "BOOL", 10, 2, yes);
+  s.output("NotB", "BOOL", 10, 3, inverted(yes));
+  s.output("I", "INT", 10, 4, five);
+  s.output("NotI", "INT", 10, 5, inverted(five));
+  s.output("T", "TIME", 10, 6, second);
+  s.output("NotT", "TIME", 10, 7, inverted(second));
+  s.output("NotL", "LREAL", 10, 8, inverted(half));
+  save(s, "consts.y7");
+
+  load_ok("consts.y7");
+  const char* expected[] = {"TRUE", "FALSE", "5", "-6", "T#1.000s", "T#42948.673s", "1"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(output(i), expected[i]) << "output " << i;
+  ASSERT_EQ(step(simulation_, 0), 0);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(output(i), expected[i]) << "output " << i << " after a step";
+}
+
+TEST_F(RunaTranslation, ConstantsFeedBlockPinsAndCellsBehindTemps) {
+  SchemeBuilder s("pins");
+  const SourceRef limit = s.constant("INT", "2", 0, 4);
+  const SourceRef seven = s.constant("INT", "7", 0, 8);
+  const SourceRef yes = s.constant("BOOL", "TRUE", 0, 10);
+  const SourceRef pulse = s.input("Pulse", "BOOL", 0, 2);
+  const int counter = s.block("CTU", "Counter", 10, 2, {pulse, unconnected(), limit});
+  // A BOOL constant keeps its meaning in a function's LREAL pin.
+  const int move = s.block("MOVE", "", 10, 10, {yes});
+  s.output("Q", "BOOL", 20, 2, block_output(counter, 0));
+  s.output("Seven", "INT", 20, 8, s.temp("Via", "INT", seven));
+  s.output("Moved", "LREAL", 20, 10, block_output(move));
+  save(s, "pins.y7");
+
+  load_ok("pins.y7");
+  EXPECT_EQ(output(1), "7");
+  EXPECT_EQ(temp(0), "7");
+  for (const char* level : {"TRUE", "FALSE", "TRUE"}) {
+    ASSERT_EQ(set_input(simulation_, 0, level), 0);
+    ASSERT_EQ(step(simulation_, 0), 0);
+  }
+  EXPECT_EQ(output(0), "TRUE");  // CV 2 reached PV 2 from the constant
+  EXPECT_EQ(output(2), "-1");
+}
+
+TEST_F(RunaTranslation, ReadersOfATempTakeItsSourceAndTwoNegationsCancel) {
+  SchemeBuilder s("temps");
+  const SourceRef b = s.input("B", "BOOL", 0, 2);
+  const SourceRef not_b = s.temp("NotB", "BOOL", inverted(b));
+  s.output("Same", "BOOL", 10, 2, inverted(not_b));
+  s.output("Other", "BOOL", 10, 4, not_b);
+  save(s, "temps.y7");
+
+  load_ok("temps.y7");
+  ASSERT_EQ(set_input(simulation_, 0, "TRUE"), 0);
+  ASSERT_EQ(step(simulation_, 0), 0);
+  EXPECT_EQ(output(0), "TRUE");
+  EXPECT_EQ(output(1), "FALSE");
+  EXPECT_EQ(temp(0), "FALSE");  // the temp still shows its value
+}
+
+TEST_F(RunaTranslation, ABlockWithAnInstanceNameRunsItsTypeFile) {
+  SchemeBuilder inner("Inner");
+  const int negate = inner.block("NOT", "", 10, 2, {inner.input("A", "BOOL", 0, 2)});
+  inner.output("Q", "BOOL", 20, 2, block_output(negate));
+  save(inner, "inner.y7");
+  SchemeBuilder outer("outer");
+  const int nested = outer.block("Inner", "I1", 10, 2, {outer.input("X", "BOOL", 0, 2)});
+  outer.output("Y", "BOOL", 20, 2, block_output(nested));
+  save(outer, "outer.y7");
+
+  load_ok("outer.y7");
+  ASSERT_EQ(simulation_.program.levels.size(), 1u);
+  EXPECT_EQ(simulation_.program.levels[0].nested.size(), 1u);
+  ASSERT_EQ(set_input(simulation_, 0, "FALSE"), 0);
+  ASSERT_EQ(step(simulation_, 0), 0);
+  EXPECT_EQ(output(0), "TRUE");
+  ASSERT_EQ(set_input(simulation_, 0, "TRUE"), 0);
+  ASSERT_EQ(step(simulation_, 0), 0);
+  EXPECT_EQ(output(0), "FALSE");
+}
+
+TEST_F(RunaTranslation, ANestedTypeWithoutAUsableFileRefusesTheLoad) {
+  struct Case {
+    const char* type;
+    const char* instance;
+  };
+  // A type file that is missing; one that is no Y7 file, for a built-in
+  // type; a type that uses itself.
+  SchemeBuilder loop("Loop");
+  loop.block("Loop", "Again", 10, 2, {loop.input("A", "BOOL", 0, 2)});
+  save(loop, "loop.y7");
+  write_text("sub.y7", "not a scheme");
+  for (const Case& c : {Case{"Missing", "M1"}, Case{"SUB", "Broken"}, Case{"Loop", "L1"}}) {
+    SchemeBuilder s("user");
+    s.block(c.type, c.instance, 10, 2, {s.input("X", "LREAL", 0, 2), s.input("Z", "LREAL", 0, 4)});
+    save(s, "user.y7");
+    Simulation simulation;
+    EXPECT_EQ(load(simulation, "user.y7"), 5) << c.type;
+    EXPECT_FALSE(simulation.loaded);
+  }
+}
+
+TEST_F(RunaTranslation, ANamedBlockOfABuiltinTypeWithoutAFileIsThatFunction) {
+  SchemeBuilder s("named");
+  const int sum = s.block("ADD", "Sum", 10, 2, {s.input("A", "LREAL", 0, 2), s.input("B", "LREAL", 0, 4)});
+  s.output("Y", "LREAL", 20, 2, block_output(sum));
+  save(s, "named.y7");
+
+  load_ok("named.y7");
+  ASSERT_EQ(set_input(simulation_, 0, "1.5"), 0);
+  ASSERT_EQ(set_input(simulation_, 1, "2"), 0);
+  ASSERT_EQ(step(simulation_, 0), 0);
+  EXPECT_EQ(output(0), "3.5");
+}
+
+}  // namespace
+}  // namespace zelta::runa
