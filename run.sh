@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs the newest program on a
-# bundled example.
+# bundled example: the full simulator, driven by a stimulus file.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,4 +9,4 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 
 cd examples
-exec ../build/bin/y7dump -l pump_station
+exec ../build/bin/y7sim -p runa -n 26 motor.vis

@@ -87,10 +87,30 @@ int mixer() {
   return s.save("mixer.y7");
 }
 
+// motor: a start/stop latch with the standard function blocks, for the full
+// simulator: SR holds the run state, CTU counts the starts and asks for
+// service after three, TON says when the motor has run for two seconds.
+int motor() {
+  SchemeBuilder s("motor");
+  const SourceRef start = s.input("Start", "BOOL", 0, 2);
+  const SourceRef stop = s.input("Stop", "BOOL", 0, 4);
+  const SourceRef reset = s.input("Reset", "BOOL", 0, 8);
+  const SourceRef service_after = s.constant("INT", "3", 0, 10);
+  const SourceRef warm_up = s.constant("TIME", "T#2s", 0, 14);
+  const int latch = s.block("SR", "Latch", 10, 2, {start, stop});
+  const int starts = s.block("CTU", "Starts", 20, 6, {block_output(latch), reset, service_after});
+  const int warm = s.block("TON", "Warm", 20, 12, {block_output(latch), warm_up});
+  s.output("Running", "BOOL", 30, 2, block_output(latch));
+  s.output("Service", "BOOL", 30, 6, block_output(starts, 0));
+  s.output("StartCount", "INT", 30, 8, block_output(starts, 1));
+  s.output("Warm", "BOOL", 30, 12, block_output(warm, 0));
+  return s.save("motor.y7");
+}
+
 }  // namespace
 
 int main() {
-  const int failures = pump_ctl() + pump_station() + blinker() + mixer();
+  const int failures = pump_ctl() + pump_station() + blinker() + mixer() + motor();
   if (failures != 0) std::fprintf(stderr, "make_examples: a scheme could not be written\n");
   return failures == 0 ? 0 : 1;
 }

@@ -74,7 +74,7 @@ TEST(Y7dump, UsageAndBadOptions) {
 
 TEST(Y7dump, ReadsTheBundledExamples) {
   const std::string examples = std::string(std::getenv("ZELTA_SOURCE_DIR")) + "/examples";
-  for (const char* name : {"pumpctl", "pump_station", "blinker", "mixer"}) {
+  for (const char* name : {"pumpctl", "pump_station", "blinker", "mixer", "motor"}) {
     const auto run = run_program("cd " + examples + " && " + y7dump(std::string("-l ") + name));
     EXPECT_EQ(run.exit_code, 0) << name << ": " << run.out;
   }
