@@ -43,7 +43,7 @@ Failure write_includes(const Scheme& scheme, bool full_names, BlockTypeResolver&
 // link that ends in a variable assigns it.
 Failure write_step_body(const Scheme& scheme, const std::vector<TypeOrigin>& origins, BlockTypeResolver& resolver,
                         std::ostream* trace, std::ostream& header) {
-  OperandTexts operands(scheme, origins, resolver, trace);
+  OperandTexts operands(scheme, resolver, trace);
   std::vector<bool> stepped(scheme.blocks.size());
   std::string sink, source;
   for (const Link& link : scheme.links) {

@@ -16,9 +16,8 @@ std::string ascii_lower(std::string text) {
 
 }  // namespace
 
-OperandTexts::OperandTexts(const Scheme& scheme, const std::vector<TypeOrigin>& origins,
-                           BlockTypeResolver& resolver, std::ostream* trace)
-    : scheme_(scheme), origins_(origins), resolver_(resolver), trace_(trace), in_call_(scheme.blocks.size()) {}
+OperandTexts::OperandTexts(const Scheme& scheme, BlockTypeResolver& resolver, std::ostream* trace)
+    : scheme_(scheme), resolver_(resolver), trace_(trace), in_call_(scheme.blocks.size()) {}
 
 void OperandTexts::traced(char tag, const std::string& text) const {
   if (trace_) *trace_ << tag << "|" << text << "|\n";

@@ -19,10 +19,9 @@ constexpr std::size_t kMaxOperandText = 65535;
 
 class OperandTexts {
  public:
-  // `scheme` has its names converted already; `origins` holds the type origin
-  // of every block. With a trace stream, every operand is traced on it.
-  OperandTexts(const Scheme& scheme, const std::vector<TypeOrigin>& origins, BlockTypeResolver& resolver,
-               std::ostream* trace);
+  // `scheme` has its names converted already. Every block end looks its type
+  // up again; with a trace stream, every operand is traced on it.
+  OperandTexts(const Scheme& scheme, BlockTypeResolver& resolver, std::ostream* trace);
 
   // What a link writes to: an output, a temp or a nested block's input; empty
   // for a function's input (its value flows into the call) and for a pin the
@@ -41,7 +40,6 @@ class OperandTexts {
   void traced(char tag, const std::string& text) const;
 
   const Scheme& scheme_;
-  const std::vector<TypeOrigin>& origins_;
   BlockTypeResolver& resolver_;
   std::ostream* trace_;
   std::vector<bool> in_call_;  // blocks whose call is being written, to catch loops
