@@ -1,5 +1,6 @@
 #include "compiler/header_writer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "compiler/operand_text.h"
@@ -39,24 +40,35 @@ Failure write_includes(const Scheme& scheme, bool full_names, BlockTypeResolver&
 }
 
 // The statements of step(): a nested block steps just before the first link
-// that reads it (feedback links read the previous step's values), and every
-// link that ends in a variable assigns it.
+// that reads it, except over a feedback link, which reads the previous step's
+// values; every link that ends in a variable assigns it. Blocks that only
+// feedback links read step at the end, for the next step's reads.
 Failure write_step_body(const Scheme& scheme, const std::vector<TypeOrigin>& origins, BlockTypeResolver& resolver,
                         std::ostream* trace, std::ostream& header) {
   OperandTexts operands(scheme, resolver, trace);
   std::vector<bool> stepped(scheme.blocks.size());
+  std::vector<std::uint8_t> read_over_feedback;
+  auto step_call = [&](std::uint8_t block) {
+    header << "  o &= " << scheme.name(scheme.blocks[block].name) << ".step();\n";
+    stepped[block] = true;
+  };
   std::string sink, source;
   for (const Link& link : scheme.links) {
     if (Failure failure = operands.sink(link.sink_kind, link.sink_index, sink)) return failure;
     const SourceRef ref{link.mode, link.source_kind, link.source_index};
     if (Failure failure = operands.source(ref, source)) return failure;
     const std::uint8_t block = link.source_kind;
-    if (block <= kMaxBlockKind && link.mode != kLinkNotConnected && origins[block] != TypeOrigin::kFunction &&
-        !stepped[block] && !link.feedback) {
-      header << "  o &= " << scheme.name(scheme.blocks[block].name) << ".step();\n";
-      stepped[block] = true;
+    if (block <= kMaxBlockKind && link.mode != kLinkNotConnected && origins[block] != TypeOrigin::kFunction) {
+      if (!link.feedback && !stepped[block]) step_call(block);
+      if (link.feedback && std::find(read_over_feedback.begin(), read_over_feedback.end(), block) ==
+                               read_over_feedback.end()) {
+        read_over_feedback.push_back(block);
+      }
     }
     if (!sink.empty()) header << "  " << sink << " = " << source << ";\n";
+  }
+  for (std::uint8_t block : read_over_feedback) {
+    if (!stepped[block]) step_call(block);
   }
   return std::nullopt;
 }

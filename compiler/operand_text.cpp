@@ -23,8 +23,11 @@ void OperandTexts::traced(char tag, const std::string& text) const {
   if (trace_) *trace_ << tag << "|" << text << "|\n";
 }
 
+// Scheme input 255 is the editor's unconnected reference, even in a scheme
+// that has 256 inputs.
 bool OperandTexts::unconnected(const SourceRef& ref) const {
-  return ref.mode == kLinkNotConnected || (ref.kind == kSourceInput && ref.index >= scheme_.inputs.size());
+  return ref.mode == kLinkNotConnected ||
+         (ref.kind == kSourceInput && (ref.index == 255 || ref.index >= scheme_.inputs.size()));
 }
 
 Failure OperandTexts::sink(std::uint8_t kind, std::uint8_t index, std::string& text) {

@@ -308,20 +308,23 @@ TEST_F(Y7comp, CyrillicNamesBecomeLatinMembers) {
   expect_compiles({"drive.hpp"});
 }
 
-TEST_F(Y7comp, NestedBlockReadOnlyOverFeedbackIsNeverStepped) {
+TEST_F(Y7comp, NestedBlockReadOnlyOverFeedbackStepsAtTheEnd) {
   save_ton("ton.y7");
   SchemeBuilder s("loop");
   const SourceRef go = s.input("Go", "BOOL", 0, 2);
   const SourceRef pt = s.constant("TIME", "1", 0, 4);
-  // The AND stands left of the timer that feeds it: a feedback link.
+  // The AND stands left of the timer that feeds it: a feedback link, which
+  // reads the timer's output of the previous step.
   const int gate = s.block("AND", "Gate", 10, 2, {go, unconnected()});
   const int timer = s.block("TON", "Timer", 20, 2, {block_output(gate), pt});
   s.connect(gate, 1, block_output(timer));
   s.output("Out", "BOOL", 30, 2, block_output(gate));
   ASSERT_EQ(s.save("loop.y7"), 0);
-  const std::string body = step_body(header_of("loop", "loop.hpp"));
-  EXPECT_EQ(body.find(".step()"), std::string::npos) << body;
-  EXPECT_NE(body.find("  out = and2(go,timer.q);\n"), std::string::npos) << body;
+  EXPECT_EQ(step_body(header_of("loop", "loop.hpp")),
+            "  timer.in = and2(go,timer.q);\n"
+            "  timer.pt = 1*INSECOND;\n"
+            "  out = and2(go,timer.q);\n"
+            "  o &= timer.step();\n");
   header_of("ton", "ton.hpp");
   expect_compiles({"loop.hpp"});
 }
@@ -348,6 +351,13 @@ TEST_F(Y7comp, UnconnectedPinsReadZero) {
             "  odd = 0;\n");
   header_of("ton", "ton.hpp");
   expect_compiles({"loose.hpp"});
+
+  // Input 255 is the unconnected reference even where a 256th input exists.
+  SchemeBuilder wide("wide");
+  for (int i = 0; i < 256; ++i) wide.input("I" + std::to_string(i), "INT", 0, i % 200);
+  wide.output("Y", "INT", 20, 0, unconnected());
+  ASSERT_EQ(wide.save("wide.y7"), 0);
+  EXPECT_EQ(step_body(header_of("wide", "wide.hpp")), "  y = 0;\n");
 }
 
 TEST_F(Y7comp, ATypeFileInTheWorkingDirectoryShadowsTheBuiltIn) {
