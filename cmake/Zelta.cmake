@@ -41,4 +41,8 @@ function(zelta_plugin name)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # Only the ShP_ exports leave the plug-in: the static libraries inside it
+  # keep their symbols to themselves, so a host linking the same libraries
+  # never shares their state (the process clock, the normaliser's buffer).
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
 endfunction()

@@ -1,0 +1,193 @@
+#include "plugins/lumo/sim_scheme.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/builtin.h"
+#include "core/literal.h"
+#include "platform/clock.h"
+
+namespace zelta::lumo {
+
+namespace {
+
+double as_bool(bool b) { return b ? -1.0 : 0.0; }
+
+// A scheme by name: the file, else the built-in of that name.
+Scheme load_file_or_builtin(const std::string& name) {
+  Scheme scheme = construct(name);
+  if (!scheme.ok()) construct(scheme, name, true);
+  return scheme;
+}
+
+void evaluate_constants(SimScheme& sim) {
+  const Scheme& s = sim.scheme;
+  sim.constants.resize(s.constants.size());
+  for (std::size_t i = 0; i < s.constants.size(); ++i) {
+    std::string_view text = s.name(s.constants[i].text);
+    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    const std::string normalised = normalise_literal(s.name(s.constants[i].type), text);
+    sim.constants[i] = is_error_marker(normalised) ? 0.0 : parse_number(normalised);
+  }
+}
+
+bool is_connected(const Link& link) { return link.mode != kLinkNotConnected; }
+
+bool is_block(std::uint8_t kind) { return kind <= kMaxBlockKind; }
+
+// A link from a scheme input reads one that exists. Input 255 is the
+// unconnected reference (0, 255, 255), which reads 0 even in a scheme that
+// has a 256th input.
+bool reads_existing_input(const Link& link, std::size_t input_count) {
+  return link.source_index != 255 && link.source_index < input_count;
+}
+
+// Every pin a link writes and every block output it reads exists in the
+// block's type.
+bool links_fit_blocks(const SimScheme& sim) {
+  for (const Link& link : sim.scheme.links) {
+    if (is_block(link.sink_kind) &&
+        link.sink_index >= sim.children[link.sink_kind].inputs.size()) {
+      return false;
+    }
+    if (is_connected(link) && is_block(link.source_kind) &&
+        link.source_index >= sim.children[link.source_kind].outputs.size()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const std::string& source_type(const SimScheme& sim, const Link& link) {
+  static const std::string kNone;
+  const Scheme& s = sim.scheme;
+  if (!is_connected(link)) return kNone;
+  switch (link.source_kind) {
+    case kSourceConstant: return s.name(s.constants[link.source_index].type);
+    case kSourceTemp: return s.name(s.temps[link.source_index].type);
+    case kSourceInput:
+      return reads_existing_input(link, s.inputs.size()) ? s.name(s.inputs[link.source_index].type) : kNone;
+    default: {
+      const Scheme& block_type = sim.children[link.source_kind].scheme;
+      return block_type.name(block_type.outputs[link.source_index].type);
+    }
+  }
+}
+
+void find_blocks_read_over_feedback(SimScheme& sim) {
+  for (const Link& link : sim.scheme.links) {
+    const std::uint8_t block = link.source_kind;
+    if (link.feedback && is_connected(link) && is_block(block) &&
+        std::find(sim.read_over_feedback.begin(), sim.read_over_feedback.end(), block) ==
+            sim.read_over_feedback.end()) {
+      sim.read_over_feedback.push_back(block);
+    }
+  }
+}
+
+// The order byte of a link is free once the table is ordered; it now says
+// whether the value read comes from a BOOL item and is made -1 or 0.
+void mark_bool_sources(SimScheme& sim) {
+  for (Link& link : sim.scheme.links) link.order = source_type(sim, link) == "BOOL" ? 1 : 0;
+}
+
+std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth);
+
+std::uint16_t instantiate_block(SimScheme& child, const std::string& type, std::size_t pins, int depth) {
+  if (depth > kMaxNesting) return kStatusNestedTooDeep;
+  Scheme probe = construct(type);
+  if (probe.ok()) return instantiate(child, std::move(probe), depth);
+  return instantiate(child, load_file_or_builtin(type + std::to_string(pins)), depth);
+}
+
+std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth) {
+  if (!scheme.ok()) return scheme.status;
+  sim.scheme = std::move(scheme);
+  const Scheme& s = sim.scheme;
+  sim.inputs.assign(s.inputs.size(), 0.0);
+  sim.outputs.assign(s.outputs.size(), 0.0);
+  sim.temps.assign(s.temps.size(), 0.0);
+  sim.evaluated.assign(s.blocks.size(), 0);
+  sim.children.resize(s.blocks.size());
+  for (std::size_t i = 0; i < s.blocks.size(); ++i) {
+    const BlockRec& block = s.blocks[i];
+    const std::uint16_t status = instantiate_block(sim.children[i], s.name(block.type), block.pins.size(), depth + 1);
+    if (status != kLoaded) return status;
+  }
+  if (!links_fit_blocks(sim)) return kStatusPinMismatch;
+  evaluate_constants(sim);
+  find_blocks_read_over_feedback(sim);
+  mark_bool_sources(sim);
+  return kLoaded;
+}
+
+void evaluate_child(SimScheme& sim, std::uint8_t block, bool& ok) {
+  sim.evaluated[block] = 1;
+  ok = evaluate(sim.children[block]) && ok;
+}
+
+double read_source(SimScheme& sim, const Link& link, bool& ok) {
+  switch (link.source_kind) {
+    case kSourceConstant: return sim.constants[link.source_index];
+    case kSourceTemp: return sim.temps[link.source_index];
+    case kSourceInput:
+      return reads_existing_input(link, sim.inputs.size()) ? sim.inputs[link.source_index] : 0.0;
+    default:
+      // Counting puts every link into a block before the block's first
+      // non-feedback read; a feedback read takes the previous step's value.
+      if (!link.feedback && !sim.evaluated[link.source_kind]) evaluate_child(sim, link.source_kind, ok);
+      return sim.children[link.source_kind].outputs[link.source_index];
+  }
+}
+
+double& sink_of(SimScheme& sim, const Link& link) {
+  switch (link.sink_kind) {
+    case kSinkTemp: return sim.temps[link.sink_index];
+    case kSinkOutput: return sim.outputs[link.sink_index];
+    default: return sim.children[link.sink_kind].inputs[link.sink_index];
+  }
+}
+
+}  // namespace
+
+std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name) {
+  sim = SimScheme{};
+  return instantiate(sim, load_file_or_builtin(load_name), 0);
+}
+
+bool evaluate(SimScheme& sim) {
+  if (sim.scheme.is_prototype) {
+    return evaluate_builtin(sim.scheme.builtin_code, sim.inputs, sim.outputs[0], platform::process_clock_ms);
+  }
+  std::fill(sim.evaluated.begin(), sim.evaluated.end(), 0);
+  bool ok = true;
+  for (const Link& link : sim.scheme.links) {
+    double value = 0.0;
+    if (is_connected(link)) {
+      value = read_source(sim, link, ok);
+      if (link.mode == kLinkInverted) value = as_bool(value == 0);
+      if (link.order) value = as_bool(value != 0);
+    }
+    sink_of(sim, link) = value;
+  }
+  for (const std::uint8_t block : sim.read_over_feedback) {
+    if (!sim.evaluated[block]) evaluate_child(sim, block, ok);
+  }
+  return ok;
+}
+
+const double* find_value(const SimScheme& sim, std::string_view name) {
+  const Scheme& s = sim.scheme;
+  for (std::size_t i = 0; i < s.inputs.size(); ++i) {
+    if (s.name(s.inputs[i].name) == name) return &sim.inputs[i];
+  }
+  for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+    if (s.name(s.outputs[i].name) == name) return &sim.outputs[i];
+  }
+  for (std::size_t i = 0; i < s.temps.size(); ++i) {
+    if (s.name(s.temps[i].name) == name) return &sim.temps[i];
+  }
+  return nullptr;
+}
+
+}  // namespace zelta::lumo

@@ -1,0 +1,56 @@
+// The simple simulation engine: a scheme instantiated as a tree of SimSchemes,
+// one per scheme and one per block, every value a double. One evaluation per
+// step moves values along the ordered link table and computes each block the
+// first time one of its outputs is read over a link that is not a feedback
+// link. A feedback link reads what its block gave in the previous step, so
+// every loop delays by exactly one step, whichever pin the loop enters by.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/scheme.h"
+
+namespace zelta::lumo {
+
+struct SimScheme {
+  Scheme scheme;                    // the file or built-in prototype evaluated here
+  std::vector<SimScheme> children;  // one per block, in block table order
+  std::vector<double> inputs;
+  std::vector<double> outputs;
+  std::vector<double> temps;
+  std::vector<double> constants;    // computed once at construction
+  std::vector<std::uint8_t> evaluated;  // per block: computed in the current step
+  // Blocks that feedback links read. Those no other link reads are computed
+  // at the end of the step, for the next step's reads.
+  std::vector<std::uint8_t> read_over_feedback;
+};
+
+// Levels of blocks below the root that construction follows. A scheme that
+// uses itself as a block type, directly or through other files, would
+// otherwise be instantiated without end.
+constexpr int kMaxNesting = 32;
+
+// Construction results beyond the core's load statuses.
+constexpr std::uint16_t kStatusNestedTooDeep = 30;
+// A link names a pin or an output that its block's type does not have (the
+// block type file changed after the scheme was saved).
+constexpr std::uint16_t kStatusPinMismatch = 31;
+
+// Builds the tree for a scheme load name: the file, else the built-in of that
+// name; a block of type T with n pins is the file T, else the file or
+// built-in "Tn". Block type files are looked up in the current directory.
+// Returns 0 when the whole tree is usable, else the status of the first part
+// that is not (construction stops there).
+std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name);
+
+// One step: true when every block of the tree evaluated. Allocates nothing.
+bool evaluate(SimScheme& sim);
+
+// The value of the input, else output, else temp of that exact name; null
+// when there is none.
+const double* find_value(const SimScheme& sim, std::string_view name);
+
+}  // namespace zelta::lumo

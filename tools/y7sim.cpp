@@ -1,0 +1,49 @@
+// y7sim: runs a scheme in a simulator plug-in without the editor and prints
+// the values of its inputs, outputs and temp variables after every step.
+#include <cstdio>
+#include <string>
+
+#include "platform/program_path.h"
+#include "plugins/shp/result_message.h"
+#include "plugins/shp/shp_host.h"
+#include "tools/y7sim_options.h"
+#include "tools/y7sim_session.h"
+
+namespace {
+
+using namespace zelta::y7sim;
+
+// The plug-in file: the bare names of the system's plug-ins are found beside
+// this program.
+std::string plugin_file(const std::string& plugin) {
+  if (plugin == "lumo" || plugin == "runa" || plugin == "basra") {
+    return zelta::platform::program_directory() + "/" + plugin + ".so";
+  }
+  return plugin;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const std::optional<Options> options = parse_options(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "y7sim: %s\n%s", error.c_str(), usage());
+    return kExitUsage;
+  }
+  if (options->help) {
+    std::fputs(usage(), stdout);
+    return kExitOk;
+  }
+
+  shp::Plugin plugin;
+  const std::string file = plugin_file(options->plugin);
+  const int bound = shp::bind_plugin(plugin, file);
+  if (bound != shp::kBound) {
+    std::fprintf(stderr, "y7sim: %s: %s\n", file.c_str(), shp::result_report(shp::Call::kBind, bound).c_str());
+    return kExitUsage;
+  }
+  const int status = run_session(*options, plugin);
+  shp::unbind_plugin(plugin);
+  return status;
+}

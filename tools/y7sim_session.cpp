@@ -1,0 +1,162 @@
+#include "tools/y7sim_session.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "core/scheme.h"
+#include "platform/file_lookup.h"
+#include "plugins/shp/result_message.h"
+#include "tools/csv.h"
+
+namespace zelta::y7sim {
+
+namespace {
+
+// The names the plug-in's items go by, in the editor's order.
+struct Items {
+  std::vector<std::string> inputs, outputs, temps;
+};
+
+Items items_of(const Scheme& scheme) {
+  Items items;
+  for (const InputRec& r : scheme.inputs) items.inputs.push_back(scheme.name(r.name));
+  for (const OutputRec& r : scheme.outputs) items.outputs.push_back(scheme.name(r.name));
+  for (const TempVarRec& r : scheme.temps) items.temps.push_back(scheme.name(r.name));
+  return items;
+}
+
+// The scheme the plug-in runs, read for its item names: the file as the
+// simple engines read it (a scheme file, else a built-in), else the scheme
+// file the plug-in names (runa and basra may be given a stimulus file or a
+// script), looked up beside the file first.
+std::optional<Items> find_items(const std::string& file, const shp::Plugin& plugin) {
+  Scheme scheme = construct(file);
+  if (scheme.ok()) return items_of(scheme);
+  construct(scheme, file, true);
+  if (scheme.ok()) return items_of(scheme);
+
+  char named[1024] = "";
+  if (plugin.get_y7_file(named) != shp::kOk || named[0] == '\0') return {};
+  const std::string folder = file.substr(0, platform::file_name_start(file));
+  for (const std::string& path : {folder + named, std::string(named)}) {
+    construct(scheme, path);
+    if (scheme.ok()) return items_of(scheme);
+  }
+  return {};
+}
+
+void report(const char* what, shp::Call call, int code) {
+  std::fprintf(stderr, "y7sim: %s: %s\n", what, shp::result_report(call, code).c_str());
+}
+
+std::string number_text(double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// Fetches one CSV row of value texts (or numbers); false after reporting a
+// failure of the plug-in.
+bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, std::vector<std::string>& row) {
+  struct Table {
+    const char* what;
+    int (*get)(int, char*);
+    const std::vector<std::string>& names;
+  } tables[] = {
+      {"ShP_GetInput", plugin.get_input, items.inputs},
+      {"ShP_GetOutput", plugin.get_output, items.outputs},
+      {"ShP_GetTempo", plugin.get_tempo, items.temps},
+  };
+  for (const Table& table : tables) {
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+      char text[shp::kValueBufferSize] = "";
+      const int result = table.get(static_cast<int>(i), text);
+      if (result != shp::kOk) {
+        report(table.what, shp::Call::kGetText, result);
+        return false;
+      }
+      row.push_back(values ? number_text(plugin.get_value(table.names[i].c_str())) : text);
+    }
+  }
+  return true;
+}
+
+// The input index of every -s setting; false after saying which name the
+// scheme lacks.
+bool find_set_inputs(const Options& options, const Items& items, std::vector<int>& indices) {
+  for (const InputSet& set : options.sets) {
+    int index = -1;
+    for (std::size_t i = 0; i < items.inputs.size() && index < 0; ++i) {
+      if (items.inputs[i] == set.name) index = static_cast<int>(i);
+    }
+    if (index < 0) {
+      std::fprintf(stderr, "y7sim: the scheme has no input named \"%s\"\n", set.name.c_str());
+      return false;
+    }
+    indices.push_back(index);
+  }
+  return true;
+}
+
+int simulate(const Options& options, const shp::Plugin& plugin) {
+  int result = plugin.start(options.parameters.c_str());
+  if (result != shp::kOk) {
+    report("ShP_Start", shp::Call::kStart, result);
+    return kExitPluginError;
+  }
+  result = plugin.load_shema(options.file.c_str());
+  if (result != shp::kOk) {
+    report("ShP_LoadShema", shp::Call::kLoadShema, result);
+    return kExitPluginError;
+  }
+  const std::optional<Items> items = find_items(options.file, plugin);
+  if (!items) {
+    std::fprintf(stderr, "y7sim: cannot read the scheme of %s for its item names\n", options.file.c_str());
+    return kExitPluginError;
+  }
+  std::vector<int> set_inputs;
+  if (!find_set_inputs(options, *items, set_inputs)) return kExitUsage;
+
+  std::vector<std::string> header = {"step"};
+  for (const auto* names : {&items->inputs, &items->outputs, &items->temps}) {
+    header.insert(header.end(), names->begin(), names->end());
+  }
+  std::fputs(csv_line(header).c_str(), stdout);
+
+  for (int step = 0; step <= options.steps; ++step) {
+    int step_result = shp::kOk;
+    if (step > 0) {
+      for (std::size_t i = 0; i < options.sets.size(); ++i) {
+        if (options.sets[i].step != step) continue;
+        result = plugin.set_input(set_inputs[i], options.sets[i].text.c_str());
+        if (result != shp::kOk) {
+          report("ShP_SetInput", shp::Call::kSetInput, result);
+          return kExitPluginError;
+        }
+      }
+      step_result = plugin.step();
+    }
+    // Row 0 shows the values as loaded; the values stay readable after a
+    // failed step, as the editor shows them.
+    std::vector<std::string> row = {std::to_string(step)};
+    if (!fetch_row(plugin, *items, options.values, row)) return kExitPluginError;
+    std::fputs(csv_line(row).c_str(), stdout);
+    if (step_result != shp::kOk) {
+      report("ShP_Step", shp::Call::kStep, step_result);
+      return kExitPluginError;
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int run_session(const Options& options, const shp::Plugin& plugin) {
+  const int status = simulate(options, plugin);
+  plugin.stop();
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace zelta::y7sim
