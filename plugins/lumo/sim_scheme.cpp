@@ -1,6 +1,5 @@
 #include "plugins/lumo/sim_scheme.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "core/builtin.h"
@@ -10,6 +9,9 @@
 namespace zelta::lumo {
 
 namespace {
+
+// What an unconnected link reads.
+constexpr double kNothing = 0.0;
 
 double as_bool(bool b) { return b ? -1.0 : 0.0; }
 
@@ -46,8 +48,7 @@ bool reads_existing_input(const Link& link, std::size_t input_count) {
 // block's type.
 bool links_fit_blocks(const SimScheme& sim) {
   for (const Link& link : sim.scheme.links) {
-    if (is_block(link.sink_kind) &&
-        link.sink_index >= sim.children[link.sink_kind].inputs.size()) {
+    if (is_block(link.sink_kind) && link.sink_index >= sim.children[link.sink_kind].inputs.size()) {
       return false;
     }
     if (is_connected(link) && is_block(link.source_kind) &&
@@ -74,21 +75,53 @@ const std::string& source_type(const SimScheme& sim, const Link& link) {
   }
 }
 
-void find_blocks_read_over_feedback(SimScheme& sim) {
-  for (const Link& link : sim.scheme.links) {
-    const std::uint8_t block = link.source_kind;
-    if (link.feedback && is_connected(link) && is_block(block) &&
-        std::find(sim.read_over_feedback.begin(), sim.read_over_feedback.end(), block) ==
-            sim.read_over_feedback.end()) {
-      sim.read_over_feedback.push_back(block);
-    }
-  }
-}
-
 // The order byte of a link is free once the table is ordered; it now says
 // whether the value read comes from a BOOL item and is made -1 or 0.
 void mark_bool_sources(SimScheme& sim) {
   for (Link& link : sim.scheme.links) link.order = source_type(sim, link) == "BOOL" ? 1 : 0;
+}
+
+const double* source_of(SimScheme& sim, const Link& link) {
+  if (!is_connected(link)) return &kNothing;
+  switch (link.source_kind) {
+    case kSourceConstant: return &sim.constants[link.source_index];
+    case kSourceTemp: return &sim.temps[link.source_index];
+    case kSourceInput: return reads_existing_input(link, sim.inputs.size()) ? &sim.inputs[link.source_index] : &kNothing;
+    default: return &sim.children[link.source_kind].outputs[link.source_index];
+  }
+}
+
+double* sink_of(SimScheme& sim, const Link& link) {
+  switch (link.sink_kind) {
+    case kSinkTemp: return &sim.temps[link.sink_index];
+    case kSinkOutput: return &sim.outputs[link.sink_index];
+    default: return &sim.children[link.sink_kind].inputs[link.sink_index];
+  }
+}
+
+// Resolves the ordered links. Counting puts every link into a block before
+// the block's first non-feedback read, which computes the block; a feedback
+// read takes what the block gave in the previous step. A block read only
+// over feedback links is computed after the last link.
+void plan_moves(SimScheme& sim) {
+  std::vector<std::uint8_t> read(sim.children.size(), 0);
+  std::vector<std::uint8_t> read_over_feedback(sim.children.size(), 0);
+  for (const Link& link : sim.scheme.links) {
+    Move move{source_of(sim, link), sink_of(sim, link), nullptr, link.mode == kLinkInverted, link.order != 0};
+    if (is_connected(link) && is_block(link.source_kind)) {
+      const std::uint8_t block = link.source_kind;
+      if (link.feedback) {
+        read_over_feedback[block] = 1;
+      } else if (!read[block]) {
+        read[block] = 1;
+        move.compute_first = &sim.children[block];
+      }
+    }
+    sim.moves.push_back(move);
+  }
+  for (std::size_t block = 0; block < sim.children.size(); ++block) {
+    if (read_over_feedback[block] && !read[block]) sim.computed_last.push_back(&sim.children[block]);
+  }
 }
 
 std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth);
@@ -107,7 +140,6 @@ std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth) {
   sim.inputs.assign(s.inputs.size(), 0.0);
   sim.outputs.assign(s.outputs.size(), 0.0);
   sim.temps.assign(s.temps.size(), 0.0);
-  sim.evaluated.assign(s.blocks.size(), 0);
   sim.children.resize(s.blocks.size());
   for (std::size_t i = 0; i < s.blocks.size(); ++i) {
     const BlockRec& block = s.blocks[i];
@@ -116,36 +148,9 @@ std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth) {
   }
   if (!links_fit_blocks(sim)) return kStatusPinMismatch;
   evaluate_constants(sim);
-  find_blocks_read_over_feedback(sim);
   mark_bool_sources(sim);
+  plan_moves(sim);
   return kLoaded;
-}
-
-void evaluate_child(SimScheme& sim, std::uint8_t block, bool& ok) {
-  sim.evaluated[block] = 1;
-  ok = evaluate(sim.children[block]) && ok;
-}
-
-double read_source(SimScheme& sim, const Link& link, bool& ok) {
-  switch (link.source_kind) {
-    case kSourceConstant: return sim.constants[link.source_index];
-    case kSourceTemp: return sim.temps[link.source_index];
-    case kSourceInput:
-      return reads_existing_input(link, sim.inputs.size()) ? sim.inputs[link.source_index] : 0.0;
-    default:
-      // Counting puts every link into a block before the block's first
-      // non-feedback read; a feedback read takes the previous step's value.
-      if (!link.feedback && !sim.evaluated[link.source_kind]) evaluate_child(sim, link.source_kind, ok);
-      return sim.children[link.source_kind].outputs[link.source_index];
-  }
-}
-
-double& sink_of(SimScheme& sim, const Link& link) {
-  switch (link.sink_kind) {
-    case kSinkTemp: return sim.temps[link.sink_index];
-    case kSinkOutput: return sim.outputs[link.sink_index];
-    default: return sim.children[link.sink_kind].inputs[link.sink_index];
-  }
 }
 
 }  // namespace
@@ -159,20 +164,15 @@ bool evaluate(SimScheme& sim) {
   if (sim.scheme.is_prototype) {
     return evaluate_builtin(sim.scheme.builtin_code, sim.inputs, sim.outputs[0], platform::process_clock_ms);
   }
-  std::fill(sim.evaluated.begin(), sim.evaluated.end(), 0);
   bool ok = true;
-  for (const Link& link : sim.scheme.links) {
-    double value = 0.0;
-    if (is_connected(link)) {
-      value = read_source(sim, link, ok);
-      if (link.mode == kLinkInverted) value = as_bool(value == 0);
-      if (link.order) value = as_bool(value != 0);
-    }
-    sink_of(sim, link) = value;
+  for (const Move& move : sim.moves) {
+    if (move.compute_first) ok = evaluate(*move.compute_first) && ok;
+    double value = *move.source;
+    if (move.invert) value = as_bool(value == 0);
+    if (move.to_bool) value = as_bool(value != 0);
+    *move.sink = value;
   }
-  for (const std::uint8_t block : sim.read_over_feedback) {
-    if (!sim.evaluated[block]) evaluate_child(sim, block, ok);
-  }
+  for (SimScheme* block : sim.computed_last) ok = evaluate(*block) && ok;
   return ok;
 }
 

@@ -15,17 +15,37 @@
 
 namespace zelta::lumo {
 
+struct SimScheme;
+
+// One link of the ordered table, resolved once at construction: where its
+// value is read and written, and which block this read computes first.
+struct Move {
+  const double* source;     // a shared 0 for an unconnected link
+  double* sink;
+  SimScheme* compute_first;  // the block this link is the first non-feedback read of
+  bool invert;               // link mode 1
+  bool to_bool;              // the BOOL source flag of the link's order byte
+};
+
 struct SimScheme {
+  SimScheme() = default;
+  // Moves point into the tree: it is never copied, and its value arrays keep
+  // their size after construction.
+  SimScheme(const SimScheme&) = delete;
+  SimScheme& operator=(const SimScheme&) = delete;
+  SimScheme(SimScheme&&) = default;
+  SimScheme& operator=(SimScheme&&) = default;
+
   Scheme scheme;                    // the file or built-in prototype evaluated here
   std::vector<SimScheme> children;  // one per block, in block table order
   std::vector<double> inputs;
   std::vector<double> outputs;
   std::vector<double> temps;
   std::vector<double> constants;    // computed once at construction
-  std::vector<std::uint8_t> evaluated;  // per block: computed in the current step
-  // Blocks that feedback links read. Those no other link reads are computed
-  // at the end of the step, for the next step's reads.
-  std::vector<std::uint8_t> read_over_feedback;
+  std::vector<Move> moves;          // one per link, in evaluation order
+  // Blocks read only over feedback links, computed at the end of the step
+  // for the next step's reads.
+  std::vector<SimScheme*> computed_last;
 };
 
 // Levels of blocks below the root that construction follows. A scheme that

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -25,6 +26,12 @@ class Engine : public testing::Test {
   std::uint16_t load(SchemeBuilder& b) {
     save(b);
     return build_sim_scheme(sim_, b.scheme().name(0));
+  }
+
+  // Writes the input values in place: the tree points at them.
+  void set_inputs(const std::vector<double>& values) {
+    ASSERT_EQ(values.size(), sim_.inputs.size());
+    std::copy(values.begin(), values.end(), sim_.inputs.begin());
   }
 
   double output(std::string_view name) const {
@@ -108,7 +115,7 @@ TEST_F(Engine, ComputesEveryBuiltinOfTheCatalogue) {
   for (const Case& c : cases) {
     SchemeBuilder b = single_block(c.type, c.x.size());
     ASSERT_EQ(load(b), kLoaded) << c.type;
-    sim_.inputs = c.x;
+    set_inputs(c.x);
     ASSERT_TRUE(evaluate(sim_)) << c.type;
     if (std::isinf(c.y)) {
       EXPECT_EQ(output("Y"), c.y) << c.type;
@@ -286,7 +293,6 @@ TEST_F(Engine, ABlockWhoseOutputsFeedNothingIsNeverEvaluated) {
   ASSERT_EQ(load(b), kLoaded);
   sim_.inputs[0] = -1;
   for (int step = 0; step < 2; ++step) ASSERT_TRUE(evaluate(sim_));
-  EXPECT_EQ(sim_.evaluated, (std::vector<std::uint8_t>{0, 0, 1}));
   EXPECT_EQ(sim_.children[0].outputs[0], 0);  // the idle counter never counted
   EXPECT_EQ(sim_.children[1].outputs[0], 0);  // nor did the clock run
   EXPECT_EQ(output("Count"), 2);
@@ -320,7 +326,7 @@ TEST_F(Engine, BlockTypesComeFromFilesOfTheWorkingFolder) {
   ASSERT_EQ(add_type.save("add2.y7"), 0);
 
   ASSERT_EQ(load(b), kLoaded);
-  sim_.inputs = {6, 2};
+  set_inputs({6, 2});
   ASSERT_TRUE(evaluate(sim_));
   EXPECT_EQ(output("FromPump"), 12);
   EXPECT_EQ(output("FromAdd"), 4);
@@ -328,7 +334,7 @@ TEST_F(Engine, BlockTypesComeFromFilesOfTheWorkingFolder) {
 
 TEST_F(Engine, TheRootMayBeABuiltin) {
   ASSERT_EQ(build_sim_scheme(sim_, "ADD3"), kLoaded);
-  sim_.inputs = {1, 2, 3};
+  set_inputs({1, 2, 3});
   ASSERT_TRUE(evaluate(sim_));
   EXPECT_EQ(sim_.outputs[0], 6);
   EXPECT_EQ(build_sim_scheme(sim_, "missing"), kStatusUnknownBuiltin);
