@@ -1,6 +1,5 @@
 #include "compiler/header_writer.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "compiler/operand_text.h"
@@ -47,8 +46,8 @@ Failure write_step_body(const Scheme& scheme, const std::vector<TypeOrigin>& ori
                         std::ostream* trace, std::ostream& header) {
   OperandTexts operands(scheme, resolver, trace);
   std::vector<bool> stepped(scheme.blocks.size());
-  std::vector<std::uint8_t> read_over_feedback;
-  auto step_call = [&](std::uint8_t block) {
+  std::vector<bool> read_over_feedback(scheme.blocks.size());
+  auto step_call = [&](std::size_t block) {
     header << "  o &= " << scheme.name(scheme.blocks[block].name) << ".step();\n";
     stepped[block] = true;
   };
@@ -59,16 +58,16 @@ Failure write_step_body(const Scheme& scheme, const std::vector<TypeOrigin>& ori
     if (Failure failure = operands.source(ref, source)) return failure;
     const std::uint8_t block = link.source_kind;
     if (block <= kMaxBlockKind && link.mode != kLinkNotConnected && origins[block] != TypeOrigin::kFunction) {
-      if (!link.feedback && !stepped[block]) step_call(block);
-      if (link.feedback && std::find(read_over_feedback.begin(), read_over_feedback.end(), block) ==
-                               read_over_feedback.end()) {
-        read_over_feedback.push_back(block);
+      if (link.feedback) {
+        read_over_feedback[block] = true;
+      } else if (!stepped[block]) {
+        step_call(block);
       }
     }
     if (!sink.empty()) header << "  " << sink << " = " << source << ";\n";
   }
-  for (std::uint8_t block : read_over_feedback) {
-    if (!stepped[block]) step_call(block);
+  for (std::size_t block = 0; block < scheme.blocks.size(); ++block) {
+    if (read_over_feedback[block] && !stepped[block]) step_call(block);
   }
   return std::nullopt;
 }
