@@ -3,16 +3,14 @@
 // y7comp runs started directly, and of the compiler's own work in-process.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "compiler/driver.h"
 #include "core/scheme_builder.h"
+#include "tests/core/temp_dir.h"
 
 namespace {
 
@@ -55,14 +53,10 @@ void save_project_scheme(int i) {
   s.save(scheme_name(i) + ".y7");
 }
 
-// A folder with the project's schemes and its PROJECT.B, removed at the end.
+// A fresh working folder with the project's schemes and its PROJECT.B.
 class ProjectFolder {
  public:
   ProjectFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelta-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
     std::ofstream project("PROJECT.B");
     project << "# " << kSchemes << " schemes\n[file]\n";
     for (int i = 0; i < kSchemes; ++i) {
@@ -70,13 +64,9 @@ class ProjectFolder {
       project << scheme_name(i) << ".y7\n";
     }
   }
-  ~ProjectFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
 
  private:
-  std::filesystem::path path_, previous_;
+  testing_support::TempDir folder_;  // made the working directory first
 };
 
 const std::string kBinDir = ZELTA_BIN_DIR;
