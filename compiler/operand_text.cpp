@@ -5,17 +5,6 @@
 
 namespace zelta::compiler {
 
-namespace {
-
-std::string ascii_lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
-
 OperandTexts::OperandTexts(const Scheme& scheme, BlockTypeResolver& resolver, std::ostream* trace)
     : scheme_(scheme), resolver_(resolver), trace_(trace), in_call_(scheme.blocks.size()) {}
 
@@ -54,7 +43,8 @@ Failure OperandTexts::sink(std::uint8_t kind, std::uint8_t index, std::string& t
 
 Failure OperandTexts::source(const SourceRef& ref, std::string& text) {
   if (unconnected(ref)) {
-    text = ref.mode == kLinkInverted ? "~0" : "0";
+    // A pin drawn inverted still inverts; link mode 255 connects nothing.
+    text = ref.mode != kLinkDirect && ref.mode != kLinkNotConnected ? "~0" : "0";
     return std::nullopt;
   }
   const std::string invert = ref.mode != kLinkDirect ? "~" : "";
@@ -107,7 +97,7 @@ Failure OperandTexts::call(std::uint8_t block_index, const Scheme& function, boo
   if (in_call_[block_index]) return bad_place;
   in_call_[block_index] = true;
 
-  text = (inverted ? "~" : "") + ascii_lower(function.name(0) + std::to_string(block.pins.size())) + "(";
+  text = (inverted ? "~" : "") + lower_case(function.name(0) + std::to_string(block.pins.size())) + "(";
   std::string argument;
   for (std::size_t pin = 0; pin < block.pins.size(); ++pin) {
     if (Failure failure = source(block.pins[pin], argument)) return failure;

@@ -22,14 +22,12 @@ static_assert(sizeof(kLatin) - 1 == sizeof(kCyrillic));
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The short form of a file name: lower case, at most 8 characters.
-std::string short_file_stem(const std::string& name) {
-  std::string stem = name.substr(0, 8);
-  for (char& c : stem) c = ascii_lower(c);
-  return stem;
-}
-
 }  // namespace
+
+std::string lower_case(std::string text) {
+  for (char& c : text) c = ascii_lower(c);
+  return text;
+}
 
 void convert_identifier(std::string& name) {
   for (char& c : name) {
@@ -51,7 +49,8 @@ std::string class_name(const std::string& scheme_name) {
 }
 
 std::string header_file_name(const std::string& class_name, bool full_names) {
-  return (full_names ? class_name : short_file_stem(class_name)) + ".hpp";
+  // Without full names, the DOS form: lower case, at most 8 characters.
+  return (full_names ? class_name : lower_case(class_name.substr(0, 8))) + ".hpp";
 }
 
 std::string include_file_name(const std::string& type_name, bool full_names) {

@@ -12,6 +12,9 @@ namespace zelta::compiler {
 void convert_identifier(std::string& name);
 std::string converted_identifier(std::string name);
 
+// ASCII letters in lower case; other bytes stay.
+std::string lower_case(std::string text);
+
 // The scheme's own name with ASCII letters in upper case.
 std::string class_name(const std::string& scheme_name);
 
