@@ -1,0 +1,126 @@
+// Steps per second of the engines' bench scheme compiled by y7comp and built
+// with the reference run-time at -O2, beside lumo on the same scheme in the
+// same run. The compiled form reads shared results through temps (see
+// shared_outputs.h); lumo runs both that form and the original.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "bench/compiler/shared_outputs.h"
+#include "bench/engines/bench_scheme.h"
+#include "bench250.hpp"  // written at build time by y7comp
+#include "core/y7_file.h"
+#include "plugins/lumo/sim_scheme.h"
+#include "plugins/shp/shp_host.h"
+
+namespace {
+
+using namespace zelta;
+
+// The bench inputs as numbers: In0..In7, then Enable.
+std::vector<double> input_values() {
+  std::vector<double> values;
+  for (const std::string& text : bench::bench_input_texts()) values.push_back(text == "TRUE" ? -1.0 : std::stod(text));
+  return values;
+}
+
+void set_inputs(BENCH250& scheme, const std::vector<double>& v) {
+  SH_LREAL* in[] = {&scheme.in0, &scheme.in1, &scheme.in2, &scheme.in3,
+                    &scheme.in4, &scheme.in5, &scheme.in6, &scheme.in7};
+  for (std::size_t i = 0; i < 8; ++i) *in[i] = v[i];
+  scheme.enable = v[8];
+}
+
+// A folder holding the two forms of the scheme, removed at the end.
+class SchemeFolder {
+ public:
+  SchemeFolder() : path_(std::filesystem::temp_directory_path() / ("zelta-bench-native-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+    Scheme compiled_form = bench::with_shared_outputs_through_temps(bench::bench_scheme());
+    ok_ = bench::save_bench_scheme(original()) == 0 && save_scheme(compiled_form, compiled()) == 0;
+  }
+  ~SchemeFolder() { std::filesystem::remove_all(path_); }
+
+  bool ok() const { return ok_; }
+  std::string original() const { return (path_ / "bench250.y7").string(); }
+  std::string compiled() const { return (path_ / "compiled_form.y7").string(); }
+
+ private:
+  std::filesystem::path path_;
+  bool ok_ = false;
+};
+
+// The compiled code and lumo give the same outputs, step for step, on the
+// compiled form: the benchmark compares the same work.
+bool same_as_lumo(const std::string& compiled_form) {
+  lumo::SimScheme sim;
+  if (lumo::build_sim_scheme(sim, compiled_form) != 0) return false;
+  BENCH250 native;
+  const std::vector<double> inputs = input_values();
+  set_inputs(native, inputs);
+  std::copy(inputs.begin(), inputs.end(), sim.inputs.begin());
+  for (int step = 0; step < 200; ++step) {
+    native.step();
+    lumo::evaluate(sim);
+    // X24 depends on every cell before it.
+    const double native_out[] = {native.x0, native.x12, native.x24, native.flag};
+    const double engine_out[] = {sim.outputs[0], sim.outputs[12], sim.outputs[24], sim.outputs[25]};
+    if (std::memcmp(native_out, engine_out, sizeof native_out) != 0) return false;
+  }
+  return true;
+}
+
+void NativeStep(benchmark::State& state) {
+  SchemeFolder folder;
+  if (!folder.ok() || !same_as_lumo(folder.compiled())) {
+    state.SkipWithError("the compiled scheme and lumo disagree");
+    return;
+  }
+  BENCH250 scheme;
+  set_inputs(scheme, input_values());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scheme.step());
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(static_cast<double>(scheme.x24));
+  state.SetItemsProcessed(state.iterations());  // items: steps
+}
+BENCHMARK(NativeStep);
+
+// lumo through the plug-in interface, as a host steps it.
+void lumo_steps(benchmark::State& state, bool compiled_form) {
+  SchemeFolder folder;
+  shp::Plugin lumo;
+  if (!folder.ok()) {
+    state.SkipWithError("the bench scheme cannot be written");
+  } else if (shp::bind_plugin(lumo, LUMO_PLUGIN) != shp::kBound) {
+    state.SkipWithError("lumo.so cannot be bound");
+  } else if (lumo.start("") != 0 ||
+             lumo.load_shema((compiled_form ? folder.compiled() : folder.original()).c_str()) != 0) {
+    state.SkipWithError("lumo does not load the bench scheme");
+  } else {
+    const std::vector<std::string> inputs = bench::bench_input_texts();
+    for (std::size_t i = 0; i < inputs.size(); ++i) lumo.set_input(static_cast<int>(i), inputs[i].c_str());
+    for (auto _ : state) {
+      if (lumo.step() != 0) {
+        state.SkipWithError("a step failed");
+        break;
+      }
+    }
+    state.SetItemsProcessed(state.iterations());
+    lumo.stop();
+  }
+  shp::unbind_plugin(lumo);
+}
+
+void LumoStepCompiledForm(benchmark::State& state) { lumo_steps(state, true); }
+BENCHMARK(LumoStepCompiledForm);
+
+void LumoStepOriginal(benchmark::State& state) { lumo_steps(state, false); }
+BENCHMARK(LumoStepOriginal);
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "platform/command_interpreter.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace zelta::platform {
+
+namespace {
+
+// Starts `interpreter -c line`; false when it cannot be started.
+bool spawn(const char* interpreter, const std::string& line, pid_t& pid) {
+  char dash_c[] = "-c";
+  std::string text = line;
+  char* argv[] = {const_cast<char*>(interpreter), dash_c, text.data(), nullptr};
+  return ::posix_spawnp(&pid, interpreter, nullptr, nullptr, argv, environ) == 0;
+}
+
+}  // namespace
+
+int run_command_line(const std::string& line) {
+  std::fflush(nullptr);
+  pid_t pid = 0;
+  const char* comspec = std::getenv("COMSPEC");
+  if (!(comspec && spawn(comspec, line, pid)) && !spawn("/bin/sh", line, pid)) return -1;
+
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace zelta::platform

@@ -1,0 +1,17 @@
+// Running a command line through the command interpreter, as a make tool or a
+// script's shell statement does.
+#pragma once
+
+#include <string>
+
+namespace zelta::platform {
+
+// Runs `line` through the program named by the environment variable COMSPEC
+// (given "-c" and the line), or through /bin/sh -c when COMSPEC is not set or
+// cannot be started, and waits for it. Standard output is flushed first, so
+// that what the caller printed comes before what the command prints.
+// Returns the command's exit status, 128 + the signal number when a signal
+// ended it, or -1 when no interpreter could be started.
+int run_command_line(const std::string& line);
+
+}  // namespace zelta::platform

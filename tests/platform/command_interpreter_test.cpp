@@ -1,0 +1,72 @@
+#include "platform/command_interpreter.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/core/temp_dir.h"
+
+namespace zelta::platform {
+namespace {
+
+using testing_support::TempDir;
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Sets COMSPEC for one test and restores it afterwards.
+class Comspec {
+ public:
+  explicit Comspec(const char* value) {
+    if (const char* old = std::getenv("COMSPEC")) old_ = old;
+    if (value) {
+      ::setenv("COMSPEC", value, 1);
+    } else {
+      ::unsetenv("COMSPEC");
+    }
+  }
+  ~Comspec() {
+    if (old_.empty()) {
+      ::unsetenv("COMSPEC");
+    } else {
+      ::setenv("COMSPEC", old_.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string old_;
+};
+
+TEST(CommandInterpreter, ShellRunsTheLineAndGivesItsStatus) {
+  TempDir dir;
+  Comspec comspec(nullptr);
+  EXPECT_EQ(run_command_line("echo one > out.txt; echo two >> out.txt"), 0);
+  EXPECT_EQ(read_text("out.txt"), "one\ntwo\n");
+  EXPECT_EQ(run_command_line("exit 3"), 3);
+  EXPECT_EQ(run_command_line("kill -9 $$"), 128 + 9);
+}
+
+TEST(CommandInterpreter, ComspecNamesTheInterpreter) {
+  TempDir dir;
+  std::ofstream("interp") << "#!/bin/sh\necho \"$1|$2\" > seen.txt\nexit 4\n";
+  ::chmod("interp", 0755);
+  Comspec comspec((dir.path() / "interp").c_str());
+  EXPECT_EQ(run_command_line("y7comp -d a.y7"), 4);
+  EXPECT_EQ(read_text("seen.txt"), "-c|y7comp -d a.y7\n");
+}
+
+TEST(CommandInterpreter, AnInterpreterThatCannotStartFallsBackToTheShell) {
+  TempDir dir;
+  Comspec comspec("/nonexistent/interpreter");
+  EXPECT_EQ(run_command_line("exit 5"), 5);
+}
+
+}  // namespace
+}  // namespace zelta::platform
