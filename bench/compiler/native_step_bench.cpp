@@ -1,7 +1,8 @@
 // Steps per second of the engines' bench scheme compiled by y7comp and built
-// with the reference run-time at -O2, beside lumo on the same scheme in the
-// same run. The compiled form reads shared results through temps (see
-// shared_outputs.h); lumo runs both that form and the original.
+// with the reference run-time at -O2, beside the lumo and runa plug-ins on the
+// same scheme in the same run. The compiled form reads shared results through
+// temps (see shared_outputs.h); the plug-ins run both that form and the
+// original.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -91,36 +92,35 @@ void NativeStep(benchmark::State& state) {
 }
 BENCHMARK(NativeStep);
 
-// lumo through the plug-in interface, as a host steps it.
-void lumo_steps(benchmark::State& state, bool compiled_form) {
+// A plug-in through its exports, as a host steps it.
+void plugin_steps(benchmark::State& state, const char* library, bool compiled_form) {
   SchemeFolder folder;
-  shp::Plugin lumo;
+  shp::Plugin plugin;
   if (!folder.ok()) {
     state.SkipWithError("the bench scheme cannot be written");
-  } else if (shp::bind_plugin(lumo, LUMO_PLUGIN) != shp::kBound) {
-    state.SkipWithError("lumo.so cannot be bound");
-  } else if (lumo.start("") != 0 ||
-             lumo.load_shema((compiled_form ? folder.compiled() : folder.original()).c_str()) != 0) {
-    state.SkipWithError("lumo does not load the bench scheme");
+  } else if (shp::bind_plugin(plugin, library) != shp::kBound) {
+    state.SkipWithError("the plug-in cannot be bound");
+  } else if (plugin.start("") != 0 ||
+             plugin.load_shema((compiled_form ? folder.compiled() : folder.original()).c_str()) != 0) {
+    state.SkipWithError("the plug-in does not load the bench scheme");
   } else {
     const std::vector<std::string> inputs = bench::bench_input_texts();
-    for (std::size_t i = 0; i < inputs.size(); ++i) lumo.set_input(static_cast<int>(i), inputs[i].c_str());
+    for (std::size_t i = 0; i < inputs.size(); ++i) plugin.set_input(static_cast<int>(i), inputs[i].c_str());
     for (auto _ : state) {
-      if (lumo.step() != 0) {
+      if (plugin.step() != 0) {
         state.SkipWithError("a step failed");
         break;
       }
     }
     state.SetItemsProcessed(state.iterations());
-    lumo.stop();
+    plugin.stop();
   }
-  shp::unbind_plugin(lumo);
+  shp::unbind_plugin(plugin);
 }
 
-void LumoStepCompiledForm(benchmark::State& state) { lumo_steps(state, true); }
-BENCHMARK(LumoStepCompiledForm);
-
-void LumoStepOriginal(benchmark::State& state) { lumo_steps(state, false); }
-BENCHMARK(LumoStepOriginal);
+BENCHMARK_CAPTURE(plugin_steps, LumoCompiledForm, LUMO_PLUGIN, true);
+BENCHMARK_CAPTURE(plugin_steps, LumoOriginal, LUMO_PLUGIN, false);
+BENCHMARK_CAPTURE(plugin_steps, RunaCompiledForm, RUNA_PLUGIN, true);
+BENCHMARK_CAPTURE(plugin_steps, RunaOriginal, RUNA_PLUGIN, false);
 
 }  // namespace
