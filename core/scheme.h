@@ -107,6 +107,8 @@ enum LoadStatus : std::uint16_t {
   kStatusDanglingSource = 21,   // a SourceRef names a record that does not exist
   kStatusTooManyBlocks = 22,    // more than 253 blocks
   kStatusCountingError = 23,    // the link table cannot be ordered within the pass limit
+  // A link into a constant: only a block index of 253 could name one, and
+  // schemes with that many blocks are refused with 22 first.
   kStatusConstantSink = 99,
   kStatusInlineBuiltin = 101,
   kStatusNoBufferMemory = 102,
