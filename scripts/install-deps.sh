@@ -7,6 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation xterm
 )
 
 missing=()
