@@ -229,6 +229,18 @@ inline sh_number lreal_to_dint1(double a) { return sh_wrap32(sh_truncate(std::ro
 
 inline sh_number sel3(double g, double in0, double in1) { return g != 0 ? in1 : in0; }
 
+// The run-time's clock for the function blocks' timers: milliseconds on a
+// monotonic clock, counted in 32 bits and wrapping around. A controller, or a
+// test, supplies its own by defining SH_PLC_OWN_CLOCK and this function.
+#ifdef SH_PLC_OWN_CLOCK
+std::uint32_t sh_clock_ms();
+#else
+inline std::uint32_t sh_clock_ms() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+#endif
+
 // Milliseconds since the program started, while the input is not 0.
 inline const std::chrono::steady_clock::time_point sh_start_time = std::chrono::steady_clock::now();
 
