@@ -80,6 +80,20 @@ TEST(FunctionBlockHeaders, ACounterAndATimerRunOnTheTestClock) {
   }
 }
 
+TEST(FunctionBlockHeaders, ClockReadsTheSameClockFromTheProgramsStart) {
+  TempDir dir;
+  SchemeBuilder s("clocked");
+  const SourceRef enable = s.input("Enable", "BOOL", 0, 0);
+  s.output("Ms", "LREAL", 20, 0, block_output(s.block("CLOCK", "", 10, 0, {enable})));
+  ASSERT_EQ(s.save("clocked.y7"), 0);
+  ASSERT_EQ(run_program("env -u PLCSTD -u INCLUDE '" + bin_dir() + "/y7comp' clocked 2>&1").exit_code, 0);
+  HarnessOptions options;
+  options.full_names = false;
+  options.clock_ms = {500, 1200, 1300};  // the test clock reads 0 when the program starts
+  const auto traces = run_compiled({describe("clocked")}, {{{-1}, {-1}, {0}}}, options);
+  EXPECT_EQ(testing_support::first_values(traces[0], 0, 3), (std::vector<double>{500, 1200, 0}));
+}
+
 TEST(FunctionBlockHeaders, EveryHeaderBuildsWithTheRunTimesOwnClock) {
   TempDir dir;
   std::vector<std::string> headers;
