@@ -99,7 +99,7 @@ int motor() {
   const SourceRef warm_up = s.constant("TIME", "T#2s", 0, 14);
   const int latch = s.block("SR", "Latch", 10, 2, {start, stop});
   const int starts = s.block("CTU", "Starts", 20, 6, {block_output(latch), reset, service_after});
-  const int warm = s.block("TON", "Warm", 20, 12, {block_output(latch), warm_up});
+  const int warm = s.block("TON", "WarmUp", 20, 12, {block_output(latch), warm_up});
   s.output("Running", "BOOL", 30, 2, block_output(latch));
   s.output("Service", "BOOL", 30, 6, block_output(starts, 0));
   s.output("StartCount", "INT", 30, 8, block_output(starts, 1));

@@ -229,13 +229,26 @@ inline sh_number lreal_to_dint1(double a) { return sh_wrap32(sh_truncate(std::ro
 
 inline sh_number sel3(double g, double in0, double in1) { return g != 0 ? in1 : in0; }
 
-// Milliseconds since the program started, while the input is not 0.
-inline const std::chrono::steady_clock::time_point sh_start_time = std::chrono::steady_clock::now();
+// The run-time's one clock, for the function blocks' timers and CLOCK:
+// milliseconds on a monotonic clock, counted in 32 bits and wrapping around. A
+// controller, or a test, supplies its own by defining SH_PLC_OWN_CLOCK and this
+// function.
+#ifdef SH_PLC_OWN_CLOCK
+std::uint32_t sh_clock_ms();
+#else
+inline std::uint32_t sh_clock_ms() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+#endif
+
+// Milliseconds since the program started, on the run-time's clock, while the
+// input is not 0.
+inline const std::uint32_t sh_start_ms = sh_clock_ms();
 
 inline sh_number clock1(double enable) {
   if (sh_truncate(enable) == 0) return 0;
-  const auto elapsed = std::chrono::steady_clock::now() - sh_start_time;
-  return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  return static_cast<double>(static_cast<std::uint32_t>(sh_clock_ms() - sh_start_ms));
 }
 
 // A complex value carries its first part only.

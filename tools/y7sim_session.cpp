@@ -8,6 +8,7 @@
 #include "platform/file_lookup.h"
 #include "plugins/shp/result_message.h"
 #include "tools/csv.h"
+#include "tools/function_block_note.h"
 
 namespace zelta::y7sim {
 
@@ -108,6 +109,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   result = plugin.load_shema(options.file.c_str());
   if (result != shp::kOk) {
     report("ShP_LoadShema", shp::Call::kLoadShema, result);
+    std::fputs(function_block_note(options.plugin, options.file).c_str(), stderr);
     return kExitPluginError;
   }
   const std::optional<Items> items = find_items(options.file, plugin);

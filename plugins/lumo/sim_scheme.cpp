@@ -4,6 +4,7 @@
 
 #include "core/builtin.h"
 #include "core/literal.h"
+#include "library/standard_blocks.h"
 #include "platform/clock.h"
 
 namespace zelta::lumo {
@@ -128,6 +129,7 @@ std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth);
 
 std::uint16_t instantiate_block(SimScheme& child, const std::string& type, std::size_t pins, int depth) {
   if (depth > kMaxNesting) return kStatusNestedTooDeep;
+  if (library::find_standard_block(type)) return kStatusFunctionBlock;
   Scheme probe = construct(type);
   if (probe.ok()) return instantiate(child, std::move(probe), depth);
   return instantiate(child, load_file_or_builtin(type + std::to_string(pins)), depth);

@@ -58,6 +58,10 @@ constexpr std::uint16_t kStatusNestedTooDeep = 30;
 // A link names a pin or an output that its block's type does not have (the
 // block type file changed after the scheme was saved).
 constexpr std::uint16_t kStatusPinMismatch = 31;
+// A block of a standard function block type (TON, CTU...): the engine does not
+// simulate them, and a scheme that places one would run with its outputs
+// stuck at 0, so it is refused whatever file of that name lies around.
+constexpr std::uint16_t kStatusFunctionBlock = 32;
 
 // Builds the tree for a scheme load name: the file, else the built-in of that
 // name; a block of type T with n pins is the file T, else the file or

@@ -1,29 +1,27 @@
 #include "plugins/runa/function_blocks.h"
 
+#include "library/standard_blocks.h"
+
 namespace zelta::runa {
 
 namespace {
 
-constexpr ValueType kBool = ValueType::kBool;
-constexpr ValueType kInt = ValueType::kInt;
-constexpr ValueType kTime = ValueType::kTime;
-
+// The pins of every kind, from the shared table of the standard blocks, whose
+// order is the order of the kinds.
 const std::array<BlockLayout, kBlockKindCount>& layouts() {
-  static const std::array<BlockLayout, kBlockKindCount> table = {{
-      {BlockKind::kSR, "SR", {{"S1", kBool}, {"R", kBool}}, {{"Q1", kBool}}},
-      {BlockKind::kRS, "RS", {{"S", kBool}, {"R1", kBool}}, {{"Q1", kBool}}},
-      {BlockKind::kTP, "TP", {{"IN", kBool}, {"PT", kTime}}, {{"Q", kBool}, {"ET", kTime}}},
-      {BlockKind::kTON, "TON", {{"IN", kBool}, {"PT", kTime}}, {{"Q", kBool}, {"ET", kTime}}},
-      {BlockKind::kTOF, "TOF", {{"IN", kBool}, {"PT", kTime}}, {{"Q", kBool}, {"ET", kTime}}},
-      {BlockKind::kCTU, "CTU", {{"CU", kBool}, {"R", kBool}, {"PV", kInt}}, {{"Q", kBool}, {"CV", kInt}}},
-      {BlockKind::kCTD, "CTD", {{"CD", kBool}, {"LD", kBool}, {"PV", kInt}}, {{"Q", kBool}, {"CV", kInt}}},
-      {BlockKind::kCTUD,
-       "CTUD",
-       {{"CU", kBool}, {"CD", kBool}, {"R", kBool}, {"LD", kBool}, {"PV", kInt}},
-       {{"QU", kBool}, {"QD", kBool}, {"CV", kInt}}},
-      {BlockKind::kFTrig, "F_TRIG", {{"CLK", kBool}}, {{"Q", kBool}}},
-      {BlockKind::kRTrig, "R_TRIG", {{"CLK", kBool}}, {{"Q", kBool}}},
-  }};
+  static const std::array<BlockLayout, kBlockKindCount> table = [] {
+    std::array<BlockLayout, kBlockKindCount> built{};
+    const auto blocks = library::standard_blocks();
+    auto pins = [](const std::vector<library::BlockPin>& from) {
+      std::vector<PinSpec> to;
+      for (const library::BlockPin& pin : from) to.push_back({pin.name, *value_type_of(pin.type)});
+      return to;
+    };
+    for (std::size_t k = 0; k < built.size(); ++k) {
+      built[k] = {static_cast<BlockKind>(k), blocks[k].type_name, pins(blocks[k].inputs), pins(blocks[k].outputs)};
+    }
+    return built;
+  }();
   return table;
 }
 

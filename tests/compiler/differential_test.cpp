@@ -27,61 +27,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <random>
 #include <sstream>
 
 #include "compiler/driver.h"
-#include "compiler/transliteration.h"
-#include "core/scheme.h"
 #include "core/scheme_builder.h"
 #include "plugins/lumo/sim_scheme.h"
-#include "tests/compiler/cxx_build.h"
+#include "tests/compiler/compiled_harness.h"
 #include "tests/compiler/scheme_corpus.h"
 #include "tests/core/temp_dir.h"
 
 namespace zelta {
 namespace {
 
-using testing_support::build_cxx;
 using testing_support::CorpusKind;
-using testing_support::run_program;
+using testing_support::describe;
+using testing_support::expect_same_traces;
+using testing_support::first_values;
+using testing_support::Item;
+using testing_support::Root;
+using testing_support::run_compiled;
+using testing_support::Stimulus;
 using testing_support::TempDir;
+using testing_support::Trace;
 using testing_support::write_corpus_scheme;
 
 constexpr int kSteps = 30;
-
-using Stimulus = std::vector<std::vector<double>>;  // per step, one value per input
-
-// What one run gave: per step, whether it succeeded and every output.
-struct Trace {
-  std::vector<bool> ok;
-  std::vector<std::vector<double>> outputs;
-};
-
-struct Item {
-  std::string type, name;  // name as the header writes it
-};
-
-struct Root {
-  std::string load_name, class_name;
-  std::vector<Item> inputs, outputs;
-};
-
-Root describe(const std::string& load_name) {
-  Scheme s;
-  construct(s, load_name);
-  EXPECT_TRUE(s.ok()) << load_name << ": status " << s.status;
-  Root root{load_name, compiler::class_name(s.name(0)), {}, {}};
-  for (const InputRec& in : s.inputs) root.inputs.push_back({s.name(in.type), compiler::converted_identifier(s.name(in.name))});
-  for (const OutputRec& out : s.outputs) root.outputs.push_back({s.name(out.type), compiler::converted_identifier(s.name(out.name))});
-  return root;
-}
 
 // Input values of a type as the engine holds them: BOOL -1 or 0, whole
 // numbers for the integer types and TIME, anything for the rest.
@@ -108,14 +80,6 @@ Stimulus make_stimulus(const Root& root, unsigned seed) {
   return stimulus;
 }
 
-bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::string hex(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%a", v);
-  return text;
-}
-
 Trace run_engine(const Root& root, const Stimulus& stimulus) {
   lumo::SimScheme sim;
   Trace trace;
@@ -139,56 +103,6 @@ void compile_all_schemes() {
   }
 }
 
-// One program steps every root's class with its stimulus and prints each
-// step's result and outputs.
-std::vector<Trace> run_compiled(const std::vector<Root>& roots, const std::vector<Stimulus>& stimuli) {
-  std::ostringstream program;
-  for (const Root& root : roots) program << "#include \"" << compiler::header_file_name(root.class_name, true) << "\"\n";
-  program << "#include <cstdio>\nint main() {\n";
-  for (std::size_t c = 0; c < roots.size(); ++c) {
-    const Root& root = roots[c];
-    program << " {\n  static " << root.class_name << " m;\n";
-    if (!root.inputs.empty()) {
-      program << "  static const double in[" << kSteps << "][" << root.inputs.size() << "] = {";
-      for (const auto& step : stimuli[c]) {
-        program << "{";
-        for (double v : step) program << hex(v) << ",";
-        program << "},";
-      }
-      program << "};\n";
-    }
-    program << "  for (int s = 0; s < " << kSteps << "; ++s) {\n";
-    for (std::size_t i = 0; i < root.inputs.size(); ++i) program << "   m." << root.inputs[i].name << " = in[s][" << i << "];\n";
-    program << "   std::printf(\"%d\", m.step());\n";
-    for (const Item& out : root.outputs) program << "   std::printf(\" %a\", static_cast<double>(m." << out.name << "));\n";
-    program << "   std::printf(\"\\n\");\n  }\n }\n";
-  }
-  program << "}\n";
-  std::ofstream("harness.cpp") << program.str();
-
-  std::vector<Trace> traces(roots.size());
-  const auto build = build_cxx("-I. harness.cpp -o harness");
-  EXPECT_EQ(build.exit_code, 0) << build.out.substr(0, 6000);
-  if (build.exit_code != 0) return traces;
-  const auto run = run_program("./harness");
-  EXPECT_EQ(run.exit_code, 0);
-  std::istringstream lines(run.out);
-  for (std::size_t c = 0; c < roots.size(); ++c) {
-    for (int s = 0; s < kSteps; ++s) {
-      std::string line;
-      std::getline(lines, line);
-      std::istringstream fields(line);
-      int result = 0;
-      fields >> result;
-      traces[c].ok.push_back(result == 1);
-      std::vector<double> outputs;
-      for (std::string field; fields >> field;) outputs.push_back(std::strtod(field.c_str(), nullptr));
-      traces[c].outputs.push_back(outputs);
-    }
-  }
-  return traces;
-}
-
 // Compiles the roots and runs both with the given stimuli (random ones when
 // none are given); the traces of the compiled code and of the engine, per root.
 std::pair<std::vector<Trace>, std::vector<Trace>> run_both(const std::vector<std::string>& load_names,
@@ -202,28 +116,6 @@ std::pair<std::vector<Trace>, std::vector<Trace>> run_both(const std::vector<std
     engine.push_back(run_engine(roots.back(), stimuli[c]));
   }
   return {run_compiled(roots, stimuli), engine};
-}
-
-// The first `steps` values of output `o`.
-std::vector<double> first_values(const Trace& trace, std::size_t o, std::size_t steps) {
-  std::vector<double> values;
-  for (std::size_t s = 0; s < steps && s < trace.outputs.size(); ++s) values.push_back(trace.outputs[s][o]);
-  return values;
-}
-
-void expect_same_traces(const std::string& name, const Root& root, const Trace& compiled, const Trace& engine) {
-  ASSERT_EQ(compiled.outputs.size(), engine.outputs.size()) << name;
-  for (std::size_t s = 0; s < engine.outputs.size(); ++s) {
-    EXPECT_EQ(compiled.ok[s], engine.ok[s]) << name << " step " << s + 1;
-    ASSERT_EQ(compiled.outputs[s].size(), engine.outputs[s].size()) << name;
-    for (std::size_t o = 0; o < engine.outputs[s].size(); ++o) {
-      if (!same(compiled.outputs[s][o], engine.outputs[s][o])) {
-        ADD_FAILURE() << name << " step " << s + 1 << " output " << root.outputs[o].name << ": compiled "
-                      << hex(compiled.outputs[s][o]) << ", engine " << hex(engine.outputs[s][o]);
-        return;  // the first difference of a scheme tells enough
-      }
-    }
-  }
 }
 
 // PumpCtl of the examples with its loop through a temp variable: its loop of

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/scheme_builder.h"
+#include "library/prototype.h"
 #include "plugins/shp/shp_host.h"
 #include "tests/core/run_program.h"
 #include "tests/core/temp_dir.h"
@@ -164,8 +165,13 @@ TEST_F(Lumo, RefusesSchemesThatCannotRun) {
   SchemeBuilder uses_itself("Self");
   uses_itself.output("O", "INT", 20, 2, block_output(uses_itself.block("Self", "S", 10, 2, {})));
 
+  // Refused even beside the block type file of the library.
+  ASSERT_EQ(zelta::library::prototype_of(*zelta::library::find_standard_block("TON")).save("TON.y7"), 0);
+  SchemeBuilder uses_timer("Timed");
+  uses_timer.output("O", "BOOL", 20, 2, block_output(uses_timer.block("TON", "T", 10, 2, {unconnected(), unconnected()})));
+
   SchemeBuilder good = sample();
-  for (SchemeBuilder* refused : {&uses_missing_type, &uses_itself}) {
+  for (SchemeBuilder* refused : {&uses_missing_type, &uses_itself, &uses_timer}) {
     ASSERT_EQ(load(good), shp::kOk);
     EXPECT_EQ(load(*refused), shp::kLoadFailed) << refused->scheme().name(0);
     EXPECT_EQ(lumo_.func(), -1);  // the earlier simulation is gone too

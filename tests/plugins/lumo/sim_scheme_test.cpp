@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/scheme_builder.h"
+#include "library/prototype.h"
 #include "tests/core/temp_dir.h"
 
 namespace zelta::lumo {
@@ -384,6 +385,32 @@ TEST_F(Engine, LinksToPinsOrOutputsABlockTypeLacksAreRefused) {
   SchemeBuilder missing_output("outs");
   missing_output.output("O", "INT", 20, 2, block_output(missing_output.block("One", "B", 10, 2, {unconnected()}), 1));
   EXPECT_EQ(load(missing_output), kStatusPinMismatch);
+}
+
+// lumo does not simulate the standard function blocks: a scheme that places
+// one, directly or inside a block type, is refused, even where a file of that
+// type's name (a library prototype) lies in the working folder.
+TEST_F(Engine, StandardFunctionBlocksAreRefusedAtAnyDepth) {
+  SchemeBuilder prototype = library::prototype_of(*library::find_standard_block("TON"));
+  save(prototype);
+
+  SchemeBuilder direct("direct");
+  const SourceRef go = direct.input("Go", "BOOL", 0, 0);
+  direct.output("Q", "BOOL", 20, 0, block_output(direct.block("TON", "T1", 10, 0, {go, unconnected()})));
+  EXPECT_EQ(load(direct), kStatusFunctionBlock);
+
+  SchemeBuilder counter_inside("Inner");
+  const SourceRef pulse = counter_inside.input("Pulse", "BOOL", 0, 0);
+  counter_inside.output("Q", "BOOL", 20, 0,
+                        block_output(counter_inside.block("CTU", "C", 10, 0, {pulse, unconnected(), unconnected()})));
+  save(counter_inside);
+  SchemeBuilder outer("outer");
+  const SourceRef in = outer.input("In", "BOOL", 0, 0);
+  outer.output("Q", "BOOL", 20, 0, block_output(outer.block("Inner", "I", 10, 0, {in})));
+  EXPECT_EQ(load(outer), kStatusFunctionBlock);
+
+  // The prototype itself is an ordinary scheme with no blocks.
+  EXPECT_EQ(build_sim_scheme(sim_, "TON"), kLoaded);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// TON: Q follows IN once IN has been true for PT; ET counts up to PT.
+#ifndef SH_FB_TON_HPP
+#define SH_FB_TON_HPP
+
+#include "sh_fb.h"
+
+class TON {
+ public:
+  SH_BOOL in = 0;
+  SH_TIME pt = 0;
+  SH_BOOL q = 0;
+  SH_TIME et = 0;
+
+  int step() {
+    const std::uint32_t now = sh_clock_ms();
+    const sh_edge::change edge = in_.update(sh_true(in));
+    if (edge.falling) {
+      q = 0;
+      et = 0;
+      timing_.running = false;
+    }
+    if (edge.rising && !timing_.running) timing_.start(now);
+    sh_delay(timing_, now, pt, q, et, true);
+    return 1;
+  }
+
+ private:
+  sh_edge in_;
+  sh_timing timing_;
+};
+
+#endif
