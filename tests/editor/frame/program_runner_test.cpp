@@ -1,5 +1,7 @@
 #include "editor/frame/program_runner.h"
 
+#include "tests/editor/qt_test_app.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,10 +17,7 @@ namespace {
 class ProgramRunnerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "program_runner_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    testing_support::ensure_qt_application();
   }
 
   // Collects what the console would show until the child has ended.
