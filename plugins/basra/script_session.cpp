@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 #include "platform/clock.h"
@@ -169,12 +170,15 @@ int ScriptSession::load(const std::string& script) {
   // take a script that has not begun for one that has ended.
   script_running_ = true;
   thread_ = std::thread(&ScriptSession::thread_main, this, script);
-  const bool answered = changed_.wait_for(lock, std::chrono::milliseconds(kLoadTimeoutMs),
+  const bool answered = changed_.wait_for(lock, std::chrono::milliseconds(load_timeout_ms_),
                                           [this] { return scheme_built_ || !script_running_; });
   if (scheme_built_) return load_status_ == 0 ? shp::kOk : shp::kLoadFailed;
   lock.unlock();
-  write(answered ? "\nBASIC: the script ended without loading a scheme\n"
-                 : "\nBASIC: the script loaded no scheme within 10 seconds\n");
+  char why[96] = "\nBASIC: the script ended without loading a scheme\n";
+  if (!answered) {
+    std::snprintf(why, sizeof why, "\nBASIC: the script loaded no scheme within %g s\n", load_timeout_ms_ / 1000.0);
+  }
+  write(why);
   return shp::kLoadFailed;
 }
 

@@ -27,7 +27,8 @@ constexpr int kLoadTimeoutMs = 10000;
 
 class ScriptSession {
  public:
-  ScriptSession() = default;
+  // load_timeout_ms: how long a load waits for the script to build a scheme.
+  explicit ScriptSession(int load_timeout_ms = kLoadTimeoutMs) : load_timeout_ms_(load_timeout_ms) {}
   ~ScriptSession();
   ScriptSession(const ScriptSession&) = delete;
   ScriptSession& operator=(const ScriptSession&) = delete;
@@ -63,6 +64,7 @@ class ScriptSession {
   void run_script_named(const std::string& name);
   void write(std::string_view text);
 
+  const int load_timeout_ms_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::unique_ptr<lumo::SimScheme> scheme_;
