@@ -408,7 +408,23 @@ class Machine {
     }
   }
 
+  // Counts the nesting of an expression being read: a script of thousands
+  // of parentheses or signs must not exhaust the script thread's stack.
+  class Nesting {
+   public:
+    explicit Nesting(int& depth) : depth_(depth) {
+      if (++depth_ > kMaxExpressionNesting) fail(kSyntaxError);
+    }
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    int& depth_;
+  };
+
   double power() {
+    const Nesting nesting(depth_);
     const double base = unary();
     const Token op = next();
     if (!op.is('^')) {
@@ -420,6 +436,7 @@ class Machine {
   }
 
   double unary() {
+    const Nesting nesting(depth_);
     const Token op = next();
     if (op.is('-')) return -unary();
     if (op.is('+')) return unary();
@@ -475,6 +492,7 @@ class Machine {
   ScriptEnvironment& env_;
   std::size_t pos_ = 0;
   int column_ = 0;
+  int depth_ = 0;
   std::array<double, kVariableCount> variables_{};
   std::vector<Label> labels_;
   std::vector<ForLoop> for_stack_;

@@ -203,6 +203,19 @@ TEST(BasicInterpreter, ErrorsEndTheScriptWithTheirMessage) {
   }
 }
 
+TEST(BasicInterpreter, DeeplyNestedExpressionsAreRefusedNotFollowed) {
+  const std::string deep = "print " + std::string(5000, '(') + "1\n";
+  const std::string signs = "print " + std::string(5000, '-') + "1\n";
+  std::string powers = "print 1";
+  for (int i = 0; i < 5000; ++i) powers += "^1";
+  for (const std::string& script : {deep, signs, powers}) {
+    FakeEnvironment env;
+    EXPECT_EQ(run_script(script, "demo.scr", env), RunEnd::kError);
+    EXPECT_EQ(env.output, kSeparator + "\nBASIC: syntax error\n");
+  }
+  EXPECT_EQ(printed("print " + std::string(60, '(') + "2" + std::string(60, ')') + "\n"), "2.000\n");
+}
+
 TEST(BasicInterpreter, ErrorTextsByNumber) {
   EXPECT_STREQ(error_text(kSyntaxError), "syntax error");
   EXPECT_STREQ(error_text(kUnbalancedQuotes), "unbalanced double quotes");

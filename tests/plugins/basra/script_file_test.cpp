@@ -2,6 +2,7 @@
 // a folder of their own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -88,6 +89,18 @@ TEST_F(ScriptFolder, ScriptsWithoutAFileNameLoadTheSchemeNamedLikeThem) {
   write_text("pump.scr", "scheme 0.1\n");
   run_script_file("pump", env_);
   EXPECT_EQ(env_.calls, std::vector<std::string>{"scheme pump.scr 0.1"});
+}
+
+TEST(ExampleScript, RunsToItsEndWithoutAnError) {
+  const std::string example = std::string(std::getenv("ZELTA_SOURCE_DIR")) + "/examples/pump_station.scr";
+  FakeEnvironment env;
+  env.items = {{"level", 0}, {"enable", 0}, {"motor1", 0}, {"motor2", 0}, {"alarm", 0}};
+  EXPECT_EQ(run_script_file(example, env), RunEnd::kEndStatement) << env.output;
+  EXPECT_NE(env.output.find("16.000  "), std::string::npos) << env.output;
+  EXPECT_NE(env.output.find("cycle done\nBASIC: End of program\n"), std::string::npos) << env.output;
+  EXPECT_EQ(env.items.at("enable"), 0.0);
+  EXPECT_EQ(env.calls.front(), "scheme pump_station 0.1");
+  EXPECT_EQ(env.calls.back(), "wait 16");
 }
 
 // The console's commands, each line typed in turn.
