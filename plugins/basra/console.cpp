@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,9 +37,19 @@ std::unique_ptr<Console> open_terminal_window() {
   const std::string channel = std::string("-S") + slave_name + "/" + std::to_string(master);
   char program[] = "xterm";
   char title_option[] = "-T";
+  char utf8[] = "-u8";  // the console's texts are UTF-8 whatever the locale
   std::string title = kConsoleTitle;
   std::string channel_arg = channel;
-  char* argv[] = {program, title_option, title.data(), channel_arg.data(), nullptr};
+  char* argv[] = {program, utf8, title_option, title.data(), channel_arg.data(), nullptr};
+  // xterm first sends its window id as a line of input; it is neither echoed
+  // nor taken for a typed command.
+  termios modes{};
+  const bool has_modes = ::tcgetattr(slave, &modes) == 0;
+  if (has_modes) {
+    termios silent = modes;
+    silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(slave, TCSANOW, &silent);
+  }
   pid_t pid = 0;
   const bool started = ::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0;
   ::close(master);
@@ -47,9 +58,9 @@ std::unique_ptr<Console> open_terminal_window() {
     return nullptr;
   }
   auto console = std::make_unique<Console>(slave, slave, true, pid);
-  // xterm first sends its window id as a line; it is not typed input.
   pollfd ready{slave, POLLIN, 0};
   if (::poll(&ready, 1, kTerminalStartMs) > 0) console->read_line();
+  if (has_modes) ::tcsetattr(slave, TCSANOW, &modes);
   return console;
 }
 
