@@ -128,6 +128,7 @@ TEST_F(Basra, AScriptDrivesTheBundledPumpStationBetweenTheHostsSteps) {
              "print \"motor1 \"; motor1\n"
              "wait 0\n"
              "print \"motor1 \"; motor1\n"
+             "wait 0.3\n"
              "level = 9.7\n"
              "print \"set\"\n"
              "wait 600\n");
@@ -138,7 +139,8 @@ TEST_F(Basra, AScriptDrivesTheBundledPumpStationBetweenTheHostsSteps) {
   EXPECT_EQ(basra_.get_y7_file(file), 0);
   EXPECT_STREQ(file, "pump_station.y7");
 
-  // Outputs: Motor1, Motor2, Alarm; temp AlarmFlag.
+  // Outputs: Motor1, Motor2, Alarm; temp AlarmFlag. The script changes the
+  // level 0.3 s after the first step, so the first step's values can be read.
   ASSERT_EQ(basra_.step(), 0);
   EXPECT_EQ(text_of(basra_.get_input, 0), "2.0000s");
   EXPECT_EQ(text_of(basra_.get_output, 0), "TRUE");

@@ -49,13 +49,14 @@ TEST_F(BasraY7sim, AScriptSetsInputsBeforeAndAfterItsFirstWait) {
       "level = 2\n"
       "enable = true\n"
       "print \"set \"; level; \" \"; enable\n"
-      "wait 0\n"
+      "wait 0.25\n"
       "level = 9.7\n"
       "print \"level \"; level\n"
       "wait 100\n";
   write_text("drive.scr", script);
   // Steps half a second apart: the first sees what the script set before
-  // its wait, the second what it set right after the first step.
+  // its first wait, the second what it set a quarter of a second after the
+  // first step (the host reads the first row meanwhile).
   const std::string out = y7sim("--real-time -n 2 drive.scr");
   const std::string header = "step,Level,Enable,Motor1,Motor2,Alarm,AlarmFlag\n";
   ASSERT_TRUE(out.starts_with(header + "0,")) << out;
