@@ -144,11 +144,13 @@ TEST_F(Session, ScriptsWithoutWaitsDoNotHoldTheSteps) {
 }
 
 TEST_F(Session, TheConsoleTakesCommandsAfterTheScript) {
-  write_text("quick.scr", "scheme \"tank\", 0.1\n");
+  write_text("quick.scr", "scheme \"tank\", 0.1\nshell \"echo from the shell\"\n");
   write_text("second.scr", "print \"second\"\n");
   ASSERT_EQ(session_.load("quick"), shp::kOk);
-  type("run second\nhelp\nexit\n");
+  type("run second\nhelp\necho typed line\nexit\n");
+  EXPECT_TRUE(shows("from the shell\n---------------------------\n")) << shown();
   EXPECT_TRUE(shows("run(second)\n")) << shown();
+  EXPECT_TRUE(shows(">typed line\n")) << shown();
   EXPECT_TRUE(shows("second\n---------------------------\n")) << shown();
   EXPECT_TRUE(shows("эта страничка помощи\n\n")) << shown();
   EXPECT_TRUE(shows("\nTerminated\n")) << shown();
