@@ -158,6 +158,18 @@ TEST_F(Session, TheConsoleTakesCommandsAfterTheScript) {
   EXPECT_EQ(session_.step(), shp::kOk);
 }
 
+TEST_F(Session, ASecondLoadEndsTheFirstScriptAndRunsTheNewOne) {
+  write_text("first.scr", "scheme \"tank\", 0.1\nwait 1000\n");
+  write_text("second.scr", "scheme \"tank\", 0.5\nlevel = 8\nenable = true\nwait 0\nprint \"second ran\"\n");
+  ASSERT_EQ(session_.load("first"), shp::kOk);
+  ASSERT_TRUE(shows("Wait for 'Start'\n")) << shown();
+  ASSERT_EQ(session_.load("second"), shp::kOk);
+  EXPECT_EQ(session_.step_period(), 0.5);
+  EXPECT_EQ(session_.step(), shp::kOk);
+  EXPECT_EQ(output_text(0), "TRUE");
+  EXPECT_TRUE(shows("second ran\n")) << shown();
+}
+
 TEST_F(Session, AStopEndsACommandBeingTyped) {
   write_text("quick.scr", "scheme \"tank\", 0.1\n");
   ASSERT_EQ(session_.load("quick"), shp::kOk);
