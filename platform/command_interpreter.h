@@ -14,4 +14,9 @@ namespace zelta::platform {
 // ended it, or -1 when no interpreter could be started.
 int run_command_line(const std::string& line);
 
+// The same with the command's standard input read from `input` and its
+// standard output and error written to `output`, for a console of the
+// caller's own.
+int run_command_line(const std::string& line, int input, int output);
+
 }  // namespace zelta::platform

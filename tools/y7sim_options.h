@@ -20,6 +20,7 @@ struct Options {
   std::vector<InputSet> sets;
   std::string parameters;  // for ShP_Start
   bool values = false;     // the numbers of ShP_GetValue instead of the texts
+  bool real_time = false;  // steps paced by the step period, as the editor's timer paces them
   bool help = false;
   std::string file;        // for ShP_LoadShema, unchanged
 };

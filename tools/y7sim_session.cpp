@@ -1,6 +1,9 @@
 #include "tools/y7sim_session.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <optional>
 
@@ -126,9 +129,12 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   }
   std::fputs(csv_line(header).c_str(), stdout);
 
+  // The editor's timer never ticks faster than every 55 ms.
+  const double period_ms = std::max(55.0, plugin.get_step() * 1000);
   for (int step = 0; step <= options.steps; ++step) {
     int step_result = shp::kOk;
     if (step > 0) {
+      if (options.real_time) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(period_ms));
       for (std::size_t i = 0; i < options.sets.size(); ++i) {
         if (options.sets[i].step != step) continue;
         result = plugin.set_input(set_inputs[i], options.sets[i].text.c_str());

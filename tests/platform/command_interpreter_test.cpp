@@ -1,7 +1,9 @@
 #include "platform/command_interpreter.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -51,6 +53,20 @@ TEST(CommandInterpreter, ShellRunsTheLineAndGivesItsStatus) {
   EXPECT_EQ(read_text("out.txt"), "one\ntwo\n");
   EXPECT_EQ(run_command_line("exit 3"), 3);
   EXPECT_EQ(run_command_line("kill -9 $$"), 128 + 9);
+}
+
+TEST(CommandInterpreter, ACallersConsoleTakesTheCommandsStreams) {
+  TempDir dir;
+  Comspec comspec(nullptr);
+  std::ofstream("in.txt") << "typed\n";
+  const int input = ::open("in.txt", O_RDONLY | O_CLOEXEC);
+  const int output = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(input, 0);
+  ASSERT_GE(output, 0);
+  EXPECT_EQ(run_command_line("read line; echo \"got $line\"; echo error >&2; exit 2", input, output), 2);
+  ::close(input);
+  ::close(output);
+  EXPECT_EQ(read_text("out.txt"), "got typed\nerror\n");
 }
 
 TEST(CommandInterpreter, ComspecNamesTheInterpreter) {

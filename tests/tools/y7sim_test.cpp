@@ -74,6 +74,12 @@ TEST(Y7sim, RunsTheExamples) {
        "0,0.0000s,0.0000s,0.0000s,0.0000s,0.0000s,FALSE\n"
        "1,30.0000s,70.0000s,100.0000s,30.0000s,70.0000s,TRUE\n"
        "2,50.0000s,70.0000s,120.0000s,41.6667s,70.0000s,FALSE\n"},
+      // Paced as the editor's timer paces them, the steps give the same values.
+      {"-n 2 --real-time -s FlowA=30 -s FlowB=70 -s 2:FlowA=50 mixer",
+       "step,FlowA,FlowB,Total,ShareA,Larger,OutOfBand\n"
+       "0,0.0000s,0.0000s,0.0000s,0.0000s,0.0000s,FALSE\n"
+       "1,30.0000s,70.0000s,100.0000s,30.0000s,70.0000s,TRUE\n"
+       "2,50.0000s,70.0000s,120.0000s,41.6667s,70.0000s,FALSE\n"},
       {"-n 2 --values -s FlowA=30 -s FlowB=70 -s 2:FlowA=50 mixer",
        "step,FlowA,FlowB,Total,ShareA,Larger,OutOfBand\n"
        "0,0,0,0,0,0,0\n"

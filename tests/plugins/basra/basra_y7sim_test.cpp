@@ -1,0 +1,98 @@
+// basra run by y7sim as a user runs it in a pipe, with no display and no
+// terminal: the CSV on standard output, the console on standard error.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/core/run_program.h"
+#include "tests/core/temp_dir.h"
+
+namespace {
+
+using namespace zelta::testing_support;
+
+class BasraY7sim : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path examples = std::filesystem::path(std::getenv("ZELTA_SOURCE_DIR")) / "examples";
+    for (const char* file : {"pump_station.y7", "pumpctl.y7"}) std::filesystem::copy_file(examples / file, file);
+  }
+
+  // y7sim's standard output and exit code; its console is left in console.txt.
+  static std::string y7sim(const std::string& arguments) {
+    return run_program("setsid -w env -u DISPLAY '" + bin_dir() + "/y7sim' -p basra " + arguments +
+                       " 2>console.txt </dev/null; echo \"exit $?\"")
+        .out;
+  }
+
+  static std::string console() {
+    std::ifstream in("console.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  static void write_text(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(BasraY7sim, AScriptSetsInputsBeforeAndAfterItsFirstWait) {
+  const std::string script =
+      "scheme \"pump_station\", 0.5\n"
+      "print \"before \"; level; \" \"; enable\n"
+      "level = 2\n"
+      "enable = true\n"
+      "print \"set \"; level; \" \"; enable\n"
+      "wait 0.25\n"
+      "level = 9.7\n"
+      "print \"level \"; level\n"
+      "wait 100\n";
+  write_text("drive.scr", script);
+  // Steps half a second apart: the first sees what the script set before
+  // its first wait, the second what it set a quarter of a second after the
+  // first step (the host reads the first row meanwhile).
+  const std::string out = y7sim("--real-time -n 2 drive.scr");
+  const std::string header = "step,Level,Enable,Motor1,Motor2,Alarm,AlarmFlag\n";
+  ASSERT_TRUE(out.starts_with(header + "0,")) << out;
+  // Row 0 is read while the script may be setting its inputs; no step has
+  // run yet, so every output is still FALSE.
+  const std::size_t row0_end = out.find('\n', header.size());
+  EXPECT_TRUE(out.substr(header.size(), row0_end - header.size()).ends_with(",FALSE,FALSE,FALSE,FALSE")) << out;
+  EXPECT_EQ(out.substr(row0_end + 1),
+            "1,2.0000s,TRUE,TRUE,FALSE,FALSE,FALSE\n"
+            "2,9.7000s,TRUE,FALSE,FALSE,TRUE,TRUE\n"
+            "exit 0\n");
+  EXPECT_EQ(console(),
+            "LUMO-BASIC v1.0\n"
+            "Zelta: сценарий на BASIC ведёт схему в реальном времени\n\n"
+            "run drive.scr\n"
+            "attempt to open file 'drive.scr'\n"
+            "BASIC: program size: " + std::to_string(script.size()) + "\n" +
+            "BASIC: loaded size: " + std::to_string(script.size()) + "\n" +
+            "---------------------------\n"
+            "before 0.000 0.000\n"
+            "set 2.000 -1.000\n"
+            "Wait for 'Start'\n"
+            "level 9.700\n");
+}
+
+TEST_F(BasraY7sim, ReportsAScriptThatLoadsNoScheme) {
+  write_text("empty.scr", "rem nothing\n");
+  for (const char* script : {"absent.scr", "empty.scr"}) {
+    EXPECT_EQ(y7sim(script), "exit 1\n") << script;
+  }
+  const std::string report = run_program("setsid -w env -u DISPLAY '" + bin_dir() +
+                                         "/y7sim' -p basra empty.scr 2>&1 >/dev/null </dev/null")
+                                 .out;
+  EXPECT_NE(report.find("\nBASIC: the script ended without loading a scheme\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("y7sim: ShP_LoadShema: Ошибка при открытии файла !\nКод ошибки 5\n"), std::string::npos)
+      << report;
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The session of the scripted plug-in with its script thread: the load that
+// waits for the script's scheme, the step that waits for the script's first
+// wait, values set between waits, and a stop while the script waits. The
+// console is a pipe for typed lines and a file for what is shown.
+#include "plugins/basra/script_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "core/scheme_builder.h"
+#include "plugins/lumo/sim_items.h"
+#include "plugins/shp/shp.h"
+#include "tests/core/temp_dir.h"
+
+namespace zelta::basra {
+namespace {
+
+using testing_support::TempDir;
+
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // tank: High = Level > 5 AND Enable.
+    SchemeBuilder s("tank");
+    const SourceRef level = s.input("level", "LREAL", 0, 2);
+    const SourceRef enable = s.input("Enable", "BOOL", 0, 4);
+    const int over = s.block("GT", "Over", 10, 2, {level, s.constant("LREAL", "5.0", 0, 6)});
+    const int high = s.block("AND", "Both", 20, 2, {block_output(over), enable});
+    s.output("High", "BOOL", 30, 2, block_output(high));
+    ASSERT_EQ(s.save("tank.y7"), 0);
+    ASSERT_EQ(::pipe(typed_), 0);
+    const int shown = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(shown, 0);
+    session_.start(std::make_unique<Console>(typed_[0], shown, true));
+  }
+
+  void TearDown() override {
+    session_.stop();
+    ::close(typed_[1]);
+  }
+
+  static void write_text(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+  static std::string shown() {
+    std::ifstream in("console.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Waits until the console shows `text`; false after ten seconds.
+  static bool shows(const std::string& text) {
+    for (int i = 0; i < 1000; ++i) {
+      if (shown().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  void type(const std::string& line) { ASSERT_EQ(::write(typed_[1], line.data(), line.size()), ssize_t(line.size())); }
+
+  std::string output_text(int index) {
+    return session_.with_scheme(std::string("no scheme"), [&](lumo::SimScheme& sim) {
+      char text[shp::kValueBufferSize] = "";
+      lumo::write_output_text(sim, index, text);
+      return std::string(text);
+    });
+  }
+
+  TempDir dir_;
+  ScriptSession session_{300};
+  int typed_[2] = {-1, -1};
+};
+
+TEST_F(Session, StepsWaitForTheScriptsFirstWaitAndSeeWhatItSetsBetweenWaits) {
+  const std::string script =
+             "scheme \"tank\", 0.25\n"
+             "sleep 0.2\n"
+             "level = 7\n"
+             "enable = true\n"
+             "wait 0\n"
+             "print \"stepped\"; high\n"
+             "level = 1\n"
+             "print \"set\"\n"
+             "wait 1000\n";
+  write_text("fill.scr", script);
+  ASSERT_EQ(session_.load("fill"), shp::kOk);
+  EXPECT_EQ(session_.step_period(), 0.25);
+  EXPECT_EQ(output_text(0), "FALSE");
+  // The step waits until the script, after its pause, has set the inputs.
+  EXPECT_EQ(session_.step(), shp::kOk);
+  EXPECT_EQ(output_text(0), "TRUE");
+  ASSERT_TRUE(shows("set\n")) << shown();
+  EXPECT_EQ(session_.step(), shp::kOk);
+  EXPECT_EQ(output_text(0), "FALSE");
+  // The script still waits for its 1000 s; the stop ends it.
+  session_.stop();
+  EXPECT_EQ(session_.step(), shp::kNoSimulation);
+  EXPECT_EQ(shown(),
+            "LUMO-BASIC v1.0\n"
+            "Zelta: сценарий на BASIC ведёт схему в реальном времени\n\n"
+            "run fill\n"
+            "attempt to open file 'fill.scr'\n"
+            "BASIC: program size: " + std::to_string(script.size()) + "\n" +
+            "BASIC: loaded size: " + std::to_string(script.size()) + "\n" +
+            "---------------------------\n"
+            "Wait for 'Start'\n"
+            "stepped-1.000\n"
+            "set\n");
+}
+
+TEST_F(Session, ASchemeThatCannotBeLoadedRefusesTheLoad) {
+  write_text("bad.scr", "scheme \"absent\", 0.1\nwait 10\n");
+  EXPECT_EQ(session_.load("bad"), shp::kLoadFailed);
+  EXPECT_EQ(session_.step(), shp::kNoSimulation);
+  EXPECT_EQ(session_.step_period(), shp::kNoSimulation);
+}
+
+TEST_F(Session, AScriptThatEndsOrRunsWithoutASchemeRefusesTheLoadAndSaysWhy) {
+  write_text("none.scr", "print \"no scheme\"\n");
+  EXPECT_EQ(session_.load("none"), shp::kLoadFailed);
+  EXPECT_TRUE(shows("no scheme\n---------------------------\n")) << shown();
+  EXPECT_TRUE(shows("\nBASIC: the script ended without loading a scheme\n")) << shown();
+
+  write_text("busy.scr", "10 goto 10\n");
+  EXPECT_EQ(session_.load("busy"), shp::kLoadFailed);
+  EXPECT_TRUE(shows("\nBASIC: the script loaded no scheme within 0.3 s\n")) << shown();
+}
+
+TEST_F(Session, ScriptsWithoutWaitsDoNotHoldTheSteps) {
+  write_text("quick.scr", "scheme \"tank\", 0.1\nlevel = 9\nenable = 1\n");
+  ASSERT_EQ(session_.load("quick"), shp::kOk);
+  // The step waits for the script to end, as it never waits.
+  EXPECT_EQ(session_.step(), shp::kOk);
+  EXPECT_EQ(output_text(0), "TRUE");
+}
+
+TEST_F(Session, TheConsoleTakesCommandsAfterTheScript) {
+  write_text("quick.scr", "scheme \"tank\", 0.1\nshell \"echo from the shell\"\n");
+  write_text("second.scr", "print \"second\"\n");
+  ASSERT_EQ(session_.load("quick"), shp::kOk);
+  type("run second\nhelp\necho typed line\nexit\n");
+  EXPECT_TRUE(shows("from the shell\n---------------------------\n")) << shown();
+  EXPECT_TRUE(shows("run(second)\n")) << shown();
+  EXPECT_TRUE(shows(">typed line\n")) << shown();
+  EXPECT_TRUE(shows("second\n---------------------------\n")) << shown();
+  EXPECT_TRUE(shows("эта страничка помощи\n\n")) << shown();
+  EXPECT_TRUE(shows("\nTerminated\n")) << shown();
+  // The scheme stays after the console's end.
+  EXPECT_EQ(session_.step(), shp::kOk);
+}
+
+TEST_F(Session, ASecondLoadEndsTheFirstScriptAndRunsTheNewOne) {
+  write_text("first.scr", "scheme \"tank\", 0.1\nwait 1000\n");
+  write_text("second.scr", "scheme \"tank\", 0.5\nlevel = 8\nenable = true\nwait 0\nprint \"second ran\"\n");
+  ASSERT_EQ(session_.load("first"), shp::kOk);
+  ASSERT_TRUE(shows("Wait for 'Start'\n")) << shown();
+  ASSERT_EQ(session_.load("second"), shp::kOk);
+  EXPECT_EQ(session_.step_period(), 0.5);
+  EXPECT_EQ(session_.step(), shp::kOk);
+  EXPECT_EQ(output_text(0), "TRUE");
+  EXPECT_TRUE(shows("second ran\n")) << shown();
+}
+
+TEST_F(Session, AStopEndsACommandBeingTyped) {
+  write_text("quick.scr", "scheme \"tank\", 0.1\n");
+  ASSERT_EQ(session_.load("quick"), shp::kOk);
+  type("hel");
+  session_.stop();
+  EXPECT_EQ(shown().find("Terminated"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelta::basra
