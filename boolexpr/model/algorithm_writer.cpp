@@ -32,7 +32,9 @@ std::string algorithm_text(const Algorithm& algorithm) {
   write_section(text, "output:", algorithm, VariableKind::kOutput);
   write_section(text, "temp:", algorithm, VariableKind::kTemp);
   text += "program:\n";
-  for (const DisplayLine& line : algorithm.program) text += " " + display_text(line) + "\n";
+  for (const DisplayLine& line : algorithm.program) {
+    if (!line.empty()) text += " " + display_text(line) + "\n";
+  }
   return text;
 }
 

@@ -9,7 +9,8 @@
 namespace zelta::bxe {
 
 // The file's text: the four section headers, every item on its own line after
-// one blank, a threshold only when it is not 1.0.
+// one blank, a threshold only when it is not 1.0; empty program lines are
+// left out.
 std::string algorithm_text(const Algorithm& algorithm);
 
 // Writes the text atomically; false when the file cannot be written.

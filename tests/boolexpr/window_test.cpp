@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include "boolexpr/app/program_editor.h"
 #include "boolexpr/app/variables_dialog.h"
 #include "boolexpr/model/algorithm_reader.h"
+#include "boolexpr/model/algorithm_writer.h"
 #include "boolexpr/model/display_line.h"
 #include "platform/atomic_file.h"
 #include "tests/core/temp_dir.h"
@@ -45,16 +47,26 @@ class RecordingUser : public User {
   }
 };
 
+// One application for every test, on the offscreen platform.
+class QtEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    application_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { application_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "bxe_window_test";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> application_;
+};
+
+[[maybe_unused]] testing::Environment* const kQtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
 class Window : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "bxe_window_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-  }
-
   void SetUp() override {
     window = std::make_unique<MainWindow>(user, sender);
     window->show();
@@ -126,7 +138,7 @@ TEST_F(Window, OpenShowsTheReaderBoxesAndKeepsTheTitleOnFailure) {
   EXPECT_EQ(display_text(window->algorithm().program[0]), "Y=!A");
 
   action(100)->trigger();
-  EXPECT_TRUE(window->algorithm().program.empty());
+  EXPECT_EQ(algorithm_text(window->algorithm()), "input:\noutput:\ntemp:\nprogram:\n");
   EXPECT_EQ(window->windowTitle(), "BXE - NONAME");
 }
 
@@ -183,13 +195,21 @@ TEST_F(Window, BarsAreDrawnOverInvertedCharactersOnly) {
   EXPECT_EQ(inked(0, editor->bar_y(0, 1)), 0);  // over Y
 }
 
+// Keys with text beyond ASCII, which QTest::keyClicks cannot send.
+void type_unicode(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+  }
+}
+
 TEST(VariablesDialogTest, EditsNamesThresholdsAndKinds) {
   VariablesDialog dialog({{"A", VariableKind::kInput}, {"Y", VariableKind::kOutput}});
   auto* name = dialog.findChild<QLineEdit*>("name");
   auto* threshold = dialog.findChild<QDoubleSpinBox*>("threshold");
   QTest::mouseClick(dialog.findChild<QPushButton*>("new"), Qt::LeftButton);
   name->selectAll();
-  QTest::keyClicks(name, "уровень");
+  type_unicode(name, "уровень");
   threshold->setValue(2.5);
   QTest::mouseClick(dialog.findChild<QPushButton*>("previous"), Qt::LeftButton);
   dialog.findChild<QRadioButton*>("temp")->setChecked(true);  // Y becomes a temp

@@ -2,6 +2,9 @@
 // y7sim with runa through stimulus files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -132,6 +135,24 @@ TEST_F(Translated, DumpShowsTheNamesAndCountsOfTheRules) {
   EXPECT_EQ(dump.out.find("e0_Z3"), std::string::npos);
   EXPECT_EQ(dump.out.find("ton_1"), std::string::npos);
   EXPECT_NE(dump.out.find("status 0"), std::string::npos);
+}
+
+TEST_F(Translated, TheConveyorExampleLatchesWarnsAndWatchesItsLevel) {
+  const char* source = std::getenv("ZELTA_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::filesystem::copy_file(std::string(source) + "/examples/conveyor.a1", "alg.a1");
+  const auto run = run_program("'" + bin_dir() + "/bxewin' --translate alg.a1 2>&1");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  // No delay: START latches the belt, a low level stops it for a while,
+  // STOP ends the run.
+  const std::string blocks =
+      "1:\ntstart_u=0\nlevel_u=2.5\nlevel=3\nstart=1\n2:\nstart=0\n4:\nlevel=1\n5:\nlevel=3\n6:\nstop=1\n7:\nstop=0\n";
+  EXPECT_EQ(truth(simulate(blocks, 7, "BELT")), (std::vector<int>{1, 1, 1, 0, 1, 0, 0}));
+  EXPECT_EQ(truth(simulate(blocks, 7, "HORN")), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
+  // A preset of an hour: the horn sounds and the belt waits.
+  const std::string waiting = "1:\ntstart_u=360000000\nlevel_u=2.5\nlevel=3\nstart=1\n2:\nstart=0\n4:\nstop=1\n";
+  EXPECT_EQ(truth(simulate(waiting, 4, "HORN")), (std::vector<int>{1, 1, 1, 0}));
+  EXPECT_EQ(truth(simulate(waiting, 4, "BELT")), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST(TranslateCommand, WritesIntoTheFolderAndPrintsThePath) {
