@@ -26,7 +26,7 @@ DebuggerDialog::DebuggerDialog(Debugger& debugger, QWidget* parent) : QDialog(pa
   setWindowTitle(QString::fromUtf8("Отладка"));
   table_ = new QTableWidget(0, 3);
   table_->setObjectName("values");
-  table_->setHorizontalHeaderLabels({QString::fromUtf8("Имя"), QString::fromUtf8("Значение"), QString()});
+  table_->setHorizontalHeaderLabels({QString::fromUtf8("Имя"), QString::fromUtf8("Значение"), QString::fromUtf8("Вид")});
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -15,6 +15,23 @@ namespace {
 
 constexpr int kMargin = 6;
 constexpr int kBarStep = 3;  // pixels between the bars of two levels
+constexpr int kLineGap = 4;
+
+// The fixed font has no arrows of its own: a shaft (two for "=>") and a head
+// across the whole cell.
+void draw_arrow(QPainter& painter, const QRect& cell, bool doubled) {
+  const int middle = cell.top() + cell.height() / 2;
+  const int head = cell.width() / 3;
+  const int right = cell.right() - 1;
+  if (doubled) {
+    painter.drawLine(cell.left() + 1, middle - 2, right - 2, middle - 2);
+    painter.drawLine(cell.left() + 1, middle + 2, right - 2, middle + 2);
+  } else {
+    painter.drawLine(cell.left() + 1, middle, right, middle);
+  }
+  painter.drawLine(right - head, middle - head, right, middle);
+  painter.drawLine(right - head, middle + head, right, middle);
+}
 
 }  // namespace
 
@@ -50,7 +67,7 @@ int ProgramEditor::bar_room() const {
   return kBarStep * deepest + 2;
 }
 
-int ProgramEditor::line_height() const { return fontMetrics().height() + bar_room(); }
+int ProgramEditor::line_height() const { return fontMetrics().height() + bar_room() + kLineGap; }
 
 QSize ProgramEditor::sizeHint() const { return QSize(char_width() * 60, line_height() * 12); }
 
@@ -68,7 +85,11 @@ void ProgramEditor::paintEvent(QPaintEvent*) {
     for (std::size_t k = 0; k < lines_[l].size(); ++k) {
       const DisplayChar& dc = lines_[l][k];
       const QRect cell = char_cell(static_cast<int>(l), static_cast<int>(k));
-      painter.drawText(cell.left(), cell.top() + fontMetrics().ascent(), shown_char(dc.c));
+      if (dc.c == kArrowGlyph || dc.c == kDoubleArrowGlyph) {
+        draw_arrow(painter, cell, dc.c == kDoubleArrowGlyph);
+      } else {
+        painter.drawText(cell.left(), cell.top() + fontMetrics().ascent(), shown_char(dc.c));
+      }
       for (int level = 1; level <= dc.depth; ++level) {
         const int y = bar_y(static_cast<int>(l), level);
         painter.drawLine(cell.left(), y, cell.right(), y);

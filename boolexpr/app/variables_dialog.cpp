@@ -53,6 +53,7 @@ VariablesDialog::VariablesDialog(std::vector<Variable> variables, QWidget* paren
   auto* remove_button = new QPushButton(QString::fromUtf8("Удалить"));
   remove_button->setObjectName("delete");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Отмена"));
 
   auto* fields = new QFormLayout;
   fields->addRow(QString::fromUtf8("Имя"), name_);

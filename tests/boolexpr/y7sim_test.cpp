@@ -166,6 +166,9 @@ TEST(TranslateCommand, WritesIntoTheFolderAndPrintsThePath) {
   const auto here = run_program("'" + bin_dir() + "/bxewin' --translate plant.a1 2>/dev/null");
   EXPECT_EQ(here.out, "plant.y7\n");
   EXPECT_TRUE(std::filesystem::exists("plant.y7"));
+  const auto nowhere = run_program("'" + bin_dir() + "/bxewin' --translate plant.a1 -o missing 2>&1");
+  EXPECT_EQ(nowhere.exit_code, 1);
+  EXPECT_NE(nowhere.out.find("missing/plant.y7"), std::string::npos) << nowhere.out;
 }
 
 TEST(TranslateCommand, PrintsTheBoxesOfAReaderErrorAndFails) {
