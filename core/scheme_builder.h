@@ -32,6 +32,8 @@ class SchemeBuilder {
   // Connects pin `pin` of an existing block (for feedback, which needs the
   // block before its driver exists).
   void connect(int block, int pin, SourceRef driver);
+  // Drives an existing temp variable (one read before its driver is built).
+  void drive(SourceRef temp, SourceRef driver);
 
   const Scheme& scheme() const { return scheme_; }
   // Writes the scheme as a Y7 file; 0 on success.

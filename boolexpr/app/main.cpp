@@ -1,0 +1,28 @@
+// bxewin: the window, or with --translate the translation alone.
+#include <QApplication>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "boolexpr/app/main_window.h"
+#include "boolexpr/model/translate_command.h"
+#include "platform/version.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments[0] == "--translate") {
+    return zelta::bxe::run_translate_command({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);
+  }
+  if (!arguments.empty() && arguments[0] == "--version") {
+    std::cout << "bxewin " << zelta::kVersion << "\n";
+    return 0;
+  }
+  QApplication application(argc, argv);
+  zelta::bxe::QtUser user;
+  zelta::bxe::MainWindow window(user, QApplication::applicationDirPath() + "/y7send");
+  user.set_parent(&window);
+  window.resize(640, 420);
+  window.show();
+  if (arguments.size() == 1) window.open(QString::fromStdString(arguments[0]));
+  return application.exec();
+}

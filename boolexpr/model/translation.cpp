@@ -1,0 +1,238 @@
+#include "boolexpr/model/translation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/code_page.h"
+#include "core/link_table.h"
+#include "core/scheme_builder.h"
+#include "core/y7_file.h"
+#include "platform/atomic_file.h"
+
+namespace zelta::bxe {
+
+namespace {
+
+constexpr int kLastCell = 255;
+
+std::string format(const char* pattern, int a, int b = 0, int c = 0) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, a, b, c);
+  return text;
+}
+
+int row(int k) { return std::min(10 * k + 10, kLastCell); }
+
+SourceRef invert(SourceRef ref) {
+  ref.mode = ref.mode == kLinkInverted ? kLinkDirect : kLinkInverted;
+  return ref;
+}
+
+bool is_block(SourceRef ref) { return ref.kind <= kMaxBlockKind; }
+
+class Translator {
+ public:
+  Translator(const Algorithm& algorithm, const std::string& name)
+      : algorithm_(algorithm), builder_(cp1251_to_stored(name)) {}
+
+  Translation run() {
+    Translation translation;
+    add_variables();
+    for (std::size_t e = 0; e < algorithm_.equations.size(); ++e) {
+      add_equation(static_cast<int>(e), algorithm_.equations[e], translation.messages);
+    }
+    translation.scheme = builder_.scheme();
+    translation.ok = lay_out(translation.scheme, translation.messages);
+    return translation;
+  }
+
+ private:
+  std::string stored(const std::string& name) const { return cp1251_to_stored(name); }
+
+  int block(const char* type, const std::vector<SourceRef>& pins, const std::string& instance = {}) {
+    return builder_.block(type, instance, 0, 0, pins);
+  }
+
+  // Per variable: what an operand of it reads, and for a timer its preset.
+  void add_variables() {
+    const std::size_t count = algorithm_.variables.size();
+    operand_.resize(count);
+    preset_.resize(count);
+    timer_driven_.assign(count, false);
+    int input_row = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Variable& variable = algorithm_.variables[i];
+      if (variable.kind != VariableKind::kInput) continue;
+      const std::string name = stored(variable.name);
+      const std::string tmp = "tmp_" + name;
+      if (is_timer(variable)) {
+        preset_[i] = builder_.input(name + "_u", "TIME", 0, row(input_row++));
+        operand_[i] = builder_.temp(tmp, "BOOL", unconnected());
+      } else if (is_analog(variable)) {
+        const SourceRef value = builder_.input(name, "LREAL", 0, row(input_row++));
+        const SourceRef threshold = builder_.input(name + "_u", "LREAL", 0, row(input_row++));
+        operand_[i] = builder_.temp(tmp, "BOOL", block_output(block("GE", {value, threshold})));
+      } else {
+        const SourceRef value = builder_.input(name, "BOOL", 0, row(input_row++));
+        operand_[i] = builder_.temp(tmp, "BOOL", block_output(block("MOVE", {value})));
+      }
+    }
+    constant_row_ = input_row;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Variable& variable = algorithm_.variables[i];
+      if (variable.kind == VariableKind::kOutput) {
+        operand_[i] = builder_.temp("tmp_" + stored(variable.name), "BOOL", unconnected());
+        builder_.output(stored(variable.name), "BOOL", 0, 0, operand_[i]);
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const Variable& variable = algorithm_.variables[i];
+      if (variable.kind == VariableKind::kTemp) operand_[i] = builder_.temp(stored(variable.name), "BOOL", unconnected());
+    }
+  }
+
+  SourceRef add_term(const Term& term) {
+    std::vector<SourceRef> stack;
+    for (const Op& op : term) {
+      switch (op.kind) {
+        case Op::kVariable: stack.push_back(operand_[static_cast<std::size_t>(op.index)]); break;
+        case Op::kNumber:
+          stack.push_back(builder_.constant("BOOL", op.number != 0 ? "TRUE" : "FALSE", 0, row(constant_row_++)));
+          break;
+        case Op::kNot: stack.back() = invert(stack.back()); break;
+        case Op::kAnd:
+        case Op::kOr: {
+          const SourceRef right = stack.back();
+          stack.pop_back();
+          stack.back() = block_output(block(op.kind == Op::kAnd ? "AND" : "OR", {stack.back(), right}));
+          break;
+        }
+        case Op::kTimer: {
+          const auto timer = static_cast<std::size_t>(op.index);
+          const int ton = block("TON", {stack.back(), preset_[timer]}, format("ton_%d", ton_count_++));
+          // The first timer of an input drives its temp; a second use of the
+          // same input gets a timer of its own, read directly.
+          stack.back() = block_output(ton);
+          if (!timer_driven_[timer]) {
+            builder_.drive(operand_[timer], block_output(ton));
+            timer_driven_[timer] = true;
+            stack.back() = operand_[timer];
+          }
+          break;
+        }
+      }
+    }
+    return stack.back();
+  }
+
+  // MOVE for one source, OR with one pin per source for several.
+  int combine(const std::vector<SourceRef>& sources) {
+    return sources.size() == 1 ? block("MOVE", sources) : block("OR", sources);
+  }
+
+  void add_equation(int e, const Equation& equation, std::vector<Message>& messages) {
+    std::vector<SourceRef> pieces;
+    for (std::size_t b = 0; b < equation.pieces.size(); ++b) {
+      std::vector<SourceRef> terms;
+      const Piece& piece = equation.pieces[b];
+      for (std::size_t d = 0; d < piece.terms.size(); ++d) {
+        const int move = block("MOVE", {add_term(piece.terms[d])});
+        terms.push_back(builder_.temp(format("tmp_e%d_b%d_d%d", e, static_cast<int>(b), static_cast<int>(d)), "BOOL",
+                                      block_output(move)));
+      }
+      pieces.push_back(builder_.temp(format("tmp_e%d_b%d", e, static_cast<int>(b)), "BOOL", block_output(combine(terms))));
+    }
+
+    std::vector<SourceRef> results;
+    SourceRef reached = pieces[0];
+    if (equation.pieces[0].mode == kAfterDoubleArrow) results.push_back(reached);
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+      const SourceRef latch = builder_.temp(format("e%d_Z%d", e, static_cast<int>(k)), "BOOL", unconnected());
+      const int hold = block("AND", {pieces[k], latch});
+      builder_.drive(latch, block_output(block("OR", {reached, block_output(hold)})));
+      reached = builder_.temp(format("tmp_bl_%d", latch_count_++), "BOOL", block_output(block("AND", {latch, pieces[k]})));
+      if (equation.pieces[k].mode == kAfterDoubleArrow) results.push_back(reached);
+    }
+
+    const Variable& target = algorithm_.variables[static_cast<std::size_t>(equation.target)];
+    if (results.empty()) {
+      messages.push_back(Message{"Warning", cp1251_to_utf8(target.name) + ": нет части после \"=>\", цель не управляется",
+                                 MessageIcon::kExclamation});
+      return;
+    }
+    builder_.drive(operand_[static_cast<std::size_t>(equation.target)], block_output(combine(results)));
+  }
+
+  // Columns by depth in evaluation order, rows by number within the depth;
+  // a block read before it is built (a latch's own state) is feedback and
+  // does not count for depth.
+  bool lay_out(Scheme& scheme, std::vector<Message>& messages) const {
+    const bool fits = scheme.blocks.size() <= static_cast<std::size_t>(kMaxBlocks) &&
+                      scheme.inputs.size() <= kMaxRecordsPerKind && scheme.temps.size() <= kMaxRecordsPerKind &&
+                      scheme.outputs.size() <= kMaxRecordsPerKind && scheme.constants.size() <= kMaxRecordsPerKind;
+    if (!fits) return too_big(messages);
+    std::vector<int> level(scheme.blocks.size(), 0);
+    std::vector<int> per_level(kMaxLevels, 0);
+    int deepest = 0;
+    for (std::size_t i = 0; i < scheme.blocks.size(); ++i) {
+      for (SourceRef pin : scheme.blocks[i].pins) {
+        if (pin.kind == kSourceTemp) pin = scheme.temps[pin.index].source;
+        if (is_block(pin) && pin.kind < i) level[i] = std::max(level[i], level[pin.kind] + 1);
+      }
+      if (level[i] >= kMaxLevels) return too_big(messages);
+      deepest = std::max(deepest, level[i]);
+      scheme.blocks[i].x = static_cast<std::uint8_t>(5 * level[i] + 5);
+      scheme.blocks[i].y = static_cast<std::uint8_t>(row(per_level[static_cast<std::size_t>(level[i])]++));
+    }
+    for (std::size_t o = 0; o < scheme.outputs.size(); ++o) {
+      OutputRec& output = scheme.outputs[o];
+      output.x = static_cast<std::uint8_t>(std::min(5 * deepest + 10, kLastCell));
+      output.y = static_cast<std::uint8_t>(row(static_cast<int>(o)));
+    }
+    build_link_table(scheme);
+    if (!count_links(scheme)) return too_big(messages);
+    return true;
+  }
+
+  static bool too_big(std::vector<Message>& messages) {
+    messages.push_back(Message{"Error", "Алгоритм не помещается в схему", MessageIcon::kStop});
+    return false;
+  }
+
+  const Algorithm& algorithm_;
+  SchemeBuilder builder_;
+  std::vector<SourceRef> operand_;
+  std::vector<SourceRef> preset_;
+  std::vector<bool> timer_driven_;
+  int constant_row_ = 0;
+  int ton_count_ = 0;
+  int latch_count_ = 0;
+};
+
+}  // namespace
+
+Translation translate(const Algorithm& algorithm, const std::string& name) {
+  return Translator(algorithm, name).run();
+}
+
+std::string scheme_name_of(const std::string& algorithm_path) {
+  const std::size_t slash = algorithm_path.find_last_of("/\\");
+  std::string stem = slash == std::string::npos ? algorithm_path : algorithm_path.substr(slash + 1);
+  const std::size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && dot > 0) stem.resize(dot);
+  return stem;
+}
+
+std::string scheme_path_of(const std::string& algorithm_path, const std::string& directory) {
+  const std::string file = scheme_name_of(algorithm_path) + ".y7";
+  if (directory.empty()) return file;
+  return directory.back() == '/' ? directory + file : directory + "/" + file;
+}
+
+bool write_scheme(const std::string& path, const Scheme& scheme) {
+  const std::vector<std::uint8_t> bytes = scheme_bytes(scheme);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return platform::write_file_atomically(path, text) == platform::WriteStatus::ok;
+}
+
+}  // namespace zelta::bxe
