@@ -52,9 +52,8 @@ std::optional<std::string> algorithm_name(const std::string& path) {
 
 std::string controller_ini_path() { return platform::find_file_ignoring_case(kControllerIni); }
 
-bool update_controller_ini(Connection& connection, const std::string& algorithm, SendOutput& output) {
+bool rewrite_controller_ini(const std::string& path, const std::string& algorithm, SendOutput& output) {
   output.log("Анализ инициализации\r\n");
-  const std::string path = controller_ini_path();
   TextList lines(quiet_text_report);
   if (!lines.load(path)) {
     report_text_error(output, kTextFileError);
@@ -79,6 +78,12 @@ bool update_controller_ini(Connection& connection, const std::string& algorithm,
     return false;
   }
   output.log("Информация успешно добавлена\r\n");
+  return true;
+}
+
+bool update_controller_ini(Connection& connection, const std::string& algorithm, SendOutput& output) {
+  const std::string path = controller_ini_path();
+  if (!rewrite_controller_ini(path, algorithm, output)) return false;
   output.log("Передача файла инициализации MOX.INI\r\n");
   const int sent = write_file(connection, path, kControllerIni);
   if (sent <= 0) {

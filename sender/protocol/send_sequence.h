@@ -39,6 +39,13 @@ std::string controller_ini_path();
 // Runs the whole sequence; true when every step that applies succeeded.
 bool run_send_sequence(ProtocolState& state, const SendRequest& request, SendOutput& output);
 
+// Steps of the MOX.INI update before the upload: the file at `path` loses
+// what an earlier algorithm left and gains the section of `algorithm`, whose
+// scheme is loaded from the working directory. False (with its log line or
+// message box) when the file or scheme cannot be read, a type is refused or
+// the file cannot be saved; the file is then as it was.
+bool rewrite_controller_ini(const std::string& path, const std::string& algorithm, SendOutput& output);
+
 // The MOX.INI part alone, on a connection already made: the file is read from
 // the working directory, updated for `algorithm` and written back.
 bool update_controller_ini(Connection& connection, const std::string& algorithm, SendOutput& output);
