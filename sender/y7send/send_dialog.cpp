@@ -85,6 +85,8 @@ SendDialog::SendDialog(ProtocolState& state, const std::string& algorithm, Messa
   buttons->addWidget(back);
   layout->addLayout(buttons, 3, 0, 1, 2);
   resize(480, 320);
+  // The file comes from the command line; the address is what the user types.
+  address_->setFocus();
 
   connect(send_, &QPushButton::clicked, this, &SendDialog::start_sending);
   connect(back, &QPushButton::clicked, this, &QDialog::reject);
