@@ -23,22 +23,30 @@ void write_random_file(const std::string& path, std::size_t size) {
   platform::write_file_atomically(path, bytes);
 }
 
-// y7ctl started in a folder of the bench; its port read from its first line.
-std::uint16_t start_controller(testing_support::BackgroundProgram& program) {
-  const std::string banner = program.read_line();
-  return static_cast<std::uint16_t>(std::stoi(banner.substr(banner.rfind(':') + 1)));
-}
+// A folder of the bench with a file to send, and y7ctl storing into its
+// sub-folder ctl on a free port.
+class Y7ctlFolder {
+ public:
+  Y7ctlFolder(const std::string& file, std::size_t size) {
+    write_random_file(file, size);
+    const std::string banner = controller_.read_line();
+    port_ = static_cast<std::uint16_t>(std::stoi(banner.substr(banner.rfind(':') + 1)));
+  }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  testing_support::TempDir folder_;
+  bool made_ = std::filesystem::create_directory("ctl");  // before y7ctl starts
+  testing_support::BackgroundProgram controller_{{Y7CTL, "--port", "0", "ctl"}};
+  std::uint16_t port_ = 0;
+};
 
 void BM_WriteOneMiBToY7ctl(benchmark::State& state) {
-  testing_support::TempDir folder;
-  std::filesystem::create_directory("ctl");
-  write_random_file("big.bin", 1 << 20);
-  testing_support::BackgroundProgram controller({Y7CTL, "--port", "0", "ctl"});
-  const std::uint16_t port = start_controller(controller);
+  const Y7ctlFolder folder("big.bin", 1 << 20);
   sender::ProtocolState protocol;
   for (auto _ : state) {
     sender::Connection connection(protocol);
-    connection.connect("127.0.0.1", port);
+    connection.connect("127.0.0.1", folder.port());
     if (sender::write_file(connection, "big.bin", "big.bin") != 1 << 20) state.SkipWithError("the write failed");
   }
   state.SetBytesProcessed(state.iterations() * (1 << 20));
@@ -48,12 +56,8 @@ BENCHMARK(BM_WriteOneMiBToY7ctl)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The repetition period is an argument: the programs use 2000 ms, which would
 // make one run take about a minute; the time scales with the period.
 void BM_Write64KiBThroughLossyRelay(benchmark::State& state) {
-  testing_support::TempDir folder;
-  std::filesystem::create_directory("ctl");
-  write_random_file("data.bin", 64 << 10);
-  testing_support::BackgroundProgram controller({Y7CTL, "--port", "0", "ctl"});
-  const std::uint16_t port = start_controller(controller);
-  testing_support::LossyRelay relay(port, testing_support::RelayFaults{0.10, 0, 0, 11});
+  const Y7ctlFolder folder("data.bin", 64 << 10);
+  testing_support::LossyRelay relay(folder.port(), testing_support::RelayFaults{0.10, 0, 0, 11});
   sender::ProtocolState protocol;
   const sender::RetryPolicy policy{static_cast<int>(state.range(0)), 1000};
   for (auto _ : state) {
