@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -149,7 +150,11 @@ TEST_F(SendDialogTest, ClosingStopsATransferAtOnce) {
   send(dialog, "127.0.0.1");
   QTRY_VERIFY_WITH_TIMEOUT(entries(dialog).size() == 2, 5000);
   ASSERT_TRUE(dialog.sending());
+  QElapsedTimer closing;
+  closing.start();
   QTest::mouseClick(control<QPushButton>(dialog, kIdBack), Qt::LeftButton);
+  // Within a poll of the stop flag, not after the 30 s of repetitions.
+  EXPECT_LT(closing.elapsed(), 1500);
   EXPECT_FALSE(dialog.sending());
   EXPECT_FALSE(dialog.isVisible());
 }
