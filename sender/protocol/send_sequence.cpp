@@ -62,6 +62,14 @@ bool rewrite_controller_ini(const std::string& path, const std::string& algorith
   // The line feed that ends the file is not a line of its own: without this
   // every upload would add an empty line.
   if (lines.count() > 0 && lines.get(lines.count() - 1)->text.empty()) lines.remove(lines.count() - 1);
+  // A file written on Windows ends its lines in CR LF: the CRs come off for the
+  // update and go back on for saving, so that the file keeps its form.
+  const bool carriage_returns = lines.count() > 0 && lines.get(0)->text.ends_with('\r');
+  if (carriage_returns) {
+    for (int i = 0; i < lines.count(); ++i) {
+      if (lines.get(i)->text.ends_with('\r')) lines.get(i)->text.pop_back();
+    }
+  }
   remove_old_algorithm(lines);
   const Scheme scheme = construct(algorithm + ".y7");
   if (!scheme.ok()) {
@@ -72,6 +80,9 @@ bool rewrite_controller_ini(const std::string& path, const std::string& algorith
   if (!append_algorithm(lines, scheme, algorithm, refused_type)) {
     output.log(format("ОШИБКА типов %s\r\n", cp866_to_utf8(refused_type)));
     return false;
+  }
+  if (carriage_returns) {
+    for (int i = 0; i < lines.count(); ++i) lines.get(i)->text += '\r';
   }
   if (!lines.save(path)) {
     report_text_error(output, kTextFileError);

@@ -146,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"a last line without a line feed", "[main]\nanum=5", "motor", "[main]\n anum=0\n" + kMotorSection,
                 kDone},
         IniCase{"an empty file", "", "motor", kMotorSection, kDone},
+        IniCase{"lines ending in CR LF keep them",
+                "[main]\r\nanum=0\r\n[achan5]\r\nid=1 \r\n[dchan2]\r\nid=30000\r\n", "motor",
+                "[main]\r\n anum=1\r\n[achan0]\r\nid=1\r\n" + kUserHeader +
+                    "motor)\r\n on=motor.y7\r\n kdo_START=\r\n kai_SP=\r\n kat_T1=\r\n",
+                kDone},
         IniCase{"a type the controller cannot hold", kPlain, "pump", kPlain,
                 {"Анализ инициализации\r\n", "ОШИБКА типов REAL\r\n"}},
         IniCase{"a scheme that cannot be loaded", kPlain, "ghost", kPlain,
