@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -125,6 +126,23 @@ TEST_F(SendDialogTest, SendsTheSchemeAndLogsNewestFirst) {
                              }));
   EXPECT_TRUE(control<QPushButton>(dialog, kIdSend)->isEnabled());
   EXPECT_TRUE(boxes.shown.empty());
+
+  // The ten entries are drawn as ten lines of text from the top, nothing below.
+  QPlainTextEdit* log = control<QPlainTextEdit>(dialog, kIdLog);
+  const QImage image = log->viewport()->grab().toImage();
+  const int line = log->fontMetrics().lineSpacing();
+  ASSERT_GT(image.height(), 12 * line);
+  std::vector<bool> inked(static_cast<std::size_t>(image.height()), false);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width() && !inked[static_cast<std::size_t>(y)]; ++x) {
+      inked[static_cast<std::size_t>(y)] = QColor(image.pixel(x, y)).lightness() < 128;
+    }
+  }
+  for (int entry = 0; entry < 10; ++entry) {
+    const auto first = inked.begin() + entry * line + 4;
+    EXPECT_TRUE(std::any_of(first, first + line, [](bool ink) { return ink; })) << "entry " << entry;
+  }
+  EXPECT_TRUE(std::none_of(inked.begin() + 11 * line + 4, inked.end(), [](bool ink) { return ink; }));
 }
 
 TEST_F(SendDialogTest, StaysResponsiveAndLogsWhileTheControllerIsSilent) {
