@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "platform/atomic_file.h"
+
 namespace zelta {
 
 namespace {
@@ -123,16 +125,15 @@ bool TextList::sort(int criterion) {
 }
 
 bool TextList::save(const std::string& path) const {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
+  std::string bytes;
+  for (const TextLine& line : lines_) {
+    bytes += line.text;
+    bytes += '\n';
+  }
+  if (platform::write_file_atomically(path, bytes) != platform::WriteStatus::ok) {
     report(kTextFileError);
     return false;
   }
-  for (const TextLine& line : lines_) {
-    std::fwrite(line.text.data(), 1, line.text.size(), file);
-    std::fputc('\n', file);
-  }
-  std::fclose(file);
   return true;
 }
 

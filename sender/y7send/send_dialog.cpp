@@ -1,0 +1,140 @@
+#include "sender/y7send/send_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include "platform/clock.h"
+#include "sender/protocol/send_sequence.h"
+#include "sender/y7send/log_entry.h"
+
+namespace zelta::sender {
+
+namespace {
+
+QString id_name(int id) { return QStringLiteral("id%1").arg(id); }
+
+class StopBoxes final : public MessageBoxes {
+ public:
+  void show(QWidget* parent, const std::string& title, const std::string& text) override {
+    QMessageBox::critical(parent, QString::fromStdString(title), QString::fromStdString(text));
+  }
+};
+
+// Hands the sequence's output from the sending thread to the dialog's thread.
+class DialogOutput final : public SendOutput {
+ public:
+  DialogOutput(SendDialog* dialog, std::function<void(QString)> add_entry,
+               std::function<void(std::string, std::string)> show_box)
+      : dialog_(dialog), add_entry_(std::move(add_entry)), show_box_(std::move(show_box)) {}
+
+  void log(const std::string& text) override {
+    const QString entry = QString::fromStdString(log_entry(platform::time_of_day_ms(), text));
+    QMetaObject::invokeMethod(dialog_, [add = add_entry_, entry] { add(entry); }, Qt::QueuedConnection);
+  }
+  void message_box(const std::string& title, const std::string& text) override {
+    QMetaObject::invokeMethod(dialog_, [show = show_box_, title, text] { show(title, text); }, Qt::QueuedConnection);
+  }
+
+ private:
+  SendDialog* dialog_;
+  std::function<void(QString)> add_entry_;
+  std::function<void(std::string, std::string)> show_box_;
+};
+
+}  // namespace
+
+MessageBoxes& standard_message_boxes() {
+  static StopBoxes boxes;
+  return boxes;
+}
+
+SendDialog::SendDialog(ProtocolState& state, const std::string& algorithm, MessageBoxes& boxes,
+                       DialogSettings settings, QWidget* parent)
+    : QDialog(parent), state_(state), boxes_(boxes), settings_(settings) {
+  setWindowTitle(QStringLiteral("Y7Send"));
+  algorithm_ = new QLineEdit(QString::fromStdString(algorithm), this);
+  algorithm_->setObjectName(id_name(kIdAlgorithm));
+  address_ = new QLineEdit(this);
+  address_->setObjectName(id_name(kIdAddress));
+  log_ = new QPlainTextEdit(this);
+  log_->setObjectName(id_name(kIdLog));
+  log_->setReadOnly(true);
+  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  send_ = new QPushButton(QStringLiteral("Отправить"), this);
+  send_->setObjectName(id_name(kIdSend));
+  send_->setDefault(true);
+  auto* back = new QPushButton(QStringLiteral("Вернуться"), this);
+  back->setObjectName(id_name(kIdBack));
+  back->setAutoDefault(false);
+
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Алгоритм:"), this), 0, 0);
+  layout->addWidget(algorithm_, 0, 1);
+  layout->addWidget(new QLabel(QStringLiteral("IP-адрес:"), this), 1, 0);
+  layout->addWidget(address_, 1, 1);
+  layout->addWidget(log_, 2, 0, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(send_);
+  buttons->addWidget(back);
+  layout->addLayout(buttons, 3, 0, 1, 2);
+  resize(480, 320);
+  // The file comes from the command line; the address is what the user types.
+  address_->setFocus();
+
+  connect(send_, &QPushButton::clicked, this, &SendDialog::start_sending);
+  connect(back, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+SendDialog::~SendDialog() { stop_worker(); }
+
+void SendDialog::done(int result) {
+  stop_worker();
+  QDialog::done(result);
+}
+
+void SendDialog::stop_worker() {
+  if (!worker_.joinable()) return;
+  stop_ = true;
+  worker_.join();
+}
+
+void SendDialog::add_log_entry(const QString& entry) {
+  QTextCursor cursor(log_->document());
+  cursor.movePosition(QTextCursor::Start);
+  cursor.insertText(entry);
+}
+
+void SendDialog::start_sending() {
+  if (worker_.joinable()) return;
+  send_->setEnabled(false);
+  stop_ = false;
+  SendRequest request;
+  request.algorithm_path = algorithm_->text().toStdString();
+  request.address = address_->text().trimmed().toStdString();
+  request.port = settings_.port;
+  request.policy = settings_.policy;
+  request.stop = &stop_;
+  auto output = std::make_shared<DialogOutput>(
+      this, [this](const QString& entry) { add_log_entry(entry); },
+      [this](const std::string& title, const std::string& text) { boxes_.show(this, title, text); });
+  worker_ = std::thread([this, request, output] {
+    const bool success = run_send_sequence(state_, request, *output);
+    QMetaObject::invokeMethod(
+        this,
+        [this, success] {
+          if (worker_.joinable()) worker_.join();
+          send_->setEnabled(true);
+          emit finished_sending(success);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+}  // namespace zelta::sender
