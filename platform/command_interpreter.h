@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zelta::platform {
 
@@ -13,5 +14,11 @@ namespace zelta::platform {
 // Returns the command's exit status, 128 + the signal number when a signal
 // ended it, or -1 when no interpreter could be started.
 int run_command_line(const std::string& line);
+
+// The word as the command interpreter reads it back as one argument with
+// nothing in it interpreted: unchanged when it holds only letters, digits and
+// "+,-./:=@_%", else in single quotes (a quote inside as '\''). An empty
+// word is ''.
+std::string shell_word(std::string_view word);
 
 }  // namespace zelta::platform

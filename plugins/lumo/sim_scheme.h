@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/builtin.h"
 #include "core/scheme.h"
+#include "platform/clock.h"
 
 namespace zelta::lumo {
 
@@ -53,11 +55,18 @@ struct SimScheme {
 // otherwise be instantiated without end.
 constexpr int kMaxNesting = 32;
 
+// Blocks a whole tree may hold. Every block is instantiated on its own, so a
+// few levels of schemes that each place a nested type twice would otherwise
+// cost time and memory without bound.
+constexpr std::size_t kMaxTotalBlocks = 100'000;
+
 // Construction results beyond the core's load statuses.
 constexpr std::uint16_t kStatusNestedTooDeep = 30;
 // A link names a pin or an output that its block's type does not have (the
 // block type file changed after the scheme was saved).
 constexpr std::uint16_t kStatusPinMismatch = 31;
+// The tree would hold more than kMaxTotalBlocks blocks.
+constexpr std::uint16_t kStatusTreeTooLarge = 32;
 
 // Builds the tree for a scheme load name: the file, else the built-in of that
 // name; a block of type T with n pins is the file T, else the file or
@@ -67,7 +76,8 @@ constexpr std::uint16_t kStatusPinMismatch = 31;
 std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name);
 
 // One step: true when every block of the tree evaluated. Allocates nothing.
-bool evaluate(SimScheme& sim);
+// CLOCK reads clock_ms.
+bool evaluate(SimScheme& sim, ClockMs clock_ms = platform::process_clock_ms);
 
 // The value of the input, else output, else temp of that exact name; null
 // when there is none.

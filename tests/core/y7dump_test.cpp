@@ -59,8 +59,10 @@ TEST(Y7dump, FailedLoadsGiveTheirStatusAndExitOne) {
     EXPECT_EQ(run.exit_code, 1) << c.arguments;
     EXPECT_TRUE(ends_with(run.out, c.last_line)) << c.arguments << ": " << run.out;
   }
-  const auto bad_inline = run_program(y7dump("'x=Q!'"));
-  EXPECT_NE(bad_inline.out.find("y7_file.cpp:525> bad symbol 0x21 ('!') at pos. 1 [-1]\n"), std::string::npos);
+  // The decoder's complaint goes to standard error, never into the listing.
+  const std::string complaint = "y7_file.cpp:525> bad symbol 0x21 ('!') at pos. 1 [-1]\n";
+  EXPECT_EQ(run_program(y7dump("'x=Q!' 2>/dev/null")).out.find(complaint), std::string::npos);
+  EXPECT_NE(run_program(y7dump("'x=Q!' 2>&1 >/dev/null")).out.find(complaint), std::string::npos);
 }
 
 TEST(Y7dump, UsageAndBadOptions) {
