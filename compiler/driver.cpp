@@ -30,7 +30,6 @@ constexpr const char* kUsage =
     "\t-iPATH\t: set include path (for Y7)\n"
     "\t-f\t: use full name for file\n"
     "\t-c1\t: C++ output mode (default)\n"
-    "\t-h\t: this help (also --help; --version: the version)\n"
     "\n";
 
 std::optional<std::string> environment(const char* name) {
