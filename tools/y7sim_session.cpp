@@ -8,6 +8,8 @@
 #include "platform/file_lookup.h"
 #include "plugins/shp/result_message.h"
 #include "tools/csv.h"
+#include "tools/step_pacer.h"
+#include "tools/y7sim_diagnosis.h"
 
 namespace zelta::y7sim {
 
@@ -99,6 +101,26 @@ bool find_set_inputs(const Options& options, const Items& items, std::vector<int
   return true;
 }
 
+// Whether the plug-in is the full simulator, which runs function blocks of
+// its own.
+bool runs_function_blocks(const std::string& plugin) {
+  return plugin == "runa" || plugin.ends_with("/runa.so") || plugin == "runa.so";
+}
+
+// Sets the inputs due at the step; false after reporting a refusal.
+bool set_inputs_for_step(const Options& options, const shp::Plugin& plugin, const std::vector<int>& indices,
+                         int step) {
+  for (std::size_t i = 0; i < options.sets.size(); ++i) {
+    if (options.sets[i].step != step) continue;
+    const int result = plugin.set_input(indices[i], options.sets[i].text.c_str());
+    if (result != shp::kOk) {
+      report("ShP_SetInput", shp::Call::kSetInput, result);
+      return false;
+    }
+  }
+  return true;
+}
+
 int simulate(const Options& options, const shp::Plugin& plugin) {
   int result = plugin.start(options.parameters.c_str());
   if (result != shp::kOk) {
@@ -108,6 +130,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   result = plugin.load_shema(options.file.c_str());
   if (result != shp::kOk) {
     report("ShP_LoadShema", shp::Call::kLoadShema, result);
+    std::fprintf(stderr, "%s\n", refusal_diagnosis(options.file, runs_function_blocks(options.plugin)).c_str());
     return kExitPluginError;
   }
   const std::optional<Items> items = find_items(options.file, plugin);
@@ -124,17 +147,13 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   }
   std::fputs(csv_line(header).c_str(), stdout);
 
+  const std::optional<StepPacer> pacer =
+      options.realtime ? std::optional<StepPacer>(StepPacer(plugin.get_step())) : std::nullopt;
   for (int step = 0; step <= options.steps; ++step) {
     int step_result = shp::kOk;
     if (step > 0) {
-      for (std::size_t i = 0; i < options.sets.size(); ++i) {
-        if (options.sets[i].step != step) continue;
-        result = plugin.set_input(set_inputs[i], options.sets[i].text.c_str());
-        if (result != shp::kOk) {
-          report("ShP_SetInput", shp::Call::kSetInput, result);
-          return kExitPluginError;
-        }
-      }
+      if (!set_inputs_for_step(options, plugin, set_inputs, step)) return kExitPluginError;
+      if (pacer) pacer->wait_for_step(step);
       step_result = plugin.step();
     }
     // Row 0 shows the values as loaded; the values stay readable after a

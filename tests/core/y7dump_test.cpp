@@ -3,6 +3,7 @@
 
 #include "core/builtin.h"
 #include "core/y7_file.h"
+#include "platform/version.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -66,9 +67,15 @@ TEST(Y7dump, FailedLoadsGiveTheirStatusAndExitOne) {
 }
 
 TEST(Y7dump, UsageAndBadOptions) {
-  const auto help = run_program(y7dump("-h"));
-  EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("usage: y7dump"), std::string::npos);
+  for (const char* option : {"-h", "--help"}) {
+    const auto help = run_program(y7dump(option));
+    EXPECT_EQ(help.exit_code, 0) << option;
+    EXPECT_TRUE(help.out.starts_with("usage: y7dump")) << help.out;
+  }
+  const auto version = run_program(y7dump("--version"));
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, std::string("y7dump ") + kVersion + "\n");
+  EXPECT_EQ(run_program(y7dump("--verbose x 2>&1")).exit_code, 2);
   EXPECT_EQ(run_program(y7dump("-z x 2>&1")).exit_code, 2);
   EXPECT_EQ(run_program(y7dump("2>&1")).exit_code, 2);
   EXPECT_EQ(run_program(y7dump("a b 2>&1")).exit_code, 2);
