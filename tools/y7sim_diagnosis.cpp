@@ -88,11 +88,7 @@ std::string stimulus_diagnosis(const std::string& file, bool function_blocks) {
   std::string text;
   if (!platform::read_regular_file(path, text)) return start + "not a readable file (missing, a folder or unreadable)";
   runa::StimulusFile stimulus;
-  switch (runa::parse_stimulus(text, stimulus)) {
-    case runa::StimulusStatus::kEmpty: return start + "no scheme line or no line \"0:\"";
-    case runa::StimulusStatus::kFormatError: return start + "a malformed line (a bad period, a step going back...)";
-    case runa::StimulusStatus::kOk: break;
-  }
+  if (runa::parse_stimulus(text, stimulus) != runa::StimulusStatus::kOk) return start + "empty or malformed";
   return scheme_diagnosis(stimulus.scheme + ".Y7", function_blocks);
 }
 

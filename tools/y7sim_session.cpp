@@ -130,7 +130,10 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   result = plugin.load_shema(options.file.c_str());
   if (result != shp::kOk) {
     report("ShP_LoadShema", shp::Call::kLoadShema, result);
-    std::fprintf(stderr, "%s\n", refusal_diagnosis(options.file, runs_function_blocks(options.plugin)).c_str());
+    // One code stands for many causes; the others name their own.
+    if (result == shp::kLoadFailed) {
+      std::fprintf(stderr, "%s\n", refusal_diagnosis(options.file, runs_function_blocks(options.plugin)).c_str());
+    }
     return kExitPluginError;
   }
   const std::optional<Items> items = find_items(options.file, plugin);

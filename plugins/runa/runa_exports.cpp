@@ -61,7 +61,7 @@ int ShP_Step() {
   if (!g_simulation) return shp::kNoSimulation;
   const std::uint32_t now_ms = g_simulated_clock ? zelta::runa::simulated_clock_ms(*g_simulation)
                                                  : zelta::platform::time_of_day_ms();
-  return zelta::runa::step(*g_simulation, now_ms);
+  return shp::guarded(shp::kNotLoaded, [&] { return zelta::runa::step(*g_simulation, now_ms); });
 }
 
 int ShP_LoadShema(const char* name) {

@@ -152,7 +152,6 @@ TEST(Y7sim, TellsTheCausesOfARefusalApart) {
   pins.output("O", "INT", 20, 2, block_output(pins.block("One", "X", 10, 2, {in, in})));
   ASSERT_EQ(pins.save("pinclash.y7"), 0);
   std::filesystem::create_directory("folder.vis");
-  std::ofstream("bad.vis") << "usesmissing\nperiod = soon\n0:\n";
   std::ofstream("good.vis") << "usesmissing\nperiod = 0.1\n0:\n";
 
   const struct {
@@ -165,7 +164,6 @@ TEST(Y7sim, TellsTheCausesOfARefusalApart) {
       {"usesbroken", "y7sim: tried usesbroken.y7: status 0 (loaded); block type Broken: broken.y7 status 13 (not a Y7 file)\n"},
       {"pinclash", "y7sim: tried pinclash.y7: status 0 (loaded), every block type found\n"},
       {"-p runa folder.vis", "y7sim: tried folder.vis: not a readable file (missing, a folder or unreadable)\n"},
-      {"-p runa bad.vis", "y7sim: tried bad.vis: a malformed line (a bad period, a step going back...)\n"},
       {"-p runa good.vis", "y7sim: tried usesmissing.y7: status 0 (loaded); block type Valve: no file valve.y7, no built-in Valve1\n"},
   };
   for (const auto& c : cases) {
