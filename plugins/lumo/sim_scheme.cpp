@@ -125,6 +125,7 @@ void plan_moves(SimScheme& sim) {
 // What the construction of one tree has used so far.
 struct TreeBudget {
   std::size_t blocks = 0;
+  std::size_t max_blocks;
 };
 
 std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, TreeBudget& budget);
@@ -140,7 +141,7 @@ std::uint16_t instantiate_block(SimScheme& child, const std::string& type, std::
 std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, TreeBudget& budget) {
   if (!scheme.ok()) return scheme.status;
   budget.blocks += scheme.blocks.size();
-  if (budget.blocks > kMaxTotalBlocks) return kStatusTreeTooLarge;
+  if (budget.blocks > budget.max_blocks) return kStatusTreeTooLarge;
   sim.scheme = std::move(scheme);
   const Scheme& s = sim.scheme;
   sim.inputs.assign(s.inputs.size(), 0.0);
@@ -162,9 +163,9 @@ std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, TreeBudget& 
 
 }  // namespace
 
-std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name) {
+std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std::size_t max_blocks) {
   sim = SimScheme{};
-  TreeBudget budget;
+  TreeBudget budget{0, max_blocks};
   return instantiate(sim, load_file_or_builtin(load_name), 0, budget);
 }
 

@@ -72,8 +72,10 @@ constexpr std::uint16_t kStatusTreeTooLarge = 32;
 // name; a block of type T with n pins is the file T, else the file or
 // built-in "Tn". Block type files are looked up in the current directory.
 // Returns 0 when the whole tree is usable, else the status of the first part
-// that is not (construction stops there).
-std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name);
+// that is not (construction stops there); kStatusTreeTooLarge when the tree
+// would hold more than max_blocks blocks.
+std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name,
+                               std::size_t max_blocks = kMaxTotalBlocks);
 
 // One step: true when every block of the tree evaluated. Allocates nothing.
 // CLOCK reads clock_ms.
