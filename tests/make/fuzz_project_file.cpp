@@ -18,10 +18,10 @@ void ignore_report(unsigned, const char*) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = zelta::testing_support::scratch_path(".b");
-  if (!zelta::testing_support::write_scratch(path, data, size)) return 0;
+  static const zelta::testing_support::ScratchFile scratch(".b");
+  if (!scratch.write(data, size)) return 0;
   zelta::TextList lines(ignore_report);
-  if (!lines.load(path)) __builtin_trap();  // a regular file always loads
+  if (!lines.load(scratch.path())) __builtin_trap();  // a regular file always loads
   for (const zelta::TextLine& line : lines.lines()) {
     if (line.text.size() > 255) __builtin_trap();
   }

@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zelta::runa;
   // Larger inputs only make wider schemes, not new paths.
   if (size > 4096) return 0;
-  static const std::string path = zelta::testing_support::scratch_path(".y7");
-  if (!zelta::testing_support::write_scratch(path, data, size)) return 0;
+  static const zelta::testing_support::ScratchFile scratch(".y7");
+  if (!scratch.write(data, size)) return 0;
   Simulation simulation;
-  if (load(simulation, path) != shp::kOk) return 0;
+  if (load(simulation, scratch.path()) != shp::kOk) return 0;
   if (!simulation.loaded) __builtin_trap();
 
   static const char* const kTexts[] = {"TRUE", "0", "-32769", "1e308", "T#1.5s", "16#FF", "", "-0.5"};
