@@ -4,6 +4,7 @@
 // cannot be written. None may crash, run a command hidden in a name, or spoil
 // a file it did not mean to write.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,10 @@ class HostileInput : public testing::Test {
     fs::create_directory("dd.y7");   // a folder where a scheme file belongs
     fs::create_directory("dd.vis");  // ... and where a stimulus file belongs
     fs::create_directory("proj.b");  // ... and where a project file belongs
+    // Named pipes that no one writes: opening one for reading would wait forever.
+    ASSERT_EQ(::mkfifo("fifo.y7", 0600), 0);
+    ASSERT_EQ(::mkfifo("fifo.vis", 0600), 0);
+    ASSERT_EQ(::mkfifo("fifo.b", 0600), 0);
   }
 
   static void save_scheme(const std::string& file) {
@@ -100,6 +105,8 @@ TEST_F(HostileInput, SchemeNamesForTheReadersAndTheCompiler) {
       {"y7dump", {"dd"}, 1, "status 2\n"},
       {"y7dump", {"dd.y7"}, 1, "status 2\n"},
       {"y7dump", {"missing"}, 1, "status 2\n"},
+      {"y7dump", {"fifo"}, 1, "status 2\n"},
+      {"y7comp", {"fifo"}, 1, "ERROR 3: Can't open file fifo 2\n"},
       {"y7dump", {"-o", "dd.y7", "a;touch marker;b"}, 1, "y7dump: cannot write dd.y7"},
       {"y7comp", {"dd"}, 1, "ERROR 3: Can't open file dd 2\n"},
       {"y7comp", {"dd.y7"}, 1, "ERROR 3: Can't open file dd 2\n"},
@@ -121,6 +128,9 @@ TEST_F(HostileInput, FilesForThePluginsThroughY7sim) {
       {"y7sim", {"-p", "runa", "dd.y7"}, 1, "Код ошибки 5"},
       {"y7sim", {"-p", "runa", "dd.vis"}, 1, "Код ошибки 5"},
       {"y7sim", {"-p", "runa", "missing.y7"}, 1, "Код ошибки 5"},
+      {"y7sim", {"-p", "lumo", "fifo"}, 1, "y7sim: tried fifo.y7: status 2"},
+      {"y7sim", {"-p", "runa", "fifo.y7"}, 1, "y7sim: tried fifo.y7: status 2"},
+      {"y7sim", {"-p", "runa", "fifo.vis"}, 1, "y7sim: tried fifo.vis: not a readable file"},
       {"y7sim", {"-p", "dd.y7", "x"}, 2, "y7sim: dd.y7:"},
   };
   for (const char* name : kHostileNames) {
@@ -138,6 +148,7 @@ TEST_F(HostileInput, ProjectsForY7make) {
   check({
       {"y7make", {"proj.b"}, 1, "\nERROR text2: File Error !!!\n"},
       {"y7make", {"missing.b"}, 1, "\nERROR text2: File Error !!!\n"},
+      {"y7make", {"fifo.b"}, 1, "\nERROR text2: File Error !!!\n"},
       {"y7make", {"hostile.b"}, 0, "\nOk!\n"},
       {"y7make", {"crlf.b"}, 0, "\nOk!\n"},
       {"y7make", {"hostile.b", "-d;touch marker;#"}, 1, "COMSTR: y7comp '-d;touch marker;#'\n"},
