@@ -1,7 +1,10 @@
 #include "compiler/driver.h"
 
 #include <cstdlib>
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <sstream>
 
 #include "compiler/block_type.h"
@@ -83,6 +86,12 @@ Failure compile(const CompilerOptions& options, std::ostream& console) {
   return std::nullopt;
 }
 
+bool has_argument(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> wanted) {
+  return std::ranges::any_of(arguments, [&](const std::string& argument) {
+    return std::ranges::find(wanted, argument) != wanted.end();
+  });
+}
+
 }  // namespace
 
 void print_error(std::ostream& console, const CompileError& error) {
@@ -90,12 +99,13 @@ void print_error(std::ostream& console, const CompileError& error) {
 }
 
 int run_y7comp(const std::vector<std::string>& arguments, std::ostream& console) {
-  if (arguments.size() == 1 && arguments[0] == "--version") {
+  // Asking for help or the version wins over whatever else the line holds.
+  if (has_argument(arguments, {"--version"})) {
     console << "y7comp " << kVersion << "\n";
     return 0;
   }
   console << kBanner;
-  if (arguments.empty() || (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help"))) {
+  if (arguments.empty() || has_argument(arguments, {"-h", "--help"})) {
     console << kUsage;
     return 0;
   }

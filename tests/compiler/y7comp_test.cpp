@@ -446,7 +446,7 @@ TEST_F(Y7comp, AFailedCompileWritesNoHeaderAndKeepsTheOldOne) {
 }
 
 TEST_F(Y7comp, HelpAndVersion) {
-  for (const char* option : {"-h", "--help"}) {
+  for (const char* option : {"-h", "--help", "-d -h motor", "motor --help"}) {
     const ProgramRun run = y7comp(option);
     EXPECT_EQ(run.exit_code, 0) << option;
     EXPECT_EQ(run.out, y7comp("").out) << option;  // the banner and the usage, as without arguments
@@ -454,6 +454,8 @@ TEST_F(Y7comp, HelpAndVersion) {
   const ProgramRun version = y7comp("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out, std::string("y7comp ") + kVersion + "\n");
+  EXPECT_EQ(y7comp("-d motor --version").out, version.out);
+  EXPECT_FALSE(std::filesystem::exists("motor.hpp"));
   // Any other unknown option stays a bad option.
   EXPECT_TRUE(y7comp("--helpme x").out.ends_with("\nERROR 1: Bad option\n\n"));
 }
