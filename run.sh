@@ -9,4 +9,4 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 
 cd examples
-exec ../build/bin/y7sim -p runa -n 26 motor.vis
+exec ../build/bin/y7sim -p runa -x simclock -n 45 motor.vis

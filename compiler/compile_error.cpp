@@ -10,6 +10,8 @@ const char* error_message(unsigned code) {
     case kErrorCannotOpen: return "Can't open file";
     case kErrorFunctionPlace: return "Function place is bad";
     case kErrorBadConstant: return "Bad constant";
+    case kErrorBadSchemeName: return "Bad scheme name";
+    case kErrorCannotWrite: return "Can't write file";
     default: return "Unknown error";
   }
 }

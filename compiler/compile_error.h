@@ -14,6 +14,8 @@ enum ErrorCode : unsigned {
   kErrorCannotOpen = 3,
   kErrorFunctionPlace = 4,
   kErrorBadConstant = 5,
+  kErrorBadSchemeName = 6,  // no header can be named after it
+  kErrorCannotWrite = 7,    // the header could not be written in full
 };
 
 struct CompileError {

@@ -1,8 +1,11 @@
 #include "compiler/driver.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
+#include <sstream>
 
 #include "compiler/block_type.h"
 #include "compiler/compile_error.h"
@@ -10,6 +13,8 @@
 #include "compiler/include_list.h"
 #include "compiler/options.h"
 #include "compiler/transliteration.h"
+#include "platform/atomic_file.h"
+#include "platform/version.h"
 
 namespace zelta::compiler {
 
@@ -35,6 +40,23 @@ std::optional<std::string> environment(const char* name) {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+// The header is named after the scheme's own name, which comes from the file:
+// a name that could lead out of the working folder, or names no file, is
+// refused before anything is written.
+bool is_safe_header_stem(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// Replaces the header only with the whole text, so a failed write keeps the
+// old header.
+Failure save_header(const std::string& file_name, const std::string& text) {
+  switch (platform::write_file_atomically(file_name, text)) {
+    case platform::WriteStatus::ok: return std::nullopt;
+    case platform::WriteStatus::cannot_create: return CompileError{kErrorCannotOpen, file_name};
+    default: return CompileError{kErrorCannotWrite, file_name};
+  }
+}
+
 Failure compile(const CompilerOptions& options, std::ostream& console) {
   const std::vector<std::string> include_list =
       build_include_list(options.include_paths, environment("PLCSTD"), environment("INCLUDE"));
@@ -45,6 +67,9 @@ Failure compile(const CompilerOptions& options, std::ostream& console) {
   construct(scheme, load_name);
   if (!scheme.ok()) return CompileError{kErrorCannotOpen, load_name, scheme.status};
 
+  if (const std::string& name = scheme.name(0); !is_safe_header_stem(name)) {
+    return CompileError{kErrorBadSchemeName, name.empty() ? std::nullopt : std::optional<std::string>(name)};
+  }
   HeaderSettings settings;
   settings.class_name = class_name(scheme.name(0));
   settings.full_names = options.full_names;
@@ -53,14 +78,18 @@ Failure compile(const CompilerOptions& options, std::ostream& console) {
   convert_member_names(scheme);
 
   console << "\nGenerating " << file_name << "\n";
-  std::ofstream header(file_name);
-  if (!header) return CompileError{kErrorCannotOpen, file_name};
+  std::ostringstream header;
   BlockTypeResolver resolver(include_list, options.debug ? &console : nullptr);
   if (Failure failure = write_header(scheme, settings, resolver, header)) return failure;
-  header.close();
-  if (!header) return CompileError{kErrorCannotOpen, file_name};
+  if (Failure failure = save_header(file_name, header.str())) return failure;
   console << "\nOk!\n";
   return std::nullopt;
+}
+
+bool has_argument(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> wanted) {
+  return std::ranges::any_of(arguments, [&](const std::string& argument) {
+    return std::ranges::find(wanted, argument) != wanted.end();
+  });
 }
 
 }  // namespace
@@ -70,8 +99,13 @@ void print_error(std::ostream& console, const CompileError& error) {
 }
 
 int run_y7comp(const std::vector<std::string>& arguments, std::ostream& console) {
+  // Asking for help or the version wins over whatever else the line holds.
+  if (has_argument(arguments, {"--version"})) {
+    console << "y7comp " << kVersion << "\n";
+    return 0;
+  }
   console << kBanner;
-  if (arguments.empty()) {
+  if (arguments.empty() || has_argument(arguments, {"-h", "--help"})) {
     console << kUsage;
     return 0;
   }

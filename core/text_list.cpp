@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string_view>
 
 #include "platform/atomic_file.h"
 
@@ -125,12 +126,12 @@ bool TextList::sort(int criterion) {
 }
 
 bool TextList::save(const std::string& path) const {
-  std::string bytes;
+  std::string text;
   for (const TextLine& line : lines_) {
-    bytes += line.text;
-    bytes += '\n';
+    text += line.text;
+    text += '\n';
   }
-  if (platform::write_file_atomically(path, bytes) != platform::WriteStatus::ok) {
+  if (platform::write_file_atomically(path, text) != platform::WriteStatus::ok) {
     report(kTextFileError);
     return false;
   }
@@ -138,27 +139,25 @@ bool TextList::save(const std::string& path) const {
 }
 
 bool TextList::load(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  // A folder or a device is no list of lines: it fails as a missing file does.
+  std::string text;
+  if (!platform::read_regular_file(path, text)) {
     report(kTextFileError);
     return false;
   }
   clear();
-  std::string piece;
-  for (int c; (c = std::fgetc(file)) != EOF;) {
-    if (c == '\n') {
-      append(piece);
-      piece.clear();
-      continue;
+  std::string_view rest = text;
+  for (;;) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    while (line.size() > kMaxLinePiece) {
+      append(std::string(line.substr(0, kMaxLinePiece)));
+      line.remove_prefix(kMaxLinePiece);
     }
-    if (piece.size() == kMaxLinePiece) {
-      append(piece);
-      piece.clear();
-    }
-    piece += static_cast<char>(c);
+    append(std::string(line));  // the last line, also when it is empty
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
-  append(piece);  // the last line, also when it is empty
-  std::fclose(file);
   return true;
 }
 

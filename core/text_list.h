@@ -46,6 +46,9 @@ class TextList {
   explicit TextList(TextErrorReport report = console_text_error_report) : report_(report) {}
 
   int count() const { return static_cast<int>(lines_.size()); }
+  // Every line in order; a walk over these costs one step a line, where get()
+  // walks from the front each time.
+  const std::list<TextLine>& lines() const { return lines_; }
 
   void clear();
   TextLine& append(const std::string& text);

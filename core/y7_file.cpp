@@ -1,10 +1,9 @@
 #include "core/y7_file.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "core/builtin.h"
+#include "platform/atomic_file.h"
 #include "platform/file_lookup.h"
 
 namespace zelta {
@@ -269,12 +268,13 @@ void load_scheme_file(Scheme& scheme, std::string_view load_name) {
     }
     bytes.resize(static_cast<std::size_t>(produced));
   } else {
-    std::ifstream file(scheme_file_path(load_name), std::ios::binary);
-    if (!file) {
+    // A folder, a device or an unreadable file all read as "cannot be opened".
+    std::string text;
+    if (!platform::read_regular_file(scheme_file_path(load_name), text)) {
       scheme.status = kStatusCannotOpen;
       return;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    bytes.assign(text.begin(), text.end());
   }
   read_scheme_bytes(scheme, bytes.data(), bytes.size());
 }
@@ -314,16 +314,16 @@ std::vector<std::uint8_t> scheme_bytes(const Scheme& scheme) {
   return out;
 }
 
-int save_scheme(Scheme& scheme, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    scheme.status = kStatusCannotOpen;
-    return kStatusCannotOpen;
-  }
+int save_scheme(Scheme& scheme, const std::string& path, std::string* error) {
   const std::vector<std::uint8_t> bytes = scheme_bytes(scheme);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int closed = std::fclose(file);
-  return written ? closed : -1;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  switch (platform::write_file_atomically(path, text, error)) {
+    case platform::WriteStatus::ok: return 0;
+    case platform::WriteStatus::cannot_create:
+      scheme.status = kStatusCannotOpen;
+      return kStatusCannotOpen;
+    default: return -1;
+  }
 }
 
 int base64_decode(std::uint8_t* out, const char* text, int out_size, int text_length) {
@@ -335,7 +335,7 @@ int base64_decode(std::uint8_t* out, const char* text, int out_size, int text_le
     while (k < 4 && pos < text_length && text[pos] != '\0' && text[pos] != '=') {
       const int value = base64_value(text[pos]);
       if (value < 0) {
-        std::printf("%s:%d> bad symbol 0x%02X ('%c') at pos. %d [%i]\n", "y7_file.cpp",
+        std::fprintf(stderr, "%s:%d> bad symbol 0x%02X ('%c') at pos. %d [%i]\n", "y7_file.cpp",
                     kBase64DecodeLine, static_cast<unsigned char>(text[pos]), text[pos], pos, value);
         return -1;
       }
@@ -344,7 +344,7 @@ int base64_decode(std::uint8_t* out, const char* text, int out_size, int text_le
     }
     if (k >= 2) {
       if (produced + (k - 1) + 1 > out_size) {
-        std::printf("%s:%d> output buffer overflow\n", "y7_file.cpp", kBase64OverflowLine);
+        std::fprintf(stderr, "%s:%d> output buffer overflow\n", "y7_file.cpp", kBase64OverflowLine);
         return -1;
       }
       std::uint32_t bits = 0;

@@ -29,14 +29,15 @@ void load_scheme_file(Scheme& scheme, std::string_view load_name);
 // The bytes the writer stores for the scheme.
 std::vector<std::uint8_t> scheme_bytes(const Scheme& scheme);
 
-// Writes the scheme to the path as given. Returns 0 on success; when the file
-// cannot be created sets status 2 and returns 2; a failed write or close
-// returns non-zero.
-int save_scheme(Scheme& scheme, const std::string& path);
+// Writes the scheme to the path as given, replacing the file only once the
+// whole scheme is on disk. Returns 0 on success; when the file cannot be
+// created sets status 2 and returns 2; a failed write returns -1 and leaves the
+// old file as it was. ERROR (when given) gets the system's reason.
+int save_scheme(Scheme& scheme, const std::string& path, std::string* error = nullptr);
 
 // Decodes base64 text (no padding needed, decoding stops at "=") into out,
 // followed by a zero byte. Returns the number of bytes produced, or -1 after
-// printing why to standard output.
+// printing why to standard error.
 int base64_decode(std::uint8_t* out, const char* text, int out_size, int text_length);
 
 // The inline form's text of some bytes: base64 without "=" padding.

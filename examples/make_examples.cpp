@@ -1,7 +1,9 @@
 // Writes the sample schemes of examples/ into the current directory.
 #include <cstdio>
+#include <string_view>
 
 #include "core/scheme_builder.h"
+#include "platform/version.h"
 
 using namespace zelta;
 
@@ -109,7 +111,20 @@ int motor() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string_view argument = argc > 1 ? argv[1] : "";
+  if (argument == "-h" || argument == "--help") {
+    std::fputs("usage: make_examples\nWrites the sample schemes into the current folder.\n", stdout);
+    return 0;
+  }
+  if (argument == "--version") {
+    std::printf("make_examples %s\n", kVersion);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fputs("usage: make_examples\n", stderr);
+    return 2;
+  }
   const int failures = pump_ctl() + pump_station() + blinker() + mixer() + motor();
   if (failures != 0) std::fprintf(stderr, "make_examples: a scheme could not be written\n");
   return failures == 0 ? 0 : 1;

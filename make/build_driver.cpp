@@ -1,9 +1,11 @@
 #include "make/build_driver.h"
 
 #include "core/text_list.h"
+#include "platform/atomic_file.h"
 #include "make/project_file.h"
 #include "platform/command_interpreter.h"
 #include "platform/file_lookup.h"
+#include "platform/version.h"
 
 namespace zelta::make {
 
@@ -23,24 +25,30 @@ constexpr const char* kUsage =
 
 // Scheme files are found as Windows finds them: ignoring case.
 bool file_exists(const std::string& name) {
-  std::FILE* file = std::fopen(platform::find_file_ignoring_case(name).c_str(), "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
+  std::string bytes;
+  return platform::read_regular_file(platform::find_file_ignoring_case(name), bytes);
 }
+
+bool asks_for_help(const std::string& argument) { return argument == "-h" || argument == "--help"; }
 
 }  // namespace
 
 std::string common_command(const std::vector<std::string>& options, const std::vector<std::string>& include_paths) {
+  // Every word is quoted for the interpreter: names come from the project
+  // file and the command line, and must reach y7comp as they are.
   std::string command = "y7comp ";
-  for (std::size_t i = 0; i < options.size(); ++i) command += (i > 0 ? " " : "") + options[i];
-  for (const std::string& path : include_paths) command += " -I" + path;
+  for (std::size_t i = 0; i < options.size(); ++i) command += (i > 0 ? " " : "") + platform::shell_word(options[i]);
+  for (const std::string& path : include_paths) command += " " + platform::shell_word("-I" + path);
   return command;
 }
 
 int run_y7make(const std::vector<std::string>& arguments, std::ostream& console) {
+  if (!arguments.empty() && arguments[0] == "--version") {
+    console << "y7make " << kVersion << "\n";
+    return 0;
+  }
   console << kBanner;
-  if (arguments.empty()) {
+  if (arguments.empty() || asks_for_help(arguments[0])) {
     console << kUsage;
     return 0;
   }
@@ -49,10 +57,8 @@ int run_y7make(const std::vector<std::string>& arguments, std::ostream& console)
   const std::vector<std::string> options(arguments.begin() + 1, arguments.end());
   console << "COMSTR: " << common_command(options, {}) << "\n";
 
-  std::vector<std::string> texts;
-  for (int i = 0; i < lines.count(); ++i) texts.push_back(lines.get(i)->text);
   Project project;
-  if (const auto error = parse_project(texts, project)) {
+  if (const auto error = parse_project(lines, project)) {
     console << make_error_text(*error);
     return 1;
   }
@@ -65,7 +71,7 @@ int run_y7make(const std::vector<std::string>& arguments, std::ostream& console)
       return 1;
     }
     console.flush();
-    if (platform::run_command_line(command + " " + file) != 0) all_succeeded = false;
+    if (platform::run_command_line(command + " " + platform::shell_word(file)) != 0) all_succeeded = false;
   }
   return all_succeeded ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_list.h"
 #include "make/make_error.h"
 
 namespace zelta::make {
@@ -18,6 +19,10 @@ struct Project {
 // Reads the project's lines. Empty lines and lines starting with "#" are
 // skipped; items are whole lines, compared exactly. The first bad line ends
 // the reading with its error.
+// A line may end in a carriage return (a file written on Windows), which is
+// not part of the item.
 std::optional<MakeError> parse_project(const std::vector<std::string>& lines, Project& project);
+// The same over a loaded text list, walked once from the front.
+std::optional<MakeError> parse_project(const TextList& lines, Project& project);
 
 }  // namespace zelta::make

@@ -53,4 +53,17 @@ int run_command_line(const std::string& line, int input, int output) {
   return status;
 }
 
+std::string shell_word(std::string_view word) {
+  auto plain = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("+,-./:=@_%").find(c) != std::string_view::npos;
+  };
+  bool all_plain = !word.empty();
+  for (const char c : word) all_plain = all_plain && plain(c);
+  if (all_plain) return std::string(word);
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace zelta::platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zelta::platform {
 
@@ -18,5 +19,11 @@ int run_command_line(const std::string& line);
 // standard output and error written to `output`, for a console of the
 // caller's own.
 int run_command_line(const std::string& line, int input, int output);
+
+// The word as the command interpreter reads it back as one argument with
+// nothing in it interpreted: unchanged when it holds only letters, digits and
+// "+,-./:=@_%", else in single quotes (a quote inside as '\''). An empty
+// word is ''.
+std::string shell_word(std::string_view word);
 
 }  // namespace zelta::platform

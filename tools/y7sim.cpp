@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/program_path.h"
+#include "platform/version.h"
 #include "plugins/shp/result_message.h"
 #include "plugins/shp/shp_host.h"
 #include "tools/y7sim_options.h"
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(usage(), stdout);
+    return kExitOk;
+  }
+  if (options->version) {
+    std::printf("y7sim %s\n", zelta::kVersion);
     return kExitOk;
   }
 

@@ -16,7 +16,10 @@ std::optional<int> whole_number(std::string_view text, int least) {
   return value;
 }
 
-std::optional<InputSet> input_set(std::string_view text) {
+// The setting of an -s, or nothing after writing why to `error`.
+std::optional<InputSet> input_set(std::string_view text, std::string& error) {
+  const std::string given(text);
+  error = "bad input setting (want [STEP:]NAME=TEXT): " + given;
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return {};
   InputSet set;
@@ -26,8 +29,12 @@ std::optional<InputSet> input_set(std::string_view text) {
   const std::size_t colon = name.find(':');
   if (colon != std::string_view::npos && colon > 0 &&
       name.substr(0, colon).find_first_not_of("0123456789") == std::string_view::npos) {
-    const std::optional<int> step = whole_number(name.substr(0, colon), 1);
+    const std::optional<int> step = whole_number(name.substr(0, colon), 0);
     if (!step) return {};
+    if (*step == 0) {
+      error = "steps count from 1 (row 0 shows the values as loaded): " + given;
+      return {};
+    }
     set.step = *step;
     name.remove_prefix(colon + 1);
   }
@@ -35,18 +42,31 @@ std::optional<InputSet> input_set(std::string_view text) {
   return set;
 }
 
+// Every -s falls on a step that is made.
+bool sets_within_steps(const Options& options, std::string& error) {
+  for (const InputSet& set : options.sets) {
+    if (set.step <= options.steps) continue;
+    error = "-s " + std::to_string(set.step) + ":" + set.name + " is beyond the last step " +
+            std::to_string(options.steps) + " (-n)";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* usage() {
-  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--real-time] FILE\n"
+  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--realtime] FILE\n"
          "  -p PLUGIN   a plug-in file, or lumo, runa or basra beside y7sim (default lumo)\n"
          "  -n STEPS    the number of steps (default 10)\n"
          "  -s [STEP:]NAME=TEXT\n"
          "              set input NAME to TEXT just before step STEP (default 1); repeatable\n"
-         "  -x PARAMS   the parameter text for the plug-in's start\n"
+         "  -x PARAMS   the parameter text for the plug-in's start (\"simclock\": lumo and\n"
+         "              runa count time in steps, the same on every run)\n"
          "  --values    print the plotted numbers instead of the value texts\n"
-         "  --real-time wait the plug-in's step period (at least 55 ms) before each step\n"
-         "  -h          show this help\n"
+         "  --realtime  pace the steps at the plug-in's step period (at least 55 ms)\n"
+         "  -h, --help  show this help\n"
+         "  --version   show the version\n"
          "FILE is handed to the plug-in unchanged. Prints CSV: a header of every input,\n"
          "output and temp name, row 0 as loaded, then one row per step.\n"
          "Exits 0, 1 when the plug-in reports an error, 2 when it cannot be bound.\n";
@@ -55,8 +75,9 @@ const char* usage() {
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   static const option kLong[] = {
       {"values", no_argument, nullptr, 'v'},
-      {"real-time", no_argument, nullptr, 'r'},
+      {"realtime", no_argument, nullptr, 'r'},
       {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   };
   Options options;
@@ -75,18 +96,16 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         break;
       }
       case 's': {
-        std::optional<InputSet> set = input_set(optarg);
-        if (!set) {
-          error = std::string("bad input setting (want [STEP:]NAME=TEXT): ") + optarg;
-          return {};
-        }
+        std::optional<InputSet> set = input_set(optarg, error);
+        if (!set) return {};
         options.sets.push_back(std::move(*set));
         break;
       }
       case 'x': options.parameters = optarg; break;
       case 'v': options.values = true; break;
-      case 'r': options.real_time = true; break;
+      case 'r': options.realtime = true; break;
       case 'h': options.help = true; return options;
+      case 'V': options.version = true; return options;
       default:
         error = "unknown option or missing argument: " + std::string(argv[optind - 1]);
         return {};
@@ -97,6 +116,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     return {};
   }
   options.file = argv[optind];
+  if (!sets_within_steps(options, error)) return {};
   return options;
 }
 

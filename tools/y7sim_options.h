@@ -20,8 +20,9 @@ struct Options {
   std::vector<InputSet> sets;
   std::string parameters;  // for ShP_Start
   bool values = false;     // the numbers of ShP_GetValue instead of the texts
-  bool real_time = false;  // steps paced by the step period, as the editor's timer paces them
+  bool realtime = false;   // steps paced at the plug-in's step period
   bool help = false;
+  bool version = false;
   std::string file;        // for ShP_LoadShema, unchanged
 };
 

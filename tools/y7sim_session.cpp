@@ -12,6 +12,8 @@
 #include "plugins/shp/result_message.h"
 #include "tools/csv.h"
 #include "tools/function_block_note.h"
+#include "tools/step_pacer.h"
+#include "tools/y7sim_diagnosis.h"
 
 namespace zelta::y7sim {
 
@@ -103,6 +105,26 @@ bool find_set_inputs(const Options& options, const Items& items, std::vector<int
   return true;
 }
 
+// Whether the plug-in is the full simulator, which runs function blocks of
+// its own.
+bool runs_function_blocks(const std::string& plugin) {
+  return plugin == "runa" || plugin.ends_with("/runa.so") || plugin == "runa.so";
+}
+
+// Sets the inputs due at the step; false after reporting a refusal.
+bool set_inputs_for_step(const Options& options, const shp::Plugin& plugin, const std::vector<int>& indices,
+                         int step) {
+  for (std::size_t i = 0; i < options.sets.size(); ++i) {
+    if (options.sets[i].step != step) continue;
+    const int result = plugin.set_input(indices[i], options.sets[i].text.c_str());
+    if (result != shp::kOk) {
+      report("ShP_SetInput", shp::Call::kSetInput, result);
+      return false;
+    }
+  }
+  return true;
+}
+
 int simulate(const Options& options, const shp::Plugin& plugin) {
   int result = plugin.start(options.parameters.c_str());
   if (result != shp::kOk) {
@@ -112,7 +134,15 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   result = plugin.load_shema(options.file.c_str());
   if (result != shp::kOk) {
     report("ShP_LoadShema", shp::Call::kLoadShema, result);
-    std::fputs(function_block_note(options.plugin, options.file).c_str(), stderr);
+    // One code stands for many causes; tell the user which one it was.
+    if (result == shp::kLoadFailed) {
+      const std::string note = function_block_note(options.plugin, options.file);
+      if (!note.empty()) {
+        std::fputs(note.c_str(), stderr);
+      } else {
+        std::fprintf(stderr, "%s\n", refusal_diagnosis(options.file, runs_function_blocks(options.plugin)).c_str());
+      }
+    }
     return kExitPluginError;
   }
   const std::optional<Items> items = find_items(options.file, plugin);
@@ -129,20 +159,13 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   }
   std::fputs(csv_line(header).c_str(), stdout);
 
-  // The editor's timer never ticks faster than every 55 ms.
-  const double period_ms = std::max(55.0, plugin.get_step() * 1000);
+  const std::optional<StepPacer> pacer =
+      options.realtime ? std::optional<StepPacer>(StepPacer(plugin.get_step())) : std::nullopt;
   for (int step = 0; step <= options.steps; ++step) {
     int step_result = shp::kOk;
     if (step > 0) {
-      if (options.real_time) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(period_ms));
-      for (std::size_t i = 0; i < options.sets.size(); ++i) {
-        if (options.sets[i].step != step) continue;
-        result = plugin.set_input(set_inputs[i], options.sets[i].text.c_str());
-        if (result != shp::kOk) {
-          report("ShP_SetInput", shp::Call::kSetInput, result);
-          return kExitPluginError;
-        }
-      }
+      if (!set_inputs_for_step(options, plugin, set_inputs, step)) return kExitPluginError;
+      if (pacer) pacer->wait_for_step(step);
       step_result = plugin.step();
     }
     // Row 0 shows the values as loaded; the values stay readable after a

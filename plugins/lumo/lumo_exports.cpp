@@ -5,7 +5,9 @@
 
 #include "plugins/lumo/sim_items.h"
 #include "plugins/lumo/sim_scheme.h"
+#include "plugins/shp/export_guard.h"
 #include "plugins/shp/shp.h"
+#include "plugins/shp/start_parameters.h"
 
 namespace {
 
@@ -15,6 +17,13 @@ using zelta::lumo::SimScheme;
 std::unique_ptr<SimScheme> g_simulation;
 
 constexpr double kStepSeconds = 0.1;
+
+// The simulated clock, when the start asked for it: milliseconds of simulated
+// time since the scheme was loaded.
+bool g_simulated_clock = false;
+double g_simulated_ms = 0;
+
+double simulated_clock_ms() { return g_simulated_ms; }
 
 }  // namespace
 
@@ -27,13 +36,16 @@ SHP_EXPORT const char* ShP_GetName() {
 
 SHP_EXPORT const char* ShP_GetVersion() { return "v1.0.2"; }
 
-SHP_EXPORT int ShP_Start(const char*) {
+SHP_EXPORT int ShP_Start(const char* parameters) {
   g_simulation.reset();
+  g_simulated_clock = shp::wants_simulated_clock(parameters);
+  g_simulated_ms = 0;
   return shp::kOk;
 }
 
 SHP_EXPORT int ShP_LoadShema(const char* name) {
   g_simulation.reset();
+  g_simulated_ms = 0;
   if (!name) return shp::kLoadFailed;
   try {
     auto simulation = std::make_unique<SimScheme>();
@@ -42,17 +54,22 @@ SHP_EXPORT int ShP_LoadShema(const char* name) {
     return shp::kOk;
   } catch (const std::bad_alloc&) {
     return shp::kNoSimulation;
+  } catch (...) {
+    return shp::kLoadFailed;
   }
 }
 
 SHP_EXPORT int ShP_Step() {
   if (!g_simulation) return shp::kNoSimulation;
-  return zelta::lumo::evaluate(*g_simulation) ? shp::kOk : shp::kNotLoaded;
+  if (!g_simulated_clock) return zelta::lumo::evaluate(*g_simulation) ? shp::kOk : shp::kNotLoaded;
+  const bool evaluated = zelta::lumo::evaluate(*g_simulation, simulated_clock_ms);
+  g_simulated_ms += kStepSeconds * 1000.0;
+  return evaluated ? shp::kOk : shp::kNotLoaded;
 }
 
 SHP_EXPORT int ShP_SetInput(int index, const char* value) {
   if (!g_simulation) return shp::kNoSimulation;
-  return zelta::lumo::set_input_text(*g_simulation, index, value);
+  return shp::guarded(shp::kLoadFailed, [&] { return zelta::lumo::set_input_text(*g_simulation, index, value); });
 }
 
 SHP_EXPORT int ShP_GetInput(int index, char* buffer) {
@@ -72,7 +89,7 @@ SHP_EXPORT int ShP_GetTempo(int index, char* buffer) {
 
 SHP_EXPORT double ShP_GetValue(const char* name) {
   if (!g_simulation) return shp::kNoSimulation;
-  return zelta::lumo::named_value(*g_simulation, name);
+  return shp::guarded(0.0, [&] { return zelta::lumo::named_value(*g_simulation, name); });
 }
 
 SHP_EXPORT int ShP_GetY7File(char* buffer) {

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "core/builtin.h"
 #include "core/literal.h"
 #include "library/standard_blocks.h"
 #include "platform/clock.h"
@@ -125,18 +124,27 @@ void plan_moves(SimScheme& sim) {
   }
 }
 
-std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth);
+// What the construction of one tree has used so far.
+struct TreeBudget {
+  std::size_t blocks = 0;
+  std::size_t max_blocks;
+};
 
-std::uint16_t instantiate_block(SimScheme& child, const std::string& type, std::size_t pins, int depth) {
+std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, TreeBudget& budget);
+
+std::uint16_t instantiate_block(SimScheme& child, const std::string& type, std::size_t pins, int depth,
+                                TreeBudget& budget) {
   if (depth > kMaxNesting) return kStatusNestedTooDeep;
   if (library::find_standard_block(type)) return kStatusFunctionBlock;
   Scheme probe = construct(type);
-  if (probe.ok()) return instantiate(child, std::move(probe), depth);
-  return instantiate(child, load_file_or_builtin(type + std::to_string(pins)), depth);
+  if (probe.ok()) return instantiate(child, std::move(probe), depth, budget);
+  return instantiate(child, load_file_or_builtin(type + std::to_string(pins)), depth, budget);
 }
 
-std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth) {
+std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, TreeBudget& budget) {
   if (!scheme.ok()) return scheme.status;
+  budget.blocks += scheme.blocks.size();
+  if (budget.blocks > budget.max_blocks) return kStatusTreeTooLarge;
   sim.scheme = std::move(scheme);
   const Scheme& s = sim.scheme;
   sim.inputs.assign(s.inputs.size(), 0.0);
@@ -145,7 +153,8 @@ std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth) {
   sim.children.resize(s.blocks.size());
   for (std::size_t i = 0; i < s.blocks.size(); ++i) {
     const BlockRec& block = s.blocks[i];
-    const std::uint16_t status = instantiate_block(sim.children[i], s.name(block.type), block.pins.size(), depth + 1);
+    const std::uint16_t status =
+        instantiate_block(sim.children[i], s.name(block.type), block.pins.size(), depth + 1, budget);
     if (status != kLoaded) return status;
   }
   if (!links_fit_blocks(sim)) return kStatusPinMismatch;
@@ -157,24 +166,25 @@ std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth) {
 
 }  // namespace
 
-std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name) {
+std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std::size_t max_blocks) {
   sim = SimScheme{};
-  return instantiate(sim, load_file_or_builtin(load_name), 0);
+  TreeBudget budget{0, max_blocks};
+  return instantiate(sim, load_file_or_builtin(load_name), 0, budget);
 }
 
-bool evaluate(SimScheme& sim) {
+bool evaluate(SimScheme& sim, ClockMs clock_ms) {
   if (sim.scheme.is_prototype) {
-    return evaluate_builtin(sim.scheme.builtin_code, sim.inputs, sim.outputs[0], platform::process_clock_ms);
+    return evaluate_builtin(sim.scheme.builtin_code, sim.inputs, sim.outputs[0], clock_ms);
   }
   bool ok = true;
   for (const Move& move : sim.moves) {
-    if (move.compute_first) ok = evaluate(*move.compute_first) && ok;
+    if (move.compute_first) ok = evaluate(*move.compute_first, clock_ms) && ok;
     double value = *move.source;
     if (move.invert) value = as_bool(value == 0);
     if (move.to_bool) value = as_bool(value != 0);
     *move.sink = value;
   }
-  for (SimScheme* block : sim.computed_last) ok = evaluate(*block) && ok;
+  for (SimScheme* block : sim.computed_last) ok = evaluate(*block, clock_ms) && ok;
   return ok;
 }
 

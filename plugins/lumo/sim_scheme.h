@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/builtin.h"
 #include "core/scheme.h"
+#include "platform/clock.h"
 
 namespace zelta::lumo {
 
@@ -53,6 +55,11 @@ struct SimScheme {
 // otherwise be instantiated without end.
 constexpr int kMaxNesting = 32;
 
+// Blocks a whole tree may hold. Every block is instantiated on its own, so a
+// few levels of schemes that each place a nested type twice would otherwise
+// cost time and memory without bound.
+constexpr std::size_t kMaxTotalBlocks = 100'000;
+
 // Construction results beyond the core's load statuses.
 constexpr std::uint16_t kStatusNestedTooDeep = 30;
 // A link names a pin or an output that its block's type does not have (the
@@ -62,16 +69,21 @@ constexpr std::uint16_t kStatusPinMismatch = 31;
 // simulate them, and a scheme that places one would run with its outputs
 // stuck at 0, so it is refused whatever file of that name lies around.
 constexpr std::uint16_t kStatusFunctionBlock = 32;
+// The tree would hold more than kMaxTotalBlocks blocks.
+constexpr std::uint16_t kStatusTreeTooLarge = 33;
 
 // Builds the tree for a scheme load name: the file, else the built-in of that
 // name; a block of type T with n pins is the file T, else the file or
 // built-in "Tn". Block type files are looked up in the current directory.
 // Returns 0 when the whole tree is usable, else the status of the first part
-// that is not (construction stops there).
-std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name);
+// that is not (construction stops there); kStatusTreeTooLarge when the tree
+// would hold more than max_blocks blocks.
+std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name,
+                               std::size_t max_blocks = kMaxTotalBlocks);
 
 // One step: true when every block of the tree evaluated. Allocates nothing.
-bool evaluate(SimScheme& sim);
+// CLOCK reads clock_ms.
+bool evaluate(SimScheme& sim, ClockMs clock_ms = platform::process_clock_ms);
 
 // The value of the input, else output, else temp of that exact name; null
 // when there is none.

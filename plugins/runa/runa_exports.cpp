@@ -6,7 +6,9 @@
 
 #include "platform/clock.h"
 #include "plugins/runa/simulation.h"
+#include "plugins/shp/export_guard.h"
 #include "plugins/shp/shp.h"
+#include "plugins/shp/start_parameters.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ using zelta::runa::Simulation;
 
 // The one simulation of the plug-in: created by ShP_Start, freed by ShP_Stop.
 std::unique_ptr<Simulation> g_simulation;
+// Whether the start asked for the simulated clock instead of the time of day.
+bool g_simulated_clock = false;
 
 const char kBanner[] = "RUNA - Симулятор FBD\nZelta: typed cells, function blocks, stimulus files";
 const char kVersion[] = "v1.5.4";
@@ -29,10 +33,12 @@ void copy_text(const std::string& text, char* buffer) {
 
 int item_text(ItemTable table, int index, char* buffer) {
   if (!g_simulation) return shp::kNoSimulation;
-  std::string text;
-  const int result = zelta::runa::item_text(*g_simulation, table, index, text);
-  if (result == shp::kOk) copy_text(text, buffer);
-  return result;
+  return shp::guarded(shp::kLoadFailed, [&] {
+    std::string text;
+    const int result = zelta::runa::item_text(*g_simulation, table, index, text);
+    if (result == shp::kOk) copy_text(text, buffer);
+    return result;
+  });
 }
 
 }  // namespace
@@ -43,24 +49,29 @@ const char* ShP_GetName() { return kBanner; }
 
 const char* ShP_GetVersion() { return kVersion; }
 
-int ShP_Start(const char*) {
-  g_simulation = std::make_unique<Simulation>();
-  return shp::kOk;
+int ShP_Start(const char* parameters) {
+  g_simulated_clock = shp::wants_simulated_clock(parameters);
+  return shp::guarded(shp::kNoSimulation, [] {
+    g_simulation = std::make_unique<Simulation>();
+    return shp::kOk;
+  });
 }
 
 int ShP_Step() {
   if (!g_simulation) return shp::kNoSimulation;
-  return zelta::runa::step(*g_simulation, zelta::platform::time_of_day_ms());
+  const std::uint32_t now_ms = g_simulated_clock ? zelta::runa::simulated_clock_ms(*g_simulation)
+                                                 : zelta::platform::time_of_day_ms();
+  return shp::guarded(shp::kNotLoaded, [&] { return zelta::runa::step(*g_simulation, now_ms); });
 }
 
 int ShP_LoadShema(const char* name) {
   if (!g_simulation) return shp::kNoSimulation;
-  return zelta::runa::load(*g_simulation, name ? name : "");
+  return shp::guarded(shp::kLoadFailed, [&] { return zelta::runa::load(*g_simulation, name ? name : ""); });
 }
 
 int ShP_SetInput(int index, const char* value) {
   if (!g_simulation) return shp::kNoSimulation;
-  return zelta::runa::set_input(*g_simulation, index, value);
+  return shp::guarded(shp::kLoadFailed, [&] { return zelta::runa::set_input(*g_simulation, index, value); });
 }
 
 int ShP_GetInput(int index, char* buffer) { return item_text(ItemTable::kInputs, index, buffer); }
@@ -71,7 +82,7 @@ int ShP_GetTempo(int index, char* buffer) { return item_text(ItemTable::kTemps, 
 
 double ShP_GetValue(const char* name) {
   if (!g_simulation) return shp::kNoSimulation;
-  return zelta::runa::value_by_name(*g_simulation, name ? name : "");
+  return shp::guarded(0.0, [&] { return zelta::runa::value_by_name(*g_simulation, name ? name : ""); });
 }
 
 int ShP_GetY7File(char* buffer) {

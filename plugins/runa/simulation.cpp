@@ -1,9 +1,9 @@
 #include "plugins/runa/simulation.h"
 
-#include <fstream>
-#include <iterator>
+#include <cmath>
 
 #include "core/literal.h"
+#include "platform/atomic_file.h"
 #include "platform/file_lookup.h"
 #include "plugins/runa/cycle.h"
 #include "plugins/runa/translation.h"
@@ -61,16 +61,9 @@ void apply_due_stimuli(Simulation& simulation) {
   }
 }
 
-bool read_file(const std::string& path, std::string& text) {
-  std::ifstream file(platform::find_file_ignoring_case(path), std::ios::binary);
-  if (!file) return false;
-  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
-}
-
 int load_stimulus(Simulation& simulation, const std::string& path) {
   std::string text;
-  if (!read_file(path, text)) return shp::kLoadFailed;
+  if (!platform::read_regular_file(platform::find_file_ignoring_case(path), text)) return shp::kLoadFailed;
   Simulation fresh;
   switch (parse_stimulus(text, fresh.stimulus)) {
     case StimulusStatus::kOk: break;
@@ -124,6 +117,14 @@ int step(Simulation& simulation, std::uint32_t now_ms) {
   apply_due_stimuli(simulation);
   run_cycle(simulation.program, simulation.cells, now_ms);
   return shp::kOk;
+}
+
+std::uint32_t simulated_clock_ms(const Simulation& simulation) {
+  // The timers measure on a clock that rolls over at midnight.
+  constexpr double kDayMs = 86'400'000.0;
+  const double ms = std::round(static_cast<double>(simulation.steps) * simulation.step_period * 1000.0);
+  if (!std::isfinite(ms) || ms < 0) return 0;  // a period too large to count in
+  return static_cast<std::uint32_t>(std::fmod(ms, kDayMs));
 }
 
 int set_input(Simulation& simulation, int index, const char* text) {

@@ -40,6 +40,11 @@ int load(Simulation& simulation, const std::string& name);
 // time of day in milliseconds. 1 when nothing is loaded.
 int step(Simulation& simulation, std::uint32_t now_ms);
 
+// The simulated clock at the coming step, in milliseconds of the day as the
+// timers read them: 0 at the first step after loading, then one step period
+// more at every step.
+std::uint32_t simulated_clock_ms(const Simulation& simulation);
+
 // Reads the text as a literal of the input's type and stores it. 3, 4, 5 or 6
 // when it is no BOOL, INT, LREAL or TIME literal. An input of a type without a
 // cell accepts anything and keeps nothing. text may be null (no text).

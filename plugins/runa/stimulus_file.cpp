@@ -1,6 +1,8 @@
 #include "plugins/runa/stimulus_file.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "core/literal.h"
 
@@ -40,6 +42,20 @@ bool is_comment(std::string_view line) {
 }
 
 double number_of(std::string_view text) { return parse_number(std::string(text)); }
+
+// The period after "=", read as a value is: a number up to the first blank or
+// "%". Empty text or text that is no number is no period.
+std::optional<double> period_of(std::string_view text) {
+  text = skip_blanks(text);
+  std::size_t end = 0;
+  while (end < text.size() && !is_blank(text[end]) && text[end] != '%') ++end;
+  std::string_view number = text.substr(0, end);
+  if (number.starts_with('+')) number.remove_prefix(1);
+  double period = 0;
+  const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), period);
+  if (number.empty() || error != std::errc() || stop != number.data() + number.size()) return std::nullopt;
+  return period;
+}
 
 // A step line "N:". Only blanks or a comment may follow the colon; a step line
 // with other text after it, or with a step beyond 32 bits, is malformed.
@@ -88,8 +104,9 @@ StimulusStatus parse_stimulus(std::string_view text, StimulusFile& file) {
   if (header.size() < 2) return StimulusStatus::kFormatError;
   const std::size_t equals = header[1].find('=');
   if (equals == std::string_view::npos) return StimulusStatus::kFormatError;
-  file.period = number_of(header[1].substr(equals + 1));
-  if (!std::isfinite(file.period) || file.period < 0) return StimulusStatus::kFormatError;
+  const std::optional<double> period = period_of(header[1].substr(equals + 1));
+  if (!period || !std::isfinite(*period) || *period < 0) return StimulusStatus::kFormatError;
+  file.period = *period;
 
   // The blocks start at the first line "0:", wherever it stands.
   std::size_t line = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/scheme_builder.h"
+#include "platform/version.h"
 #include "tests/compiler/cxx_build.h"
 #include "tests/core/run_program.h"
 #include "tests/core/temp_dir.h"
@@ -190,7 +191,7 @@ TEST_F(Y7comp, ErrorsEndTheRunWithStatusOne) {
       {"pump.y7", "[INCLUDE]\n\nERROR 3: Can't open file pump 2\n\n"},
       {"motor", "\nERROR 3: Can't open file TON.Y7 7\n\n"},            // the built-in TON2 was tried last
       {"-ilib motor", "\nERROR 3: Can't open file TON.Y7 2\n\n"},      // lib/ton.y7 was tried last
-      {"taken", "\nGenerating taken.hpp\n\nERROR 3: Can't open file taken.hpp\n\n"},
+      {"taken", "\nGenerating taken.hpp\n\nERROR 7: Can't write file taken.hpp\n\n"},  // a folder
   };
   for (const Case& c : cases) {
     const ProgramRun run = y7comp(c.arguments);
@@ -417,8 +418,7 @@ TEST_F(Y7comp, FunctionLoopsNeedATempVariable) {
   const ProgramRun run = y7comp("toggle");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(run.out.ends_with("\nERROR 4: Function place is bad flip\n\n")) << run.out;
-  // The header stays as far as it was written.
-  EXPECT_TRUE(read_text("toggle.hpp").ends_with("  int o = 1;\n"));
+  EXPECT_FALSE(std::filesystem::exists("toggle.hpp"));  // no half header
 
   // Through a temp the loop compiles and reads the previous step's value.
   SchemeBuilder fixed("toggle2");
@@ -431,14 +431,33 @@ TEST_F(Y7comp, FunctionLoopsNeedATempVariable) {
   expect_compiles({"toggle2.hpp"});
 }
 
-TEST_F(Y7comp, ABadConstantStopsTheHeaderWhereItIs) {
+TEST_F(Y7comp, AFailedCompileWritesNoHeaderAndKeepsTheOldOne) {
   SchemeBuilder s("badconst");
   s.output("Y", "BOOL", 20, 0, s.constant("BOOL", "2", 0, 0));
   ASSERT_EQ(s.save("badconst.y7"), 0);
   const ProgramRun run = y7comp("badconst");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(run.out.ends_with("\nERROR 5: Bad constant 2\n\n")) << run.out;
-  EXPECT_TRUE(read_text("badconst.hpp").ends_with("  int o = 1;\n"));
+  EXPECT_FALSE(std::filesystem::exists("badconst.hpp"));
+
+  std::ofstream("badconst.hpp") << "// the last good header\n";
+  EXPECT_EQ(y7comp("badconst").exit_code, 1);
+  EXPECT_EQ(read_text("badconst.hpp"), "// the last good header\n");
+}
+
+TEST_F(Y7comp, HelpAndVersion) {
+  for (const char* option : {"-h", "--help", "-d -h motor", "motor --help"}) {
+    const ProgramRun run = y7comp(option);
+    EXPECT_EQ(run.exit_code, 0) << option;
+    EXPECT_EQ(run.out, y7comp("").out) << option;  // the banner and the usage, as without arguments
+  }
+  const ProgramRun version = y7comp("--version");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, std::string("y7comp ") + kVersion + "\n");
+  EXPECT_EQ(y7comp("-d motor --version").out, version.out);
+  EXPECT_FALSE(std::filesystem::exists("motor.hpp"));
+  // Any other unknown option stays a bad option.
+  EXPECT_TRUE(y7comp("--helpme x").out.ends_with("\nERROR 1: Bad option\n\n"));
 }
 
 }  // namespace

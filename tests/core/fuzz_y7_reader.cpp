@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the Y7 reader, the link table builder and the
-// counting, both as file bytes and as an inline base64 text.
+// counting, both as file bytes and encoded in an inline load name; then the
+// bytes themselves as the inline text, to reach the base64 decoder's refusals.
 #include <cstdint>
 #include <string>
 
@@ -17,9 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zelta::scheme_bytes(scheme);
   }
 
-  // The same bytes taken as the text of an inline load name.
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  // The same bytes in an inline load name: the whole load, link table and all.
   zelta::Scheme inline_scheme;
-  zelta::construct(inline_scheme, "f=" + text);
+  zelta::construct(inline_scheme, "f=" + zelta::base64_encode(data, size));
+  if (inline_scheme.status == zelta::kStatusBadInline && size > 0) __builtin_trap();
+
+  // The bytes taken as the text itself: mostly refused by the decoder.
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  zelta::Scheme text_scheme;
+  zelta::construct(text_scheme, "f=" + text);
   return 0;
 }

@@ -229,9 +229,9 @@ TEST(LoadName, InlineForms) {
   EXPECT_EQ(construct("x=").status, kStatusBadInline);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(construct("x=Q!").status, kStatusBadInline);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "y7_file.cpp:525> bad symbol 0x21 ('!') at pos. 1 [-1]\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "y7_file.cpp:525> bad symbol 0x21 ('!') at pos. 1 [-1]\n");
 
   EXPECT_EQ(construct("x=QUJD", true).status, kStatusInlineBuiltin);
 }
@@ -252,9 +252,9 @@ TEST(Base64Decode, GroupsAndTheirBytes) {
 
 TEST(Base64Decode, OverflowIsReported) {
   std::uint8_t out[3];
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(base64_decode(out, "QUJD", 3, 4), -1);  // three bytes and the zero need four
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "y7_file.cpp:537> output buffer overflow\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "y7_file.cpp:537> output buffer overflow\n");
 }
 
 TEST(Base64, EncodeThenDecodeGivesTheBytesBack) {

@@ -3,6 +3,7 @@
 
 #include "core/builtin.h"
 #include "core/y7_file.h"
+#include "platform/version.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -59,14 +60,22 @@ TEST(Y7dump, FailedLoadsGiveTheirStatusAndExitOne) {
     EXPECT_EQ(run.exit_code, 1) << c.arguments;
     EXPECT_TRUE(ends_with(run.out, c.last_line)) << c.arguments << ": " << run.out;
   }
-  const auto bad_inline = run_program(y7dump("'x=Q!'"));
-  EXPECT_NE(bad_inline.out.find("y7_file.cpp:525> bad symbol 0x21 ('!') at pos. 1 [-1]\n"), std::string::npos);
+  // The decoder's complaint goes to standard error, never into the listing.
+  const std::string complaint = "y7_file.cpp:525> bad symbol 0x21 ('!') at pos. 1 [-1]\n";
+  EXPECT_EQ(run_program(y7dump("'x=Q!' 2>/dev/null")).out.find(complaint), std::string::npos);
+  EXPECT_NE(run_program(y7dump("'x=Q!' 2>&1 >/dev/null")).out.find(complaint), std::string::npos);
 }
 
 TEST(Y7dump, UsageAndBadOptions) {
-  const auto help = run_program(y7dump("-h"));
-  EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("usage: y7dump"), std::string::npos);
+  for (const char* option : {"-h", "--help"}) {
+    const auto help = run_program(y7dump(option));
+    EXPECT_EQ(help.exit_code, 0) << option;
+    EXPECT_TRUE(help.out.starts_with("usage: y7dump")) << help.out;
+  }
+  const auto version = run_program(y7dump("--version"));
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, std::string("y7dump ") + kVersion + "\n");
+  EXPECT_EQ(run_program(y7dump("--verbose x 2>&1")).exit_code, 2);
   EXPECT_EQ(run_program(y7dump("-z x 2>&1")).exit_code, 2);
   EXPECT_EQ(run_program(y7dump("2>&1")).exit_code, 2);
   EXPECT_EQ(run_program(y7dump("a b 2>&1")).exit_code, 2);

@@ -1,22 +1,29 @@
-// Feeds arbitrary text to the project file reader, cut into lines as the
-// text list cuts a file: at line feeds and into pieces of 255 characters.
+// Feeds arbitrary text to y7make's project reading as the run does it: the
+// bytes are a project file that the text list loads and the project reader
+// walks.
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "core/text_list.h"
 #include "make/build_driver.h"
 #include "make/project_file.h"
+#include "tests/core/scratch_file.h"
+
+namespace {
+
+// The console's report would end the process; here a failure only returns.
+void ignore_report(unsigned, const char*) {}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = static_cast<char>(data[i]);
-    if (c == '\n') {
-      lines.emplace_back();
-      continue;
-    }
-    if (lines.back().size() == 255) lines.emplace_back();
-    lines.back() += c;
+  static const zelta::testing_support::ScratchFile scratch(".b");
+  if (!scratch.write(data, size)) return 0;
+  zelta::TextList lines(ignore_report);
+  if (!lines.load(scratch.path())) __builtin_trap();  // a regular file always loads
+  for (const zelta::TextLine& line : lines.lines()) {
+    if (line.text.size() > 255) __builtin_trap();
   }
   zelta::make::Project project;
   if (const auto error = zelta::make::parse_project(lines, project)) {

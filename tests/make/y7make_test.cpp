@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/scheme_builder.h"
+#include "platform/version.h"
 #include "tests/core/run_program.h"
 #include "tests/core/temp_dir.h"
 
@@ -170,6 +171,45 @@ TEST_F(Y7make, ProjectFileThatCannotBeRead) {
   const ProgramRun run = y7make("NOPE.B");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, std::string(kBanner) + "\n\nERROR text2: File Error !!!\n\n\n");
+}
+
+TEST_F(Y7make, FindsTheCompilerBesideItselfFirst) {
+  save_scheme("motor");
+  write_project("[file]\nmotor.y7\n");
+  // No y7comp on this PATH, and a false one that fails loudly ahead of the
+  // real one on the other.
+  const ProgramRun beside = run_program("env -u COMSPEC PATH=/usr/bin:/bin " + bin_dir() + "/y7make PROJECT.B 2>&1");
+  EXPECT_EQ(beside.exit_code, 0) << beside.out;
+  EXPECT_EQ(headers_written(beside.out), 1);
+
+  std::filesystem::create_directory("decoy");
+  std::ofstream("decoy/y7comp") << "#!/bin/sh\necho decoy ran\nexit 9\n";
+  ::chmod("decoy/y7comp", 0755);
+  const ProgramRun ahead = run_program("env -u COMSPEC PATH=" + (dir_.path() / "decoy").string() + ":/usr/bin:/bin " +
+                                       bin_dir() + "/y7make PROJECT.B 2>&1");
+  EXPECT_EQ(ahead.exit_code, 0) << ahead.out;
+  EXPECT_EQ(ahead.out.find("decoy ran"), std::string::npos) << ahead.out;
+}
+
+TEST_F(Y7make, NamesWithBlanksAndQuotesReachTheCompilerWhole) {
+  save_scheme("motor");
+  std::filesystem::copy_file("motor.y7", "my motor.y7");
+  write_project("[path]\nmy lib\n[file]\nmy motor.y7\n");
+  const ProgramRun run = y7make("PROJECT.B -d");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(read_text("commands.log"), "y7comp -d '-Imy lib' 'my motor.y7'\n");
+  EXPECT_NE(run.out.find("[INCLUDE]\nmy lib\n"), std::string::npos) << run.out;
+}
+
+TEST_F(Y7make, HelpAndVersion) {
+  for (const char* option : {"-h", "--help"}) {
+    const ProgramRun run = y7make(option);
+    EXPECT_EQ(run.exit_code, 0) << option;
+    EXPECT_EQ(run.out, y7make("").out) << option;
+  }
+  const ProgramRun version = y7make("--version");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, std::string("y7make ") + kVersion + "\n");
 }
 
 TEST_F(Y7make, UsageWithoutArguments) {

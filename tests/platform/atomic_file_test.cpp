@@ -87,6 +87,10 @@ TEST_F(AtomicFileTest, ReadsOnlyRegularFiles) {
   std::string bytes = "untouched";
   EXPECT_FALSE(read_regular_file(dir_.string(), bytes));
   EXPECT_FALSE(read_regular_file((dir_ / "none").string(), bytes));
+  // A named pipe with no writer is refused at once instead of waited on.
+  const std::string pipe = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(read_regular_file(pipe, bytes));
   const std::string path = (dir_ / "f").string();
   ASSERT_EQ(write_file_atomically(path, std::string(100000, 'z')), WriteStatus::ok);
   ASSERT_TRUE(read_regular_file(path, bytes));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -82,6 +83,24 @@ TEST(CommandInterpreter, AnInterpreterThatCannotStartFallsBackToTheShell) {
   TempDir dir;
   Comspec comspec("/nonexistent/interpreter");
   EXPECT_EQ(run_command_line("exit 5"), 5);
+}
+
+TEST(ShellWord, EveryWordComesBackAsOneArgumentAndRunsNothing) {
+  TempDir dir;
+  Comspec comspec(nullptr);
+  const char* words[] = {
+      "motor.y7", "-Ilib", "", "with blank", "a;touch marker;b", "$(touch marker)", "`touch marker`",
+      "it's", "'", "\\", "x\ny", "-d;touch marker;#", "*", "~", "a|b&c>d<e", "\"q\"", "$HOME", "!x",
+  };
+  for (const char* word : words) {
+    std::filesystem::remove("arg.txt");
+    EXPECT_EQ(run_command_line("printf '%s|' " + shell_word(word) + " > arg.txt"), 0) << word;
+    EXPECT_EQ(read_text("arg.txt"), std::string(word) + "|") << word;
+  }
+  EXPECT_FALSE(std::filesystem::exists("marker"));
+  // Plain words stay as they are, so the usual command lines read as before.
+  EXPECT_EQ(shell_word("-I../lib/std"), "-I../lib/std");
+  EXPECT_EQ(shell_word("a b"), "'a b'");
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(BasraY7sim, AScriptSetsInputsBeforeAndAfterItsFirstWait) {
   // Steps half a second apart: the first sees what the script set before
   // its first wait, the second what it set a quarter of a second after the
   // first step (the host reads the first row meanwhile).
-  const std::string out = y7sim("--real-time -n 2 drive.scr");
+  const std::string out = y7sim("--realtime -n 2 drive.scr");
   const std::string header = "step,Level,Enable,Motor1,Motor2,Alarm,AlarmFlag\n";
   ASSERT_TRUE(out.starts_with(header + "0,")) << out;
   // Row 0 is read while the script may be setting its inputs; no step has

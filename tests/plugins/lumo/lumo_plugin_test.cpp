@@ -1,7 +1,9 @@
 // lumo.so through the plug-in interface, bound as every host binds it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "core/scheme_builder.h"
 #include "library/prototype.h"
@@ -178,6 +180,40 @@ TEST_F(Lumo, RefusesSchemesThatCannotRun) {
   }
   EXPECT_EQ(lumo_.load_shema("missing"), shp::kLoadFailed);
   EXPECT_EQ(lumo_.load_shema(nullptr), shp::kLoadFailed);
+}
+
+// CLOCK fed by a true input, shown at an LREAL output.
+SchemeBuilder clock_scheme() {
+  SchemeBuilder b("Clk");
+  b.output("Ms", "LREAL", 20, 2, block_output(b.block("CLOCK", "C", 10, 2, {b.input("On", "BOOL", 0, 2)})));
+  return b;
+}
+
+TEST_F(Lumo, TheSimulatedClockCountsStepPeriodsFromTheLoad) {
+  SchemeBuilder b = clock_scheme();
+  ASSERT_EQ(lumo_.start("simclock"), shp::kOk);
+  for (int load_count = 0; load_count < 2; ++load_count) {  // every load starts the clock at 0
+    ASSERT_EQ(load(b), shp::kOk);
+    ASSERT_EQ(lumo_.set_input(0, "1"), shp::kOk);
+    for (const double expected : {0.0, 100.0, 200.0}) {
+      ASSERT_EQ(lumo_.step(), shp::kOk);
+      EXPECT_EQ(lumo_.get_value("Ms"), expected);
+    }
+  }
+}
+
+TEST_F(Lumo, OtherParametersKeepTheRealClock) {
+  SchemeBuilder b = clock_scheme();
+  for (const char* parameters : std::initializer_list<const char*>{"", "SIMCLOCK", "simclock ", nullptr}) {
+    ASSERT_EQ(lumo_.start(parameters), shp::kOk);
+    ASSERT_EQ(load(b), shp::kOk);
+    ASSERT_EQ(lumo_.set_input(0, "1"), shp::kOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(lumo_.step(), shp::kOk);
+    // The plug-in's own clock has run since it was loaded; a simulated one
+    // would read 0 at the first step.
+    EXPECT_GE(lumo_.get_value("Ms"), 2.0) << (parameters ? parameters : "null");
+  }
 }
 
 TEST_F(Lumo, StartAndStopDiscardTheSimulation) {

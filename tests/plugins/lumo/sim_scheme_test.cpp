@@ -372,6 +372,60 @@ TEST_F(Engine, NestingUpToTheLimitIsAccepted) {
   EXPECT_EQ(build_sim_scheme(sim_, "L" + std::to_string(kMaxNesting)), kStatusNestedTooDeep);
 }
 
+TEST_F(Engine, TreesBeyondTheBlockBudgetAreRefused) {
+  // Mid holds ten NOT functions; Pair two Mids; the root n Pairs: the tree
+  // has n * (1 + 2 + 2 * 10) = 23 n blocks, so under a budget of 100 four
+  // Pairs fit and five do not.
+  SchemeBuilder mid("Mid");
+  const SourceRef in = mid.input("I", "BOOL", 0, 0);
+  for (int i = 0; i < 10; ++i) mid.block("NOT", "", 10, 2 * i, {in});
+  mid.output("O", "BOOL", 20, 0, block_output(0));
+  save(mid);
+  SchemeBuilder pair("Pair");
+  const SourceRef pair_in = pair.input("I", "BOOL", 0, 0);
+  pair.block("Mid", "A", 10, 0, {pair_in});
+  pair.output("O", "BOOL", 20, 0, block_output(pair.block("Mid", "B", 10, 4, {pair_in})));
+  save(pair);
+  for (const int pairs : {4, 5}) {
+    SchemeBuilder root("Root" + std::to_string(pairs));
+    const SourceRef root_in = root.input("I", "BOOL", 0, 0);
+    for (int i = 0; i < pairs; ++i) root.block("Pair", "P" + std::to_string(i), 10, 2 * i, {root_in});
+    root.output("O", "BOOL", 20, 0, block_output(0));
+    save(root);
+  }
+  ASSERT_EQ(build_sim_scheme(sim_, "Root4", 100), kLoaded);
+  sim_.inputs[0] = -1;
+  ASSERT_TRUE(evaluate(sim_));
+  EXPECT_EQ(output("O"), 0);
+  EXPECT_EQ(build_sim_scheme(sim_, "Root5", 100), kStatusTreeTooLarge);
+  EXPECT_EQ(build_sim_scheme(sim_, "Root5", 115), kLoaded);
+}
+
+TEST_F(Engine, ADeepChainOfDoublingSchemesIsRefused) {
+  // Every Dk holds two blocks of Dk-1: 21 levels would be four million
+  // blocks, far beyond the budget every load has.
+  SchemeBuilder base("D0");
+  base.output("O", "INT", 20, 2, base.input("I", "INT", 0, 2));
+  save(base);
+  for (int level = 1; level <= 21; ++level) {
+    SchemeBuilder b("D" + std::to_string(level));
+    const std::string type = "D" + std::to_string(level - 1);
+    const SourceRef in = b.input("I", "INT", 0, 2);
+    b.block(type, "A", 10, 2, {in});
+    b.output("O", "INT", 20, 2, block_output(b.block(type, "B", 10, 6, {in})));
+    save(b);
+  }
+  EXPECT_EQ(build_sim_scheme(sim_, "D21"), kStatusTreeTooLarge);
+}
+
+TEST_F(Engine, ClockReadsTheClockTheStepIsGiven) {
+  SchemeBuilder b = single_block("CLOCK", 1);
+  ASSERT_EQ(load(b), kLoaded);
+  sim_.inputs[0] = -1;
+  ASSERT_TRUE(evaluate(sim_, [] { return 1234.0; }));
+  EXPECT_EQ(output("Y"), 1234.0);
+}
+
 TEST_F(Engine, LinksToPinsOrOutputsABlockTypeLacksAreRefused) {
   SchemeBuilder one("One");
   one.output("O", "INT", 20, 2, one.input("I", "INT", 0, 2));

@@ -26,6 +26,16 @@ class RunaPlugin : public testing::SchemeDir {
     save(s, "pump.y7");
   }
 
+  // A TON with PT T#1s whose IN the stimulus file holds true, steps of 0.25 s.
+  void save_delay() {
+    SchemeBuilder s("delay");
+    const int ton = s.block("TON", "Delay", 10, 2, {s.input("In", "BOOL", 0, 2), s.constant("TIME", "T#1s", 0, 4)});
+    s.output("Q", "BOOL", 20, 2, block_output(ton, 0));
+    s.output("ET", "TIME", 20, 4, block_output(ton, 1));
+    save(s, "delay.y7");
+    write_text("delay.vis", "delay\nperiod = 0.25\n0:\nIn = 1\n");
+  }
+
   static std::string text(int (*getter)(int, char*), int index) {
     char buffer[shp::kValueBufferSize] = "untouched";
     const int result = getter(index, buffer);
@@ -103,6 +113,30 @@ TEST_F(RunaPlugin, RunsAStimulusFileThroughTheInterface) {
   EXPECT_EQ(runa_.stop(), 0);
   EXPECT_EQ(runa_.func(), -1);
   EXPECT_EQ(runa_.stop(), 0);
+}
+
+TEST_F(RunaPlugin, TheSimulatedClockRunsTimersByStepsTheSameOnEveryRun) {
+  save_delay();
+  ASSERT_EQ(runa_.start("simclock"), 0);
+  for (int run = 0; run < 2; ++run) {  // every load starts the clock at 0
+    ASSERT_EQ(runa_.load_shema("delay.vis"), 0);
+    for (const char* elapsed : {"T#0.000s", "T#0.250s", "T#0.500s", "T#0.750s"}) {
+      ASSERT_EQ(runa_.step(), 0);
+      EXPECT_EQ(text(runa_.get_output, 0), "FALSE");
+      EXPECT_EQ(text(runa_.get_output, 1), elapsed);
+    }
+    ASSERT_EQ(runa_.step(), 0);
+    EXPECT_EQ(text(runa_.get_output, 0), "TRUE");
+    EXPECT_EQ(text(runa_.get_output, 1), "T#1.000s");
+  }
+}
+
+TEST_F(RunaPlugin, WithoutSimclockTimersWaitForRealTime) {
+  save_delay();
+  ASSERT_EQ(runa_.start("simclock=1"), 0);
+  ASSERT_EQ(runa_.load_shema("delay.vis"), 0);
+  for (int step = 0; step < 6; ++step) ASSERT_EQ(runa_.step(), 0);
+  EXPECT_EQ(text(runa_.get_output, 0), "FALSE");  // far less than a second has passed
 }
 
 TEST_F(RunaPlugin, StartDiscardsTheSimulationItHeld) {

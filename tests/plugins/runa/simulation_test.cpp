@@ -164,5 +164,27 @@ TEST_F(RunaSimulation, TonSwitchesAfterOneSecondOfClock) {
   }
 }
 
+TEST(RunaSimulatedClock, CountsStepPeriodsAndRollsOverAtMidnight) {
+  const struct {
+    std::uint64_t steps_done;
+    double period;
+    std::uint32_t ms;
+  } cases[] = {
+      {0, 0.01, 0},
+      {1, 0.01, 10},
+      {7, 0.25, 1750},
+      {8'640'000, 0.01, 0},       // one day of 10 ms steps
+      {8'640'001, 0.01, 10},
+      {5, 1e306, 0},              // beyond any count: the clock stands still
+      {5, 0.0, 0},
+  };
+  for (const auto& c : cases) {
+    Simulation simulation;
+    simulation.steps = c.steps_done;
+    simulation.step_period = c.period;
+    EXPECT_EQ(simulated_clock_ms(simulation), c.ms) << c.steps_done << " x " << c.period;
+  }
+}
+
 }  // namespace
 }  // namespace zelta::runa

@@ -68,6 +68,21 @@ TEST(RunaStimulusFile, IgnoresWhatStandsBetweenTheHeaderAndTheFirstStep) {
   EXPECT_EQ(file.blocks[0].assignments[0].input, "A");
 }
 
+TEST(RunaStimulusFile, PeriodForms) {
+  const struct {
+    const char* line;
+    double period;
+  } cases[] = {
+      {"period = 0.05", 0.05}, {"period=+0.5", 0.5},   {"period = 1e-2 % ten ms", 0.01},
+      {"T=0", 0.0},            {"period =\t2\t", 2.0}, {"period = 3 seconds", 3.0},
+  };
+  for (const auto& c : cases) {
+    StimulusFile file;
+    ASSERT_EQ(parse_stimulus(std::string("pump\n") + c.line + "\n0:\n", file), StimulusStatus::kOk) << c.line;
+    EXPECT_DOUBLE_EQ(file.period, c.period) << c.line;
+  }
+}
+
 struct BadFile {
   const char* name;
   const char* text;
@@ -92,6 +107,10 @@ const BadFile kBadFiles[] = {
     {"PeriodWithoutEquals", "pump\nperiod 1\n0:\n", StimulusStatus::kFormatError},
     {"NegativePeriod", "pump\nperiod=-1\n0:\n", StimulusStatus::kFormatError},
     {"NotANumberPeriod", "pump\nperiod=nan\n0:\n", StimulusStatus::kFormatError},
+    {"PeriodOfLetters", "pump\nperiod = abc\n0:\n", StimulusStatus::kFormatError},
+    {"EmptyPeriod", "pump\nperiod =\n0:\n", StimulusStatus::kFormatError},
+    {"PeriodOnlyAComment", "pump\nperiod = % none\n0:\n", StimulusStatus::kFormatError},
+    {"PeriodWithTrailingLetters", "pump\nperiod = 0.05x\n0:\n", StimulusStatus::kFormatError},
     {"LineWithoutColonOrEquals", "pump\nperiod=1\n0:\nA 1\n", StimulusStatus::kFormatError},
     {"TextAfterAStep", "pump\nperiod=1\n0:\n5: A=1\n", StimulusStatus::kFormatError},
     {"StepsGoingBack", "pump\nperiod=1\n0:\n5:\n3:\n", StimulusStatus::kFormatError},

@@ -1,0 +1,3 @@
+[file]
+motor.y7
+[paths]

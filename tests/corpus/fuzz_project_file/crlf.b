@@ -1,0 +1,3 @@
+# written on Windows
+[file]
+motor.y7
