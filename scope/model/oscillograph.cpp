@@ -62,13 +62,16 @@ void Oscillograph::begin(double rate) {
   if (listener_) listener_->channels_changed();
 }
 
-void Oscillograph::new_value(const char* name, double value) {
-  if (!name) return;
+int Oscillograph::new_value(const char* name, double value) {
+  if (!name) return 0;
+  int taken = 0;
   for (std::size_t i = 0; i < channels_.size(); ++i) {
     if (std::strcmp(channels_[i].name.c_str(), name) != 0) continue;
     append_sample(channels_[i], value);
     if (recording_active_) recorder_.value(static_cast<int>(i), value);
+    ++taken;
   }
+  return taken;
 }
 
 void Oscillograph::next_step() {

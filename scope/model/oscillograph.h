@@ -33,6 +33,12 @@ class Oscillograph {
   // Seconds since 1970 for the signal file's header.
   void set_clock(std::function<std::int32_t()> clock) { clock_ = std::move(clock); }
 
+  // The host's function that republishes the signal list; may be null.
+  void set_refresh_callback(void (*callback)()) { refresh_ = callback; }
+  void refresh() const {
+    if (refresh_) refresh_();
+  }
+
   // The signal list, published item by item.
   void set_list_size(int n);
   void set_list_item(int index, const char* name, const char* type);
@@ -41,7 +47,8 @@ class Oscillograph {
   void save_load(bool save, const char* scheme_path);
 
   void begin(double rate);
-  void new_value(const char* name, double value);
+  // Returns the number of channels that took the value.
+  int new_value(const char* name, double value);
   void next_step();
   void end();
 
@@ -75,6 +82,7 @@ class Oscillograph {
 
   ModelListener* listener_ = nullptr;
   std::function<std::int32_t()> clock_;
+  void (*refresh_)() = nullptr;
   std::vector<ChannelEntry> signal_list_;
   int outstanding_ = 0;
   Configuration configuration_;
