@@ -211,7 +211,7 @@ void render(QImage& image, const std::vector<Channel>& channels, const Settings&
   PanelPainter panels(p, settings, view, palette);
   int y = -view.vertical;
   for (const Channel& channel : channels) {
-    if (y + channel.height + kPanelExtra >= 0 && y < height) panels.draw(channel, y, width);
+    if (y + channel.height + kPanelExtra > 0 && y < height) panels.draw(channel, y, width);
     y += channel.height + kPanelExtra;
   }
   if (y < height) p.fillRect(0, std::max(y, 0), width, height - std::max(y, 0), palette.color(QPalette::Button));
