@@ -202,7 +202,9 @@ bool read_file(std::string_view bytes, File& file, ReadError& error) {
       }
       case kStepRecord: {
         std::int16_t one = 0, per_step = 0;
-        ok = size == kStepRecordSize && record.get(one) && record.get(per_step) && per_step > 0;
+        // One layout per file: descriptors were checked against it.
+        ok = file.bytes_per_step == 0 && size == kStepRecordSize && record.get(one) && record.get(per_step) &&
+             per_step > 0;
         file.bytes_per_step = per_step;
         break;
       }
