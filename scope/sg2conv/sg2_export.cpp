@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/code_page.h"
@@ -100,7 +101,10 @@ std::string to_csv(const sg2::File& file) {
   std::string out = csv_line(header);
   const double seconds = step_seconds(file);
   for (std::size_t s = 0; s < file.steps.size(); ++s) {
-    std::vector<std::string> row = {std::to_string(s), number(static_cast<double>(s) * seconds)};
+    // Nine digits: the time of a step without the noise of the division.
+    char time[32];
+    std::snprintf(time, sizeof time, "%.9g", static_cast<double>(s) * seconds);
+    std::vector<std::string> row = {std::to_string(s), time};
     for (const Column& column : columns) row.push_back(number(column_value(file, column, file.steps[s])));
     out += csv_line(row);
   }
