@@ -56,8 +56,10 @@ class PanelPainter {
     p_.fillRect(panel.rect(), colour(s_.background));
     const int tick = s_.tick;
     if (s_.grid_type == kGridLines) {
+      lines_.clear();
+      for (int x = plot.right; x > 0; x -= tick) lines_.emplace_back(x, plot.top, x, plot.bottom - 1);
       p_.setPen(colour(s_.grid));
-      for (int x = plot.right; x > 0; x -= tick) p_.drawLine(x, plot.top, x, plot.bottom - 1);
+      p_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     } else if (s_.grid_type == kGridBands) {
       int band = 0;
       for (int right = plot.right; right > plot.left; right -= tick, ++band) {
@@ -79,6 +81,9 @@ class PanelPainter {
     if (zero > plot.top && zero < plot.bottom) line(plot.left + 2, zero, plot.right - 2, zero, s_.zero);
     if (v_.horizontal >= channel.count) return;
     const int top = plot.top + 2, bottom = plot.bottom - 3;
+    // The segments are gathered by colour and drawn in two calls.
+    lines_.clear();
+    alarm_lines_.clear();
     int back = v_.horizontal;
     int current = std::clamp(y_of(sample_back(channel, back)), top, bottom);
     for (int x = plot.right - 2; x > 0 && back < channel.count; x -= s_.tick, ++back) {
@@ -87,10 +92,14 @@ class PanelPainter {
       // A value that is not a number is out of every bound.
       const bool clamped = y < top || y > bottom || std::isnan(v);
       const int drawn = std::isnan(v) ? top : std::clamp(y, top, bottom);
-      line(x, current, x, drawn, s_.line);
-      line(x, drawn, x - s_.tick, drawn, clamped ? s_.alarm : s_.line);
+      lines_.emplace_back(x, current, x, drawn);
+      (clamped ? alarm_lines_ : lines_).emplace_back(x, drawn, x - s_.tick, drawn);
       current = drawn;
     }
+    p_.setPen(colour(s_.line));
+    p_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    p_.setPen(colour(s_.alarm));
+    p_.drawLines(alarm_lines_.data(), static_cast<int>(alarm_lines_.size()));
   }
 
   void digital(const Channel& channel, const Box& plot) {
@@ -178,6 +187,7 @@ class PanelPainter {
   const ViewState& v_;
   const QPalette& palette_;
   QFontMetrics metrics_;
+  std::vector<QLine> lines_, alarm_lines_;
 };
 
 }  // namespace
