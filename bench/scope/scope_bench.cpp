@@ -52,7 +52,9 @@ void BM_RepaintSixteenFullChannels(benchmark::State& state) {
   static char name[] = "scope_bench";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  // Never destroyed: Qt's own statics go first at exit.
+  static QApplication* app = new QApplication(argc, argv);
+  benchmark::DoNotOptimize(app);
   Oscillograph scope;
   show_channels(scope, 16, 32767);
   for (int s = 0; s < 32767; ++s) {

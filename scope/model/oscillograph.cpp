@@ -35,15 +35,12 @@ void Oscillograph::rebuild() {
   if (listener_) listener_->channels_changed();
 }
 
-void Oscillograph::save_load(bool save, const char* scheme_path) {
-  if (!scheme_path || !*scheme_path) return;
+bool Oscillograph::save_load(bool save, const char* scheme_path) {
+  if (!scheme_path || !*scheme_path) return false;
   configuration_path_ = configuration_file_name(scheme_path);
   default_signal_file_ = with_extension(scheme_path, "sg2");
-  if (save) {
-    save_configuration(configuration_path_, configuration_);
-  } else {
-    load_configuration(configuration_path_, configuration_);
-  }
+  return save ? save_configuration(configuration_path_, configuration_)
+              : load_configuration(configuration_path_, configuration_);
 }
 
 std::string Oscillograph::signal_file() const {

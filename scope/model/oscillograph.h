@@ -44,7 +44,8 @@ class Oscillograph {
   void set_list_item(int index, const char* name, const char* type);
 
   // Reads or writes the scheme's channel file; sets the default signal file.
-  void save_load(bool save, const char* scheme_path);
+  // False when the path is empty or the file could not be read or written.
+  bool save_load(bool save, const char* scheme_path);
 
   void begin(double rate);
   // Returns the number of channels that took the value.

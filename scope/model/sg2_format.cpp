@@ -182,6 +182,7 @@ bool fits_step(const File& file, int offset, int size) {
 bool read_file(std::string_view bytes, File& file, ReadError& error) {
   ByteReader in(bytes);
   if (!read_header(in, file, error)) return false;
+  bool layout_known = false;  // the step record comes before descriptors and blocks
   while (in.remaining() > 0) {
     const std::size_t start = in.offset();
     std::int32_t type = 0, size = 0;
@@ -203,9 +204,9 @@ bool read_file(std::string_view bytes, File& file, ReadError& error) {
       case kStepRecord: {
         std::int16_t one = 0, per_step = 0;
         // One layout per file: descriptors were checked against it.
-        ok = file.bytes_per_step == 0 && size == kStepRecordSize && record.get(one) && record.get(per_step) &&
-             per_step > 0;
+        ok = !layout_known && size == kStepRecordSize && record.get(one) && record.get(per_step) && per_step >= 0;
         file.bytes_per_step = per_step;
+        layout_known = true;
         break;
       }
       case kTextRecord:
@@ -227,8 +228,8 @@ bool read_file(std::string_view bytes, File& file, ReadError& error) {
       case kBlockRecord: {
         std::int16_t number = 0, zero = 0, one = 0;
         std::int32_t steps = 0;
-        ok = file.bytes_per_step > 0 && record.get(number) && record.get(zero) && record.get(one) &&
-             record.get(steps) && steps >= 0 &&
+        ok = layout_known && record.get(number) && record.get(zero) && record.get(one) &&
+             record.get(steps) && steps >= 0 && steps <= kMaxBlockSteps &&
              record.remaining() == static_cast<std::size_t>(steps) * static_cast<std::size_t>(file.bytes_per_step);
         for (std::int32_t i = 0; ok && i < steps; ++i) {
           std::string_view step;

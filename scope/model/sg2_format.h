@@ -19,6 +19,7 @@ inline constexpr int kAnalogSize = 160;
 inline constexpr int kDigitalSize = 71;
 inline constexpr int kBlockHeaderSize = 18;
 inline constexpr int kAnalogFullScale = 32767;
+inline constexpr int kMaxBlockSteps = 32767;  // the longest block a recorder writes
 inline constexpr std::string_view kTitle = "Oscillograph of Zelta";
 
 enum RecordType : std::int32_t {

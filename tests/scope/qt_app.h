@@ -10,8 +10,9 @@ inline QApplication& qt_app() {
   static char name[] = "scope_window_test";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: Qt's own statics go first at exit.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 }  // namespace zelta::testing_support
