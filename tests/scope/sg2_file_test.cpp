@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../core/temp_dir.h"
+#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "scope/model/oscillograph.h"
 #include "scope/model/sg2_format.h"
