@@ -56,7 +56,7 @@ bool sets_within_steps(const Options& options, std::string& error) {
 }  // namespace
 
 const char* usage() {
-  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--realtime] FILE\n"
+  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--realtime] [--sg2 OUT] FILE\n"
          "  -p PLUGIN   a plug-in file, or lumo, runa or basra beside y7sim (default lumo)\n"
          "  -n STEPS    the number of steps (default 10)\n"
          "  -s [STEP:]NAME=TEXT\n"
@@ -65,6 +65,7 @@ const char* usage() {
          "              runa count time in steps, the same on every run)\n"
          "  --values    print the plotted numbers instead of the value texts\n"
          "  --realtime  pace the steps at the plug-in's step period (at least 55 ms)\n"
+         "  --sg2 OUT   record the steps into the signal file OUT as the oscillograph does\n"
          "  -h, --help  show this help\n"
          "  --version   show the version\n"
          "FILE is handed to the plug-in unchanged. Prints CSV: a header of every input,\n"
@@ -76,6 +77,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
   static const option kLong[] = {
       {"values", no_argument, nullptr, 'v'},
       {"realtime", no_argument, nullptr, 'r'},
+      {"sg2", required_argument, nullptr, 'g'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -104,6 +106,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       case 'x': options.parameters = optarg; break;
       case 'v': options.values = true; break;
       case 'r': options.realtime = true; break;
+      case 'g': options.sg2 = optarg; break;
       case 'h': options.help = true; return options;
       case 'V': options.version = true; return options;
       default:

@@ -21,6 +21,7 @@ struct Options {
   std::string parameters;  // for ShP_Start
   bool values = false;     // the numbers of ShP_GetValue instead of the texts
   bool realtime = false;   // steps paced at the plug-in's step period
+  std::string sg2;         // --sg2: the session recorded into this signal file
   bool help = false;
   bool version = false;
   std::string file;        // for ShP_LoadShema, unchanged
