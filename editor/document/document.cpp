@@ -43,11 +43,12 @@ void Document::new_document() {
   history_.push(scheme);
 }
 
-void Document::load(const std::string& path) {
+bool Document::load(const std::string& path) {
   new_document();
   history_.clear();
   scheme.names.clear();
-  if (read_scheme_file(path, scheme) != FileRead::ok) {
+  const bool read = read_scheme_file(path, scheme) == FileRead::ok;
+  if (!read) {
     messages_.show(format_text(kFormatError, {path}), MessageIcon::stop);
     // Records read so far name entries of a table that is now replaced.
     const std::string read_from = scheme.path;
@@ -60,6 +61,7 @@ void Document::load(const std::string& path) {
   modified_ = false;
   loaded_ = true;
   publish_signals(0);
+  return read;
 }
 
 void Document::repair_after_read() {

@@ -28,8 +28,8 @@ class Document {
   void new_document();
   // Reads PATH, repairs what no longer matches the block types (one warning
   // each), takes snapshot 0. A file that cannot be read leaves an empty
-  // diagram named after the file.
-  void load(const std::string& path);
+  // diagram named after the file. False when the file could not be read.
+  bool load(const std::string& path);
   // Normalises the diagram and writes it to PATH atomically; the saved state
   // becomes snapshot 0. False (reported, old file kept) when it could not be
   // written.
