@@ -60,6 +60,9 @@ TEST(EditorConfig, WritesEverySectionAndReadsItBack) {
             "[DEBUGY7]\nScript=s.y7\nLastIP=newest\nLastDLL=runa.so\n[LIBPATH]\n/lib/a\n\n");
   EXPECT_EQ(parse_config(text), c);
   EXPECT_EQ(parse_config(config_text(Config{})), Config{});
+
+  remember_parameters(c, "newer still");
+  EXPECT_NE(config_text(c).find("[IP_ADDR]\nnewer still\nnewest\nolder\n"), std::string::npos);
 }
 
 TEST(EditorConfig, WhereItIsReadAndWritten) {

@@ -72,5 +72,29 @@ TEST(EditorLibrary, ScanningStopsWhenTheTableIsFull) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST(EditorLibrary, StartReadsTheConfigurationThenTheLibraryThenTheProgramDirectory) {
+  TempDir dir;
+  std::filesystem::create_directories("prog");
+  std::filesystem::create_directories("lib");
+  write_type("prog/valve.y7", "VALVE", 2);
+  write_type("prog/pump.y7", "PUMP", 1);
+  write_type("lib/valve.y7", "VALVE", 1);
+  const ConfigPlaces places{"prog", (dir.path() / "user").string()};
+
+  // Without a configuration only the program directory is scanned.
+  testing::DocumentFixture bare;
+  bare.doc.start(places);
+  EXPECT_EQ(bare.messages.shown.size(), 1u);
+  EXPECT_EQ(bare.doc.prototypes.slots[bare.doc.prototypes.find("VALVE")]->path, "prog/valve.y7");
+
+  std::ofstream("prog/Zelta.cfg") << "[libpath]\nlib\n";
+  testing::DocumentFixture f;
+  f.doc.start(places);
+  EXPECT_TRUE(f.messages.shown.empty());
+  EXPECT_EQ(f.doc.config.library_paths, std::vector<std::string>{"lib"});
+  EXPECT_EQ(f.doc.prototypes.slots[f.doc.prototypes.find("VALVE")]->path, "lib/valve.y7");
+  EXPECT_EQ(f.doc.prototypes.find("PUMP"), 40);
+}
+
 }  // namespace
 }  // namespace zelta::editor

@@ -112,5 +112,13 @@ TEST_F(PrototypeTableTest, FindTakesTheFirstSlotOfAName) {
   EXPECT_EQ(table.find("sub"), -1);
 }
 
+TEST(GridCells, DroppedCoordinatesRoundToTheNearestCell) {
+  struct Case {
+    int coordinate, cell;
+  };
+  const Case cases[] = {{-40, 1}, {0, 1}, {15, 1}, {22, 1}, {23, 2}, {44, 3}, {45, 3}, {15 * 300, 255}};
+  for (const Case& c : cases) EXPECT_EQ(cell_of_coordinate(c.coordinate, 15), c.cell) << c.coordinate;
+}
+
 }  // namespace
 }  // namespace zelta::editor
