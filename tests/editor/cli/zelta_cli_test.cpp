@@ -14,23 +14,11 @@ namespace zelta::editor {
 namespace {
 
 using testing::raw_block;
+using testing::write_scheme;
+using testing::write_type;
 using testing::raw_temp;
 using testing_support::run_program;
 using testing_support::TempDir;
-
-void write_scheme(const std::string& path, const Scheme& s) {
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(scheme_file_bytes(s, bytes));
-  testing_support::write_bytes(path, bytes);
-}
-
-void write_type(const std::string& path, const std::string& type, int inputs) {
-  Scheme s;
-  s.names = {type};
-  for (int i = 0; i < inputs; ++i) add_input(s, "I" + std::to_string(i), "BOOL", 0, 2 * i);
-  add_output(s, "Q", "BOOL", 9, 0);
-  write_scheme(path, s);
-}
 
 std::string text_of(const std::string& path) {
   std::ifstream in(path);

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "editor/document/document.h"
 #include "editor/document/library.h"
+#include "editor/document/scheme_file.h"
 #include "editor/document/user_messages.h"
+#include "tests/core/temp_dir.h"
 
 namespace zelta::editor::testing {
 
@@ -85,6 +89,21 @@ inline TempVar raw_temp(Scheme& s, const std::string& name, SourceRef source) {
   t.name = find_or_add_name(s, name);
   t.source = source;
   return t;
+}
+
+inline void write_scheme(const std::string& path, const Scheme& s) {
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(scheme_file_bytes(s, bytes));
+  testing_support::write_bytes(path, bytes);
+}
+
+// A block type file: TYPE with INPUTS boolean inputs and one output.
+inline void write_type(const std::string& path, const std::string& type, int inputs) {
+  Scheme s;
+  s.names = {type};
+  for (int i = 0; i < inputs; ++i) add_input(s, "I" + std::to_string(i), "BOOL", 0, 2 * i);
+  add_output(s, "Q", "BOOL", 9, 0);
+  write_scheme(path, s);
 }
 
 }  // namespace zelta::editor::testing

@@ -16,17 +16,12 @@ namespace {
 using testing::DocumentFixture;
 using testing::from_block;
 using testing::raw_block;
+using testing::write_scheme;
 using testing::raw_temp;
 using testing::from_input;
 using testing::from_temp;
 using testing_support::read_bytes;
 using testing_support::TempDir;
-
-void write_scheme(const std::string& path, const Scheme& s) {
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(scheme_file_bytes(s, bytes));
-  testing_support::write_bytes(path, bytes);
-}
 
 
 TEST(EditorDocumentLoad, RepairsBlocksThatNoLongerMatchTheirTypes) {

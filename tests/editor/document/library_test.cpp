@@ -14,18 +14,8 @@ namespace zelta::editor {
 namespace {
 
 using testing::RecordedMessages;
+using testing::write_type;
 using testing_support::TempDir;
-
-// A block type file: TYPE with INPUTS boolean inputs and one output.
-void write_type(const std::string& path, const std::string& type, int inputs) {
-  Scheme s;
-  s.names = {type};
-  for (int i = 0; i < inputs; ++i) add_input(s, "I" + std::to_string(i), "BOOL", 0, 2 * i);
-  add_output(s, "Q", "BOOL", 9, 0);
-  std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(scheme_file_bytes(s, bytes));
-  testing_support::write_bytes(path, bytes);
-}
 
 TEST(EditorLibrary, DirectoriesInOrderFilesByNameFirstTypeWins) {
   TempDir dir;
