@@ -161,7 +161,8 @@ TEST(EditorDocumentSave, NamesTheSchemeAfterItsFileAndDropsUnusedNames) {
     const char* file;
     const char* name;
   };
-  const Case cases[] = {{"motor.Y7", "MOTOR"}, {"pump.y7", "PUMP"}, {"a.y7.old", "A"}, {".y7", ".Y7"}, {"noext", "NOEXT"}};
+  const Case cases[] = {{"motor.Y7", "MOTOR"}, {"pump.y7", "PUMP"}, {"a.y7.old", "A"}, {".y7", ".Y7"}, {"noext", "NOEXT"},
+                         {"насос.y7", "\xCD\xC0\xD1\xCE\xD1"}};  // НАСОС in the held code page
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     DocumentFixture f;
