@@ -176,6 +176,36 @@ TEST(EditorDocumentSave, NamesTheSchemeAfterItsFileAndDropsUnusedNames) {
   }
 }
 
+TEST(EditorDocumentSave, RecordsNeverShareTheSchemesOwnName) {
+  TempDir dir;
+  // Saved as ADD.y7 the diagram is named like the blocks' type; saved again
+  // under another name, the blocks must keep their type.
+  DocumentFixture f;
+  ASSERT_EQ(insert_block(f.doc, f.doc.prototypes.find("ADD"), "", 5, 5), 0);
+  ASSERT_TRUE(f.doc.save("ADD.y7"));
+  ASSERT_EQ(insert_block(f.doc, f.doc.prototypes.find("ADD"), "", 5, 9), 1);
+  ASSERT_TRUE(f.doc.save("other.y7"));
+  const Scheme& s = f.doc.scheme;
+  EXPECT_EQ(s.name(0), "OTHER");
+  EXPECT_EQ(s.name(s.blocks[0].type), "ADD");
+  EXPECT_EQ(s.name(s.blocks[1].type), "ADD");
+  EXPECT_EQ(s.name(s.blocks[0].name), "");
+
+  // A file whose records use name 0 keeps their texts when saved.
+  Scheme shared;
+  shared.names = {"MOVE"};
+  Block b;
+  b.pins = {kUnconnected};
+  shared.blocks.push_back(b);  // type and instance name index 0
+  write_scheme("shared.y7", shared);
+  DocumentFixture g;
+  g.doc.load("shared.y7");
+  ASSERT_TRUE(g.doc.save("moved.y7"));
+  EXPECT_EQ(g.doc.scheme.names, (std::vector<std::string>{"MOVED", "MOVE"}));
+  EXPECT_EQ(g.doc.scheme.blocks[0].type, 1);
+  EXPECT_EQ(g.doc.scheme.blocks[0].name, 1);
+}
+
 TEST(EditorDocumentSave, ConstantTextsGetTheirEqualsSignOnce) {
   TempDir dir;
   Scheme s;
