@@ -54,11 +54,18 @@ bool parse_view_line(const std::vector<std::string>& args, bool exporting, ViewL
   return parse_command_line(rest, view_line.line) && view_line.line.files.size() == 1;
 }
 
+// Qt's notes about the environment (no runtime folder...) are no concern of
+// a command-line user; only its errors are shown.
+void qt_errors_only(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "zelta-cli: %s\n", qPrintable(text));
+}
+
 // Text measuring needs the font database of an application object; without
 // a display the offscreen platform serves.
 std::unique_ptr<QGuiApplication> start_gui() {
   if (QGuiApplication::instance() != nullptr) return nullptr;
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qInstallMessageHandler(qt_errors_only);
   static int argc = 1;
   static char name[] = "zelta-cli";
   static char* argv[] = {name, nullptr};
