@@ -35,9 +35,18 @@ void write(const std::string& path, const std::uint8_t* data, std::size_t size) 
 
 }  // namespace
 
+// The system's font configuration library keeps caches for the life of the
+// process and never frees them; they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   new QGuiApplication(*argc, *argv);
+  // The font database loads once, on first use; done here so that what it
+  // keeps for the whole process is not taken for a leak of the first input.
+  zelta::view::FontMeasure(8).width("ABC");
+  QImage warm(16, 16, QImage::Format_RGB32);
+  QPainter(&warm).drawText(0, 8, QStringLiteral("A"));
   char pattern[] = "/tmp/zelta-fuzz-view-XXXXXX";
   g_folder = ::mkdtemp(pattern);
   return 0;
