@@ -67,6 +67,10 @@ void Router::route(Link& link) {
   id_ = link.source_id;
   relaxed_ = link.relaxed != 0;
   count_ = 0;
+  if (++attempt_ == 0) {
+    claimed_by_.fill(0);
+    attempt_ = 1;
+  }
   link.routed = 0;
 
   bool joined = false;
@@ -75,7 +79,7 @@ void Router::route(Link& link) {
     if (x_ == target_x_ && y_ == target_y_) break;
     const int here = index(x_, y_);
     forbidden_ |= dir_[here];
-    if (owner_[here] == id_) {
+    if (owner_[here] == id_ && claimed_by_[here] != attempt_) {
       // Reached a route of the same source: end on it with a junction dot.
       saved_[count_] = dir_[here];
       moves_[count_++] = kJunction;
@@ -156,7 +160,10 @@ bool Router::step() {
   saved_[count_] = dir_[here];
   moves_[count_++] = static_cast<std::uint8_t>(forbidden_ | d);
   dir_[here] |= mark;
-  if (owner_[here] == 0) owner_[here] = id_;
+  if (owner_[here] == 0) {
+    owner_[here] = id_;
+    claimed_by_[here] = attempt_;
+  }
   x_ += dx(d);
   y_ += dy(d);
   // The exit back is the one opposite to the direction held before the step.

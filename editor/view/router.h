@@ -46,6 +46,10 @@ class Router {
 
   std::array<std::uint8_t, kGrid * kGrid> dir_{};
   std::array<std::uint16_t, kGrid * kGrid> owner_{};
+  // Which attempt gave a cell its owner: a route that runs into its own
+  // cells has not reached its net, only itself.
+  std::array<std::uint16_t, kGrid * kGrid> claimed_by_{};
+  std::uint16_t attempt_ = 0;
 
   // State of the link being routed; the lists live here so that a step
   // never allocates, and only a finished route is copied to the link.

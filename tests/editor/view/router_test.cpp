@@ -177,6 +177,13 @@ TEST(Router, AFailedAttemptLeavesTheMapsAsTheyWere) {
   EXPECT_TRUE(link.moves.empty());
   EXPECT_EQ(link.current, link.sink);
   EXPECT_TRUE(router->same_maps(*before));
+  // Relaxed, the search runs past the ring and back into its own route,
+  // which is no net of its source: still no route, nothing left behind.
+  link.relaxed = 1;
+  router->route(link);
+  EXPECT_EQ(link.routed, 0);
+  EXPECT_TRUE(link.moves.empty());
+  EXPECT_TRUE(router->same_maps(*before));
 }
 
 TEST(Router, ASinkOnTheLeftBorderNeverLeavesTheGrid) {
