@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPen>
 #include <array>
 #include <string_view>
@@ -68,6 +69,15 @@ class Drawer {
       p_.fillRect(QRect(0, k, full, 1), kGridColour);
   }
 
+  // Whether nothing of an element drawn in R (its pins, marks and the texts
+  // around it reach up to two cells out; a block's name WIDE pixels) can
+  // fall into the area being drawn.
+  bool outside(const QRect& r, int wide = 0) const {
+    if (o_.area.isEmpty()) return false;
+    const int margin = 2 * s_ + wide;
+    return !r.adjusted(-margin, -2 * s_, margin, 2 * s_).intersects(o_.area);
+  }
+
   void text_at(int x, int y, const QString& text) { p_.drawText(x, y + metrics_.ascent(), text); }
   int text_width(const QString& text) const { return metrics_.horizontalAdvance(text); }
 
@@ -102,6 +112,7 @@ class Drawer {
   void draw_block(int b) {
     const editor::Block& block = scheme_.blocks[b];
     const QRect r = cell_rect(block.x, block.y, block.width, block.height, s_);
+    if (outside(r) && outside(r, text_width(to_display(scheme_.name(block.name))) / 2)) return;
     const int left = r.left();
     const int right = r.left() + r.width();
     frame(r, kElementFill);
@@ -146,6 +157,7 @@ class Drawer {
 
   void draw_input(const editor::Input& input) {
     const QRect r = cell_rect(input.x, input.y, input.width, input.height, s_);
+    if (outside(r)) return;
     frame(r, kInputFill);
     boxed_text(r, shown(input.name, input.value));
     source_pin_line(r);
@@ -154,6 +166,7 @@ class Drawer {
 
   void draw_constant(const editor::Constant& constant) {
     const QRect r = cell_rect(constant.x, constant.y, constant.width, constant.height, s_);
+    if (outside(r)) return;
     frame(r, kConstantFill);
     boxed_text(r, to_display(scheme_.name(constant.text)));
     source_pin_line(r);
@@ -162,6 +175,7 @@ class Drawer {
 
   void draw_output(const editor::Output& output) {
     const QRect r = cell_rect(output.x, output.y, output.width, output.height, s_);
+    if (outside(r)) return;
     frame(r, kOutputFill);
     boxed_text(r, shown(output.name, output.text));
     sink_pin_line(r);
@@ -174,6 +188,7 @@ class Drawer {
     const Cell at = temp_label_cell(scheme_.blocks[temp.source.kind], temp.source.index);
     const int width = t < diagram_.temp_widths.size() ? diagram_.temp_widths[t] : 0;
     const QRect r = cell_rect(at.x, at.y, width, 1, s_);
+    if (outside(r)) return;
     p_.setBrush(kElementFill);
     p_.drawRoundedRect(inside(r), s_ / 4.0, s_ / 4.0);
     boxed_text(r, shown(temp.name, temp.text));
@@ -231,6 +246,21 @@ void draw_diagram(QPainter& painter, const editor::Scheme& scheme, const Diagram
   painter.save();
   Drawer(painter, scheme, diagram, options).run();
   painter.restore();
+}
+
+void paint_screen(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram, DrawOptions options,
+                  const QRect& clip) {
+  options.area = clip;
+  QImage buffer(clip.size(), QImage::Format_RGB32);
+  if (buffer.isNull()) {
+    draw_diagram(painter, scheme, diagram, options);
+    return;
+  }
+  QPainter off_screen(&buffer);
+  off_screen.translate(-clip.topLeft());
+  draw_diagram(off_screen, scheme, diagram, options);
+  off_screen.end();
+  painter.drawImage(clip.topLeft(), buffer);
 }
 
 void draw_annotations(QPainter& painter, const std::vector<std::string>& lines, int cell) {

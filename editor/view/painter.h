@@ -46,6 +46,12 @@ QRect cell_rect(int x, int y, int w, int h, int cell);
 void draw_diagram(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram,
                   const DrawOptions& options);
 
+// The screen's way: the part CLIP of the sheet (logical pixels) is drawn
+// into a buffer of its size, then copied onto PAINTER at CLIP's place; when
+// no buffer can be had it is drawn straight onto PAINTER.
+void paint_screen(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram, DrawOptions options,
+                  const QRect& clip);
+
 // The annotation lines: a line "@C,R TEXT" moves to column C, row R; "#"
 // lines are skipped; each character takes one cell.
 void draw_annotations(QPainter& painter, const std::vector<std::string>& lines, int cell);

@@ -11,6 +11,7 @@
 #include "editor/view/painter.h"
 #include "editor/view/picture.h"
 #include "editor/view/routing.h"
+#include "editor/view/zoom.h"
 #include "scheme_fixture.h"
 
 namespace zelta::view {
@@ -222,6 +223,142 @@ TEST_F(Drawing, PrintedPageHasTitleAndNoBackground) {
     }
   EXPECT_FALSE(background);
   EXPECT_TRUE(input_fill);
+}
+
+// A busy sheet: blocks with names and inverted pins, a selected element,
+// links of every kind, a temp label, annotations.
+SchemeBuilder busy_sheet() {
+  SchemeBuilder b;
+  const int in = b.input("Level", "REAL", 2, 3);
+  const int k = b.constant("=2.5", "REAL", 2, 9);
+  int previous = -1;
+  for (int i = 0; i < 12; ++i) {
+    const int blk = b.block({i % 2 ? "ADD" : "PUMPCTL", "Block" + std::to_string(i), 12 + (i % 4) * 12,
+                             3 + (i / 4) * 8, i % 2 ? 0 : 39, {"ANY_NUM", "BOOL"}, {"ANY_NUM"}},
+                            {"Level", "Stop"}, {"Run"});
+    b.connect(blk, 0, previous < 0 ? from_input(in) : from_block(previous, 0, i % 3 == 0));
+    b.connect(blk, 1, from_constant(k));
+    previous = blk;
+  }
+  b.temp("Flag", "BOOL", from_block(5, 0));
+  b.output("Out", "REAL", 70, 30, from_block(previous, 0));
+  b.output("Back", "REAL", 8, 30, from_block(3, 0));
+  b.scheme.inputs[0].selected = true;
+  b.scheme.blocks[6].selected = true;
+  b.scheme.annotations = {"@20,1 Note", "second line"};
+  return b;
+}
+
+TEST_F(Drawing, ScreenPartsEqualTheWholeSheet) {
+  SchemeBuilder b = busy_sheet();
+  auto router = std::make_unique<Router>();
+  update_diagram(b.scheme, diagram_, *router, FontMeasure(kCell), kCell);
+  DrawOptions options;
+  options.grid = true;
+  QImage whole(1300, 600, QImage::Format_RGB32);
+  {
+    QPainter p(&whole);
+    paint_screen(p, b.scheme, diagram_, options, whole.rect());
+  }
+  for (const QRect clip : {QRect(300, 100, 200, 150), QRect(0, 0, 90, 700), QRect(650, 420, 300, 100),
+                           QRect(1, 33, 1299, 37)}) {
+    QImage screen(1300, 600, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter p(&screen);
+    paint_screen(p, b.scheme, diagram_, options, clip);
+    p.end();
+    const QRect part = clip.intersected(whole.rect());
+    EXPECT_EQ(screen.copy(part), whole.copy(part)) << clip.x() << "," << clip.y();
+  }
+}
+
+TEST_F(Drawing, DraggedLinkGreenFromItsFixedEnd) {
+  SchemeBuilder b;
+  b.input("In", "REAL", 2, 4);
+  render(b);
+  Link drag;
+  drag.dragging = 1;
+  drag.free_end = 1;
+  drag.source = Cell{8, 4};
+  drag.mouse_x = 30 * kCell;
+  drag.mouse_y = 4 * kCell + kCell / 2;
+  diagram_.links.push_back(drag);
+  b.output("Far", "REAL", 34, 4);  // widens the picture
+  b.scheme.outputs[0].width = 3;
+  b.scheme.outputs[0].height = 1;
+  const QImage image = render_bitmap(b.scheme, diagram_, kCell, false);
+  EXPECT_EQ(at_cell(image, 20, 4), kDragColour);
+  EXPECT_EQ(at_cell(image, 31, 4), kBackground);
+}
+
+TEST_F(Drawing, InvertedInputHasACircle) {
+  for (bool inverted : {false, true}) {
+    SchemeBuilder b;
+    const int in = b.input("In", "REAL", 2, 4);
+    const int add = b.add2(20, 3);
+    b.connect(add, 0, from_input(in));
+    b.scheme.blocks[add].pins[0].mode = inverted ? kLinkInverted : kLinkDirect;
+    const QImage image = render(b);
+    const int left = 20 * kCell;
+    const int pin_y = 3 * kCell + kCell + kCell / 2;
+    // Above the pin line, just left of the block: only the circle's rim.
+    bool rim = false;
+    for (int dy = 1; dy <= kCell / 5 + 1; ++dy) rim |= image.pixelColor(left - 1, pin_y - dy) == QColor(Qt::black);
+    EXPECT_EQ(rim, inverted);
+  }
+}
+
+TEST_F(Drawing, DebugTextsShowNameAndValue) {
+  SchemeBuilder debug;
+  debug.input("In", "REAL", 2, 2);
+  debug.scheme.inputs[0].value = "5";
+  debug.output("Out", "REAL", 20, 2);
+  debug.scheme.outputs[0].text = "7.5";
+  SchemeBuilder plain;
+  plain.input("In: 5", "REAL", 2, 2);
+  plain.output("Out: 7.5", "REAL", 20, 2);
+  for (SchemeBuilder* b : {&debug, &plain})
+    for (auto* e : {&b->scheme.inputs[0].width, &b->scheme.outputs[0].width}) *e = 8;
+  for (SchemeBuilder* b : {&debug, &plain}) {
+    b->scheme.inputs[0].height = 1;
+    b->scheme.outputs[0].height = 1;
+  }
+  Diagram none;
+  const auto draw = [&](SchemeBuilder& b, bool debug_mode) {
+    QImage image(bitmap_size(b.scheme, kCell), QImage::Format_RGB32);
+    QPainter p(&image);
+    DrawOptions options;
+    options.debug = debug_mode;
+    options.area = image.rect();
+    draw_diagram(p, b.scheme, none, options);
+    return image;
+  };
+  EXPECT_EQ(draw(debug, true), draw(plain, false));
+  EXPECT_NE(draw(debug, false), draw(plain, false));
+}
+
+TEST(Zoom, LimitsFromTheStartSize) {
+  int cell = kShownCellSize;
+  int outs = 0;
+  while (can_zoom_out(cell)) {
+    cell = zoomed_out(cell);
+    ++outs;
+  }
+  EXPECT_EQ(outs, 6);
+  EXPECT_EQ(cell, 4);
+  EXPECT_EQ(zoomed_out(cell), 4);
+  int ins = 0;
+  while (can_zoom_in(cell)) {
+    cell = zoomed_in(cell);
+    ++ins;
+  }
+  EXPECT_EQ(ins, 23);
+  EXPECT_EQ(cell, 50);
+  EXPECT_EQ(zoomed_in(cell), 50);
+  cell = kShownCellSize;
+  for (int i = 0; i < 17; ++i) cell = zoomed_in(cell);
+  EXPECT_EQ(cell, 50);
+  EXPECT_EQ(sheet_pixels(16), 4096);
 }
 
 }  // namespace
