@@ -11,13 +11,20 @@ bool in_square(int x, int y, int left, int top, int size) {
 bool in_hot_zone(Cell c, int s, int x, int y) { return in_square(x, y, s * c.x + s / 4, s * c.y + s / 4, s / 2); }
 bool in_cell(Cell c, int s, int x, int y) { return in_square(x, y, s * c.x, s * c.y, s); }
 
+// The source pins of scheme inputs, then of constants.
 template <typename Test>
-PinHit find_source(const editor::Scheme& scheme, const Diagram& diagram, Test&& at) {
+PinHit find_scheme_source(const editor::Scheme& scheme, Test&& at) {
   for (std::size_t i = 0; i < scheme.inputs.size(); ++i)
     if (const Cell c = input_pin_cell(scheme.inputs[i]); at(c)) return {PinKind::input, static_cast<int>(i), -1, c};
   for (std::size_t i = 0; i < scheme.constants.size(); ++i)
     if (const Cell c = constant_pin_cell(scheme.constants[i]); at(c))
       return {PinKind::constant, static_cast<int>(i), -1, c};
+  return {};
+}
+
+template <typename Test>
+PinHit find_source(const editor::Scheme& scheme, const Diagram& diagram, Test&& at) {
+  if (const PinHit hit = find_scheme_source(scheme, at); hit.kind != PinKind::none) return hit;
   for (std::size_t b = 0; b < scheme.blocks.size(); ++b)
     for (int j = 0; j < scheme.blocks[b].output_count; ++j)
       if (const Cell c = block_output_cell(scheme, diagram, static_cast<int>(b), j); at(c))
@@ -81,11 +88,7 @@ std::uint16_t identifier_of(const PinHit& hit) {
 PinHit pin_pressed(const editor::Scheme& scheme, const Diagram& diagram, int cell, int x, int y) {
   const int s = cell;
   const auto hot = [&](Cell c) { return in_hot_zone(c, s, x, y); };
-  for (std::size_t i = 0; i < scheme.inputs.size(); ++i)
-    if (const Cell c = input_pin_cell(scheme.inputs[i]); hot(c)) return {PinKind::input, static_cast<int>(i), -1, c};
-  for (std::size_t i = 0; i < scheme.constants.size(); ++i)
-    if (const Cell c = constant_pin_cell(scheme.constants[i]); hot(c))
-      return {PinKind::constant, static_cast<int>(i), -1, c};
+  if (const PinHit hit = find_scheme_source(scheme, hot); hit.kind != PinKind::none) return hit;
   for (std::size_t i = 0; i < scheme.outputs.size(); ++i)
     if (const Cell c = output_pin_cell(scheme.outputs[i]); hot(c)) return {PinKind::output, static_cast<int>(i), -1, c};
   for (std::size_t b = 0; b < scheme.blocks.size(); ++b) {
