@@ -12,6 +12,7 @@
 #include "editor/view/picture.h"
 #include "editor/view/routing.h"
 #include "editor/view/zoom.h"
+#include "font_leaks.h"
 #include "scheme_fixture.h"
 
 namespace zelta::view {
