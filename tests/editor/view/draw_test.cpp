@@ -1,4 +1,5 @@
 // Drawing checked on rendered images.
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -45,6 +46,30 @@ class Drawing : public testing::Test {
 
   Diagram diagram_;
 };
+
+// The view's font is Liberation Sans at the cell size minus 2 pixels; with
+// it a built-in block is 3 cells wide at these sizes, and a library block
+// grows with its pin names.
+TEST_F(Drawing, RealFontSizes) {
+  EXPECT_EQ(QFontInfo(view_font(16)).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(QFontInfo(view_font(16)).pixelSize(), 14);
+  struct Case {
+    int cell, add, move, latch, valve;
+  };
+  for (const Case c : {Case{16, 3, 3, 4, 5}, Case{30, 3, 3, 4, 6}}) {
+    SchemeBuilder b;
+    b.add2(2, 2);
+    b.block({"MOVE", "", 2, 8, 13, {"ANY"}, {"ANY"}});
+    b.block({"LATCH", "", 2, 14, 39, {"BOOL"}, {"BOOL"}}, {"IN"}, {"OUT"});
+    b.block({"VALVE", "", 2, 20, 40, {"BOOL", "BOOL"}, {"REAL"}}, {"Open", "Close"}, {"Pos"});
+    Diagram d;
+    layout_pass(b.scheme, d, FontMeasure(c.cell), c.cell);
+    EXPECT_EQ(b.scheme.blocks[0].width, c.add) << c.cell;
+    EXPECT_EQ(b.scheme.blocks[1].width, c.move) << c.cell;
+    EXPECT_EQ(b.scheme.blocks[2].width, c.latch) << c.cell;
+    EXPECT_EQ(b.scheme.blocks[3].width, c.valve) << c.cell;
+  }
+}
 
 TEST_F(Drawing, FillsWhereElementsStandAndBackgroundElsewhere) {
   SchemeBuilder b;
