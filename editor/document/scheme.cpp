@@ -6,31 +6,6 @@ namespace zelta::editor {
 
 namespace {
 
-// Calls F(uint16_t&) for every type and name index of every record.
-template <typename S, typename F>
-void for_each_name_index(S& scheme, F&& f) {
-  for (auto& r : scheme.blocks) {
-    f(r.type);
-    f(r.name);
-  }
-  for (auto& r : scheme.inputs) {
-    f(r.type);
-    f(r.name);
-  }
-  for (auto& r : scheme.constants) {
-    f(r.type);
-    f(r.text);
-  }
-  for (auto& r : scheme.outputs) {
-    f(r.type);
-    f(r.name);
-  }
-  for (auto& r : scheme.temps) {
-    f(r.type);
-    f(r.name);
-  }
-}
-
 template <typename Record>
 int append_record(std::vector<Record>& table, Record record) {
   table.push_back(std::move(record));
@@ -68,7 +43,7 @@ const std::string& Scheme::name(std::size_t index) const {
 }
 
 int find_name(const Scheme& scheme, std::string_view text) {
-  for (std::size_t i = 0; i < scheme.names.size(); ++i) {
+  for (std::size_t i = 1; i < scheme.names.size(); ++i) {
     if (scheme.names[i] == text) return static_cast<int>(i);
   }
   return -1;
