@@ -12,6 +12,7 @@
 #include "editor/view/painter.h"
 #include "editor/view/picture.h"
 #include "editor/view/routing.h"
+#include "editor/view/view_model.h"
 #include "editor/view/zoom.h"
 #include "font_leaks.h"
 #include "scheme_fixture.h"
@@ -365,6 +366,37 @@ TEST_F(Drawing, DebugTextsShowNameAndValue) {
   };
   EXPECT_EQ(draw(debug, true), draw(plain, false));
   EXPECT_NE(draw(debug, false), draw(plain, false));
+}
+
+TEST_F(Drawing, ViewModelKeepsItsCellSizeAndDerivedData) {
+  ViewModel view;
+  EXPECT_EQ(view.cell(), 20);
+  view.shown();
+  EXPECT_EQ(view.cell(), 16);
+  view.set_dragging(true);
+  ASSERT_TRUE(view.zoom_out());
+  EXPECT_EQ(view.cell(), 14);
+  EXPECT_FALSE(view.dragging());
+  while (view.zoom_out()) {
+  }
+  EXPECT_EQ(view.cell(), 4);
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(view.zoom_in());
+  ASSERT_EQ(view.cell(), 16);
+
+  SchemeBuilder b = busy_sheet();
+  view.update(b.scheme);
+  EXPECT_EQ(view.diagram().links.size(), 26u);  // 12 blocks of 2 inputs, 2 outputs
+  const QImage bitmap = view.bitmap(b.scheme, true);
+  EXPECT_EQ(bitmap.size(), bitmap_size(b.scheme, 16));
+  QImage screen(bitmap.size(), QImage::Format_RGB32);
+  QPainter p(&screen);
+  view.paint(p, b.scheme, screen.rect(), true, false);
+  p.end();
+  EXPECT_EQ(screen, bitmap);
+  // Zoomed, the same scheme is laid out again at the new size.
+  view.zoom_in();
+  view.update(b.scheme);
+  EXPECT_EQ(view.bitmap(b.scheme, false).size(), bitmap_size(b.scheme, 18));
 }
 
 TEST(Zoom, LimitsFromTheStartSize) {
