@@ -50,6 +50,7 @@ int find_name(const Scheme& scheme, std::string_view text) {
 }
 
 std::uint16_t find_or_add_name(Scheme& scheme, const std::string& text) {
+  if (scheme.names.empty()) scheme.names.emplace_back();  // the scheme's own name comes first
   const int found = find_name(scheme, text);
   if (found >= 0) return static_cast<std::uint16_t>(found);
   scheme.names.push_back(text);
