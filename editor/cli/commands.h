@@ -9,5 +9,7 @@ namespace zelta::editor::cli {
 
 int resave_command(const std::vector<std::string>& args);
 int signals_command(const std::vector<std::string>& args);
+int layout_command(const std::vector<std::string>& args);
+int export_command(const std::vector<std::string>& args);
 
 }  // namespace zelta::editor::cli

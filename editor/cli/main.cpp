@@ -26,6 +26,13 @@ constexpr Command kCommands[] = {
      "load IN as the editor does (warnings on standard error) and save it to OUT"},
     {"signals", zelta::editor::cli::signals_command, "[-L LIBDIR]... FILE",
      "print the signal list published after loading FILE: index,name,type"},
+    {"layout", zelta::editor::cli::layout_command, "[-L LIBDIR]... [-s CELL] FILE",
+     "lay out and route FILE as the view does (cell size 4..50, default 16); one line\n"
+     "      per element \"element KIND INDEX X Y W H\", then per link \"link INDEX SINK_X\n"
+     "      SINK_Y SOURCE_X SOURCE_Y SOURCE_ID ROUTED RELAXED TYPE_ERROR MOVES\""},
+    {"export", zelta::editor::cli::export_command, "[-L LIBDIR]... [-s CELL] [--grid] -o OUT FILE",
+     "draw FILE into OUT: .png the clipboard bitmap, .svg the same as vector\n"
+     "      graphics, .pdf the printed page (A4 landscape)"},
 };
 
 void print_usage(std::FILE* out) {
