@@ -32,11 +32,14 @@ if(TARGET standard_library)
 endif()
 
 # The editor's default configuration names the installed block library; the
-# prefix is known only at install time (cmake --install --prefix).
+# prefix is known only at install time (cmake --install --prefix), and each
+# install writes its own copy, so that installs side by side never share one.
 install(CODE "
   set(ZELTA_INSTALLED_LIBRARY \"\${CMAKE_INSTALL_PREFIX}/${ZELTA_PACKAGE_DIR}/library\")
-  configure_file(\"${ZELTA_PACKAGING_DIR}/Zelta.cfg.in\" \"${PROJECT_BINARY_DIR}/packaging/Zelta.cfg\" @ONLY)")
-install(FILES ${PROJECT_BINARY_DIR}/packaging/Zelta.cfg DESTINATION ${ZELTA_PACKAGE_DIR})
+  set(zelta_cfg \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZELTA_PACKAGE_DIR}/Zelta.cfg\")
+  message(STATUS \"Installing: \${zelta_cfg}\")
+  configure_file(\"${ZELTA_PACKAGING_DIR}/Zelta.cfg.in\" \"\${zelta_cfg}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${zelta_cfg}\")")
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/runtime/ DESTINATION include/zelta
         FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")

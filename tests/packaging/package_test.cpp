@@ -43,6 +43,10 @@ TEST_F(Package, HoldsWhatTheInstallPutsDown) {
     if (!line.empty() && line.back() != '/') packaged.insert(line);
   }
   EXPECT_EQ(packaged, tree_.files());
+  // Both under /usr: the configuration names the same library folder.
+  const Outcome cfg =
+      run_clean(out_, "dpkg-deb --fsys-tarfile '" + deb_.string() + "' | tar -xO ./usr/lib/zelta/Zelta.cfg");
+  EXPECT_EQ(cfg.out, read_text(tree_.package_folder() / "Zelta.cfg"));
 }
 
 TEST_F(Package, NamesItselfAndWhatTheProgramsNeed) {
