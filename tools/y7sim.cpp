@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/package_file.h"
+#include "platform/program_path.h"
 #include "plugins/shp/result_message.h"
 #include "plugins/shp/shp_host.h"
 #include "tools/y7sim_options.h"
