@@ -135,7 +135,7 @@ TEST_F(Installed, ProgramsNameTheProjectsVersion) {
 
 // The options a text names: "-x" for a short option, "--word" for a long one.
 std::set<std::string> options_named(const std::string& text) {
-  static const std::regex option(R"((^|[\s\[|,(])(--[a-z][a-z-]*|-[A-Za-z]))");
+  static const std::regex option(R"((^|[\s\[|,(])(--[a-z][a-z0-9-]*|-[A-Za-z]))");
   std::set<std::string> out;
   for (std::sregex_iterator i(text.begin(), text.end(), option), end; i != end; ++i) out.insert((*i)[2]);
   return out;
