@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 
 #include <cstdlib>
+#include <set>
 
 #include "tests/packaging/installed_tree.h"
 

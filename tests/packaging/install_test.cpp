@@ -2,9 +2,13 @@
 // find the plug-ins and the block library in lib/zelta/, never in the build.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QImage>
 
 #include <regex>
+#include <set>
+#include <sstream>
 
 #include "tests/packaging/installed_tree.h"
 
