@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation xterm
+  dpkg-dev desktop-file-utils shared-mime-info groff-base
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/package_file.h"
 #include "platform/program_path.h"
 #include "platform/version.h"
 #include "plugins/shp/result_message.h"
@@ -15,10 +16,10 @@ namespace {
 using namespace zelta::y7sim;
 
 // The plug-in file: the bare names of the system's plug-ins are found beside
-// this program.
+// this program, or in the package folder when it is installed.
 std::string plugin_file(const std::string& plugin) {
   if (plugin == "lumo" || plugin == "runa" || plugin == "basra") {
-    return zelta::platform::program_directory() + "/" + plugin + ".so";
+    return zelta::platform::find_package_file(plugin + ".so");
   }
   return plugin;
 }

@@ -8,10 +8,23 @@
 #include "boolexpr/model/translate_command.h"
 #include "platform/version.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: bxewin [FILE.a1]                       the window, with FILE.a1 open\n"
+    "       bxewin --translate FILE.a1 [-o DIR]    write NAME.y7 into DIR (default: the current folder)\n"
+    "       bxewin -h | --help | --version\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "--translate") {
     return zelta::bxe::run_translate_command({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);
+  }
+  if (!arguments.empty() && (arguments[0] == "-h" || arguments[0] == "--help")) {
+    std::cout << kUsage;
+    return 0;
   }
   if (!arguments.empty() && arguments[0] == "--version") {
     std::cout << "bxewin " << zelta::kVersion << "\n";
