@@ -1,82 +1,19 @@
 // The in-memory form of one Y7 file or one built-in prototype: the name table,
-// the five record tables exactly as the file gives them, and the ordered link
-// table derived from them.
+// the five record tables exactly as the file gives them (core/y7_layout.h), and
+// the ordered link table derived from them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/y7_layout.h"
+
 namespace zelta {
-
-// Link modes of a SourceRef.
-constexpr std::uint8_t kLinkDirect = 0;
-constexpr std::uint8_t kLinkInverted = 1;
-constexpr std::uint8_t kLinkNotConnected = 255;
-
-// Source kinds of a SourceRef; 0..252 name a block.
-constexpr std::uint8_t kMaxBlockKind = 252;
-constexpr std::uint8_t kSourceConstant = 253;
-constexpr std::uint8_t kSourceTemp = 254;
-constexpr std::uint8_t kSourceInput = 255;
 
 // Sink kinds of a Link; 0..252 name a block (the sink index is its pin).
 constexpr std::uint8_t kSinkTemp = 254;
 constexpr std::uint8_t kSinkOutput = 255;
-
-// Most records of one kind a file may hold, and most blocks a scheme may hold
-// (block indices share a byte with the three special source kinds).
-constexpr int kMaxRecordsPerKind = 256;
-constexpr int kMaxBlocks = 253;
-
-// What drives a pin, an output or a temp variable. The editor writes an
-// unconnected item as (0, 255, 255): scheme input 255, which never exists.
-struct SourceRef {
-  std::uint8_t mode = kLinkDirect;
-  std::uint8_t kind = kSourceInput;
-  std::uint8_t index = 255;
-
-  bool operator==(const SourceRef&) const = default;
-};
-
-struct BlockRec {
-  std::uint16_t type = 0;  // name index of the block type
-  std::uint16_t name = 0;  // name index of the instance name
-  std::uint8_t x = 0, y = 0;
-  std::vector<SourceRef> pins;  // one per input pin, in pin order
-
-  bool operator==(const BlockRec&) const = default;
-};
-
-struct InputRec {
-  std::uint16_t type = 0, name = 0;
-  std::uint8_t x = 0, y = 0;
-
-  bool operator==(const InputRec&) const = default;
-};
-
-struct OutputRec {
-  std::uint16_t type = 0, name = 0;
-  std::uint8_t x = 0, y = 0;
-  SourceRef source;
-
-  bool operator==(const OutputRec&) const = default;
-};
-
-struct ConstRec {
-  std::uint16_t type = 0;
-  std::uint16_t text = 0;  // name index of the literal text, maybe with a leading "="
-  std::uint8_t x = 0, y = 0;
-
-  bool operator==(const ConstRec&) const = default;
-};
-
-struct TempVarRec {
-  std::uint16_t type = 0, name = 0;
-  SourceRef source;
-
-  bool operator==(const TempVarRec&) const = default;
-};
 
 // One driven pin, temp variable or scheme output, in evaluation order.
 struct Link {

@@ -11,51 +11,10 @@ namespace zelta {
 
 namespace {
 
-constexpr std::uint8_t kTagEnd = 0;
-constexpr std::uint8_t kTagBlock = 1;
-constexpr std::uint8_t kTagInput = 2;
-constexpr std::uint8_t kTagOutput = 3;
-constexpr std::uint8_t kTagConstant = 4;
-constexpr std::uint8_t kTagTemp = 5;
-
 constexpr int kBase64DecodeLine = 525;
 constexpr int kBase64OverflowLine = 537;
 
-// Reads fixed-size fields from the bytes, remembering whether it ran past the
-// end.
-class ByteReader {
- public:
-  ByteReader(const std::uint8_t* data, std::size_t size, std::size_t pos)
-      : data_(data), size_(size), pos_(pos) {}
-
-  bool at_end() const { return pos_ >= size_; }
-  bool overrun() const { return overrun_; }
-
-  std::uint8_t u8() {
-    if (pos_ >= size_) {
-      overrun_ = true;
-      return 0;
-    }
-    return data_[pos_++];
-  }
-  std::uint16_t u16() {
-    const std::uint8_t low = u8();
-    return static_cast<std::uint16_t>(low | (u8() << 8));
-  }
-  SourceRef source() {
-    SourceRef ref;
-    ref.mode = u8();
-    ref.kind = u8();
-    ref.index = u8();
-    return ref;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_;
-  bool overrun_ = false;
-};
+using y7::ByteReader;
 
 // Whether a SourceRef names a record the scheme holds. Unconnected items
 // (link mode 255, or the editor's scheme input 255) are always acceptable.
@@ -117,73 +76,16 @@ bool append_record(Scheme& scheme, std::vector<Record>& table, Record record) {
 
 bool read_record(Scheme& scheme, ByteReader& in, std::uint8_t tag) {
   switch (tag) {
-    case kTagBlock: {
-      BlockRec block;
-      block.type = in.u16();
-      block.name = in.u16();
-      block.x = in.u8();
-      block.y = in.u8();
-      const std::uint8_t pins = in.u8();
-      for (int i = 0; i < pins && !in.overrun(); ++i) block.pins.push_back(in.source());
-      return append_record(scheme, scheme.blocks, std::move(block));
-    }
-    case kTagInput: {
-      InputRec input;
-      input.type = in.u16();
-      input.name = in.u16();
-      input.x = in.u8();
-      input.y = in.u8();
-      return append_record(scheme, scheme.inputs, input);
-    }
-    case kTagOutput: {
-      OutputRec output;
-      output.type = in.u16();
-      output.name = in.u16();
-      output.x = in.u8();
-      output.y = in.u8();
-      output.source = in.source();
-      return append_record(scheme, scheme.outputs, output);
-    }
-    case kTagConstant: {
-      ConstRec constant;
-      constant.type = in.u16();
-      constant.text = in.u16();
-      constant.x = in.u8();
-      constant.y = in.u8();
-      return append_record(scheme, scheme.constants, constant);
-    }
-    case kTagTemp: {
-      TempVarRec temp;
-      temp.type = in.u16();
-      temp.name = in.u16();
-      temp.source = in.source();
-      return append_record(scheme, scheme.temps, temp);
-    }
+    case y7::kTagBlock: return append_record(scheme, scheme.blocks, y7::read_block(in));
+    case y7::kTagInput: return append_record(scheme, scheme.inputs, y7::read_input(in));
+    case y7::kTagOutput: return append_record(scheme, scheme.outputs, y7::read_output(in));
+    case y7::kTagConstant: return append_record(scheme, scheme.constants, y7::read_constant(in));
+    case y7::kTagTemp: return append_record(scheme, scheme.temps, y7::read_temp(in));
     default:
       // Unknown tags report the tag read as a signed byte: 128..255 give 872..999.
       scheme.status = static_cast<std::uint16_t>(kStatusUnknownTagBase + static_cast<std::int8_t>(tag));
       return false;
   }
-}
-
-void write_u16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void write_source(std::vector<std::uint8_t>& out, const SourceRef& ref) {
-  out.push_back(ref.mode);
-  out.push_back(ref.kind);
-  out.push_back(ref.index);
-}
-
-void write_placed(std::vector<std::uint8_t>& out, std::uint8_t tag, std::uint16_t type,
-                  std::uint16_t name, std::uint8_t x, std::uint8_t y) {
-  out.push_back(tag);
-  write_u16(out, type);
-  write_u16(out, name);
-  out.push_back(x);
-  out.push_back(y);
 }
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -210,26 +112,11 @@ std::string scheme_file_path(std::string_view load_name) {
 }
 
 void read_scheme_bytes(Scheme& scheme, const std::uint8_t* data, std::size_t size) {
-  if (size < 2 || data[0] != 'Y' || data[1] != '7') {
-    scheme.status = kStatusBadMagic;
-    return;
-  }
-  if (size < 4) {
-    scheme.status = kStatusTruncated;
-    return;
-  }
-  const std::size_t names_end = static_cast<std::size_t>(data[2] | (data[3] << 8));
-  // The name table must lie inside the file and end with its last name's zero.
-  if (names_end < 4 || names_end > size || (names_end > 4 && data[names_end - 1] != 0)) {
-    scheme.status = kStatusTruncated;
-    return;
-  }
-  std::size_t start = 4;
-  for (std::size_t i = 4; i < names_end; ++i) {
-    if (data[i] == 0) {
-      scheme.names.emplace_back(reinterpret_cast<const char*>(data + start), i - start);
-      start = i + 1;
-    }
+  std::size_t names_end = 0;
+  switch (y7::read_name_table(data, size, scheme.names, names_end)) {
+    case y7::HeaderStatus::ok: break;
+    case y7::HeaderStatus::bad_magic: scheme.status = kStatusBadMagic; return;
+    case y7::HeaderStatus::truncated: scheme.status = kStatusTruncated; return;
   }
   scheme.name_capacity = static_cast<int>(scheme.names.size());
   scheme.block_capacity = scheme.input_capacity = scheme.output_capacity = kMaxRecordsPerKind;
@@ -242,7 +129,7 @@ void read_scheme_bytes(Scheme& scheme, const std::uint8_t* data, std::size_t siz
       return;
     }
     const std::uint8_t tag = in.u8();
-    if (tag == kTagEnd) break;
+    if (tag == y7::kTagEnd) break;
     if (!read_record(scheme, in, tag)) return;
     if (in.overrun()) {
       scheme.status = kStatusTruncated;
@@ -280,37 +167,14 @@ void load_scheme_file(Scheme& scheme, std::string_view load_name) {
 }
 
 std::vector<std::uint8_t> scheme_bytes(const Scheme& scheme) {
-  std::vector<std::uint8_t> out = {'Y', '7', 0, 0};
-  for (const std::string& name : scheme.names) {
-    out.insert(out.end(), name.begin(), name.end());
-    out.push_back(0);
-  }
-  const std::size_t names_end = out.size();
-  out[2] = static_cast<std::uint8_t>(names_end & 0xFF);
-  out[3] = static_cast<std::uint8_t>((names_end >> 8) & 0xFF);
-
-  for (const BlockRec& block : scheme.blocks) {
-    write_placed(out, kTagBlock, block.type, block.name, block.x, block.y);
-    out.push_back(static_cast<std::uint8_t>(block.pins.size()));
-    for (const SourceRef& pin : block.pins) write_source(out, pin);
-  }
-  for (const InputRec& input : scheme.inputs) {
-    write_placed(out, kTagInput, input.type, input.name, input.x, input.y);
-  }
-  for (const OutputRec& output : scheme.outputs) {
-    write_placed(out, kTagOutput, output.type, output.name, output.x, output.y);
-    write_source(out, output.source);
-  }
-  for (const ConstRec& constant : scheme.constants) {
-    write_placed(out, kTagConstant, constant.type, constant.text, constant.x, constant.y);
-  }
-  for (const TempVarRec& temp : scheme.temps) {
-    out.push_back(kTagTemp);
-    write_u16(out, temp.type);
-    write_u16(out, temp.name);
-    write_source(out, temp.source);
-  }
-  out.push_back(kTagEnd);
+  std::vector<std::uint8_t> out;
+  y7::write_header(out, scheme.names);
+  for (const BlockRec& block : scheme.blocks) y7::write_block(out, block);
+  for (const InputRec& input : scheme.inputs) y7::write_input(out, input);
+  for (const OutputRec& output : scheme.outputs) y7::write_output(out, output);
+  for (const ConstRec& constant : scheme.constants) y7::write_constant(out, constant);
+  for (const TempVarRec& temp : scheme.temps) y7::write_temp(out, temp);
+  y7::write_end(out);
   return out;
 }
 

@@ -1,0 +1,50 @@
+#include "editor/cli/cli_support.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "editor/document/library.h"
+#include "platform/file_lookup.h"
+
+namespace zelta::editor::cli {
+
+void PrintedMessages::show(const std::string& text, MessageIcon) {
+  std::string line = text;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::fprintf(stderr, "warning: %s\n", line.c_str());
+}
+
+bool PrintedMessages::confirm(const std::string& text, MessageIcon icon) {
+  show(text, icon);
+  return false;
+}
+
+bool parse_command_line(const std::vector<std::string>& args, CommandLine& line) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-L") {
+      if (i + 1 >= args.size()) return false;
+      line.library_dirs.push_back(args[++i]);
+    } else if (args[i].size() > 2 && args[i].starts_with("-L")) {
+      line.library_dirs.push_back(args[i].substr(2));
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      return false;
+    } else {
+      line.files.push_back(args[i]);
+    }
+  }
+  return true;
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t start = platform::file_name_start(path);
+  return start == 0 ? "." : path.substr(0, start);
+}
+
+void build_library(PrototypeTable& table, const CommandLine& line, const std::string& scheme_path,
+                   UserMessages& messages) {
+  std::vector<std::string> dirs = line.library_dirs;
+  dirs.push_back(folder_of(scheme_path));
+  build_prototype_table(table, dirs, messages);
+}
+
+}  // namespace zelta::editor::cli

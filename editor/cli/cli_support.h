@@ -1,0 +1,42 @@
+// What every zelta-cli command shares: its arguments, messages printed to
+// standard error, and the block library built as the editor builds it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/document/prototype_table.h"
+#include "editor/document/user_messages.h"
+
+namespace zelta::editor::cli {
+
+// Exit statuses of every command.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Prints each message to standard error as one "warning: " line; answers
+// every question with Cancel, so nothing is deleted without a user.
+class PrintedMessages : public UserMessages {
+ public:
+  void show(const std::string& text, MessageIcon icon) override;
+  bool confirm(const std::string& text, MessageIcon icon) override;
+};
+
+// A command's arguments: the "-L DIR" options in order and the rest.
+struct CommandLine {
+  std::vector<std::string> library_dirs;
+  std::vector<std::string> files;
+};
+
+// False for an unknown option or a "-L" without its directory.
+bool parse_command_line(const std::vector<std::string>& args, CommandLine& line);
+
+// The folder part of PATH ("." when it has none).
+std::string folder_of(const std::string& path);
+
+// The built-in types, each library directory, then the folder of the scheme.
+void build_library(PrototypeTable& table, const CommandLine& line, const std::string& scheme_path,
+                   UserMessages& messages);
+
+}  // namespace zelta::editor::cli

@@ -1,0 +1,276 @@
+#include "editor/view/painter.h"
+
+#include <QBrush>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPen>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "editor/view/annotations.h"
+#include "editor/view/font.h"
+
+namespace zelta::view {
+namespace {
+
+// Built-in functions drawn with a symbol instead of their type name.
+std::string_view symbol_of(std::string_view type) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kSymbols{{
+      {"MOVE", ":="}, {"ADD", "+"}, {"SUB", "-"},  {"MUL", "*"}, {"DIV", "/"}, {"AND", "&"}, {"OR", "1"},
+      {"EQ", "=="},   {"NE", "!="}, {"GT", ">"},   {"GE", ">="}, {"LT", "<"}, {"LE", "<="},
+  }};
+  for (const auto& [name, symbol] : kSymbols)
+    if (name == type) return symbol;
+  return type;
+}
+
+QPen pen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {
+  QPen p(colour, 1, style);
+  p.setJoinStyle(Qt::MiterJoin);
+  return p;
+}
+
+// A rectangle's outline on its cells' pixels only, as a frame drawn inside.
+QRect inside(const QRect& r) { return QRect(r.left(), r.top(), r.width() - 1, r.height() - 1); }
+
+class Drawer {
+ public:
+  Drawer(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram, const DrawOptions& options)
+      : p_(painter), scheme_(scheme), diagram_(diagram), o_(options), s_(std::max(options.cell, 1)),
+        font_(view_font(s_)), metrics_(font_, painter.device()) {}
+
+  void run() {
+    if (o_.background) fill_background();
+    if (o_.grid) draw_grid();
+    p_.setFont(font_);
+    p_.setPen(pen(kDrawingColour));
+    p_.setBackgroundMode(Qt::TransparentMode);
+    for (std::size_t b = 0; b < scheme_.blocks.size(); ++b) draw_block(static_cast<int>(b));
+    for (const editor::Input& input : scheme_.inputs) draw_input(input);
+    for (const editor::Constant& constant : scheme_.constants) draw_constant(constant);
+    for (const editor::Output& output : scheme_.outputs) draw_output(output);
+    for (const Link& link : diagram_.links) draw_link(link);
+    for (std::size_t t = 0; t < scheme_.temps.size(); ++t) draw_temp(t);
+    draw_annotations(p_, scheme_.annotations, s_);
+  }
+
+ private:
+  QRect sheet() const { return QRect(0, 0, kGridCells * s_, kGridCells * s_); }
+
+  void fill_background() { p_.fillRect(o_.area.isEmpty() ? sheet() : o_.area, kBackground); }
+
+  void draw_grid() {
+    const QRect area = o_.area.isEmpty() ? sheet() : o_.area.intersected(sheet());
+    const int full = kGridCells * s_;
+    for (int k = (area.left() / s_) * s_; k <= area.right() && k < full; k += s_)
+      p_.fillRect(QRect(k, 0, 1, full), kGridColour);
+    for (int k = (area.top() / s_) * s_; k <= area.bottom() && k < full; k += s_)
+      p_.fillRect(QRect(0, k, full, 1), kGridColour);
+  }
+
+  // Whether nothing of an element drawn in R (its pins, marks and the texts
+  // around it reach up to two cells out; a block's name WIDE pixels) can
+  // fall into the area being drawn.
+  bool outside(const QRect& r, int wide = 0) const {
+    if (o_.area.isEmpty()) return false;
+    const int margin = 2 * s_ + wide;
+    return !r.adjusted(-margin, -2 * s_, margin, 2 * s_).intersects(o_.area);
+  }
+
+  void text_at(int x, int y, const QString& text) { p_.drawText(x, y + metrics_.ascent(), text); }
+  int text_width(const QString& text) const { return metrics_.horizontalAdvance(text); }
+
+  QString shown(std::uint16_t name, const std::string& value) const {
+    if (!o_.debug) return to_display(scheme_.name(name));
+    return to_display(scheme_.name(name) + ": " + value);
+  }
+
+  void frame(const QRect& r, const QColor& fill) {
+    p_.setBrush(fill);
+    p_.drawRect(inside(r));
+  }
+
+  void tracker(const QRect& r, bool selected) {
+    if (!o_.trackers || !selected) return;
+    // A hatched border around the element and resize handles inside it.
+    constexpr int kBorder = 4;
+    const QBrush hatch(kDrawingColour, Qt::BDiagPattern);
+    const QRect outer = r.adjusted(-kBorder, -kBorder, kBorder, kBorder);
+    p_.fillRect(QRect(outer.left(), outer.top(), outer.width(), kBorder), hatch);
+    p_.fillRect(QRect(outer.left(), r.bottom() + 1, outer.width(), kBorder), hatch);
+    p_.fillRect(QRect(outer.left(), r.top(), kBorder, r.height()), hatch);
+    p_.fillRect(QRect(r.right() + 1, r.top(), kBorder, r.height()), hatch);
+    const int h = kBorder;
+    const int cx = r.left() + (r.width() - h) / 2;
+    const int cy = r.top() + (r.height() - h) / 2;
+    for (int x : {r.left(), cx, r.right() + 1 - h})
+      for (int y : {r.top(), cy, r.bottom() + 1 - h})
+        if (x != cx || y != cy) p_.fillRect(QRect(x, y, h, h), kDrawingColour);
+  }
+
+  void draw_block(int b) {
+    const editor::Block& block = scheme_.blocks[b];
+    const QRect r = cell_rect(block.x, block.y, block.width, block.height, s_);
+    if (outside(r) && outside(r, text_width(to_display(scheme_.name(block.name))) / 2)) return;
+    const int left = r.left();
+    const int right = r.left() + r.width();
+    frame(r, kElementFill);
+    const QString name = to_display(scheme_.name(block.name));
+    text_at(left + (r.width() - text_width(name)) / 2, r.top() - s_, name);
+    const QString type = to_display(symbol_of(scheme_.name(block.type)));
+    text_at(left + (r.width() - text_width(type)) / 2, r.top(), type);
+    const bool named_pins = block.prototype > kLastBuiltinSlot;
+    for (std::size_t j = 0; j < block.pins.size(); ++j) {
+      const int y = r.top() + s_ + s_ / 2 + static_cast<int>(j) * s_;
+      p_.drawLine(left - s_ / 2, y, left, y);
+      if (block.pins[j].mode == kLinkInverted) {
+        p_.setBrush(kElementFill);
+        p_.drawEllipse(QPoint(left, y), s_ / 5, s_ / 5);
+      }
+      if (named_pins && j < block.input_labels.size())
+        text_at(left + s_ / 3, r.top() + s_ + static_cast<int>(j) * s_, to_display(block.input_labels[j]));
+    }
+    for (int j = 0; j < block.output_count; ++j) {
+      const int y = r.top() + s_ + s_ / 2 + j * s_;
+      p_.drawLine(right + s_ / 2, y, right - 1, y);
+      if (named_pins && static_cast<std::size_t>(j) < block.output_labels.size()) {
+        const QString label = to_display(block.output_labels[j]);
+        text_at(right - s_ / 3 - text_width(label), r.top() + s_ + j * s_, label);
+      }
+    }
+    tracker(r, block.selected);
+  }
+
+  void boxed_text(const QRect& r, const QString& text) { p_.drawText(r, Qt::AlignCenter, text); }
+
+  void source_pin_line(const QRect& r) {
+    const int right = r.left() + r.width();
+    const int y = r.top() + s_ / 2;
+    p_.drawLine(right + s_ / 2, y, right - 1, y);
+  }
+
+  void sink_pin_line(const QRect& r) {
+    const int y = r.top() + s_ / 2;
+    p_.drawLine(r.left() - s_ / 2, y, r.left(), y);
+  }
+
+  void draw_input(const editor::Input& input) {
+    const QRect r = cell_rect(input.x, input.y, input.width, input.height, s_);
+    if (outside(r)) return;
+    frame(r, kInputFill);
+    boxed_text(r, shown(input.name, input.value));
+    source_pin_line(r);
+    tracker(r, input.selected);
+  }
+
+  void draw_constant(const editor::Constant& constant) {
+    const QRect r = cell_rect(constant.x, constant.y, constant.width, constant.height, s_);
+    if (outside(r)) return;
+    frame(r, kConstantFill);
+    boxed_text(r, to_display(scheme_.name(constant.text)));
+    source_pin_line(r);
+    tracker(r, constant.selected);
+  }
+
+  void draw_output(const editor::Output& output) {
+    const QRect r = cell_rect(output.x, output.y, output.width, output.height, s_);
+    if (outside(r)) return;
+    frame(r, kOutputFill);
+    boxed_text(r, shown(output.name, output.text));
+    sink_pin_line(r);
+    tracker(r, output.selected);
+  }
+
+  void draw_temp(std::size_t t) {
+    const editor::TempVar& temp = scheme_.temps[t];
+    if (temp.source.kind >= scheme_.blocks.size() || temp.source.kind > kMaxBlockKind) return;
+    const Cell at = temp_label_cell(scheme_.blocks[temp.source.kind], temp.source.index);
+    const int width = t < diagram_.temp_widths.size() ? diagram_.temp_widths[t] : 0;
+    const QRect r = cell_rect(at.x, at.y, width, 1, s_);
+    if (outside(r)) return;
+    p_.setBrush(kElementFill);
+    p_.drawRoundedRect(inside(r), s_ / 4.0, s_ / 4.0);
+    boxed_text(r, shown(temp.name, temp.text));
+    source_pin_line(r);
+    sink_pin_line(r);
+  }
+
+  QPoint centre(Cell c) const { return QPoint(s_ * c.x + s_ / 2, s_ * c.y + s_ / 2); }
+
+  void draw_link(const Link& link) {
+    if (link.dragging) {
+      p_.setPen(pen(kDragColour));
+      const Cell fixed = link.free_end ? link.source : link.sink;
+      p_.drawLine(centre(fixed), QPoint(link.mouse_x, link.mouse_y));
+    } else if (link.routed) {
+      p_.setPen(pen(link.type_error ? kErrorColour : kDrawingColour));
+      QPoint at = centre(link.sink);
+      for (std::uint8_t move : link.moves) {
+        QPoint next = at;
+        switch (move & 0x0F) {
+          case kUp: next.ry() -= s_; break;
+          case kRight: next.rx() += s_; break;
+          case kDown: next.ry() += s_; break;
+          case kLeft: next.rx() -= s_; break;
+          default:
+            p_.setBrush(Qt::black);
+            p_.drawEllipse(at, s_ / 5, s_ / 5);
+            continue;
+        }
+        p_.drawLine(at, next);
+        at = next;
+      }
+    } else {
+      p_.setPen(link.type_error ? pen(kErrorColour) : pen(kDrawingColour, Qt::DotLine));
+      p_.drawLine(centre(link.sink), centre(link.source));
+    }
+    p_.setPen(pen(kDrawingColour));
+  }
+
+  QPainter& p_;
+  const editor::Scheme& scheme_;
+  const Diagram& diagram_;
+  const DrawOptions& o_;
+  int s_;
+  QFont font_;
+  QFontMetrics metrics_;
+};
+
+}  // namespace
+
+QRect cell_rect(int x, int y, int w, int h, int cell) { return QRect(cell * x, cell * y, cell * w, cell * h); }
+
+void draw_diagram(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram,
+                  const DrawOptions& options) {
+  painter.save();
+  Drawer(painter, scheme, diagram, options).run();
+  painter.restore();
+}
+
+void paint_screen(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram, DrawOptions options,
+                  const QRect& clip) {
+  options.area = clip;
+  QImage buffer(clip.size(), QImage::Format_RGB32);
+  if (buffer.isNull()) {
+    draw_diagram(painter, scheme, diagram, options);
+    return;
+  }
+  QPainter off_screen(&buffer);
+  off_screen.translate(-clip.topLeft());
+  draw_diagram(off_screen, scheme, diagram, options);
+  off_screen.end();
+  painter.drawImage(clip.topLeft(), buffer);
+}
+
+void draw_annotations(QPainter& painter, const std::vector<std::string>& lines, int cell) {
+  const QFontMetrics metrics(painter.font(), painter.device());
+  for (const PlacedText& placed : place_annotations(lines)) {
+    for (std::size_t k = 0; k < placed.text.size(); ++k) {
+      const int x = cell * (placed.column + static_cast<int>(k));
+      painter.drawText(x, cell * placed.row + metrics.ascent(), to_display(placed.text.substr(k, 1)));
+    }
+  }
+}
+
+}  // namespace zelta::view
