@@ -38,13 +38,14 @@ std::optional<InputSet> input_set(std::string_view text) {
 }  // namespace
 
 const char* usage() {
-  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] FILE\n"
+  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--sg2 OUT] FILE\n"
          "  -p PLUGIN   a plug-in file, or lumo, runa or basra beside y7sim (default lumo)\n"
          "  -n STEPS    the number of steps (default 10)\n"
          "  -s [STEP:]NAME=TEXT\n"
          "              set input NAME to TEXT just before step STEP (default 1); repeatable\n"
          "  -x PARAMS   the parameter text for the plug-in's start\n"
          "  --values    print the plotted numbers instead of the value texts\n"
+         "  --sg2 OUT   record the steps into the signal file OUT as the oscillograph does\n"
          "  -h          show this help\n"
          "FILE is handed to the plug-in unchanged. Prints CSV: a header of every input,\n"
          "output and temp name, row 0 as loaded, then one row per step.\n"
@@ -54,6 +55,7 @@ const char* usage() {
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   static const option kLong[] = {
       {"values", no_argument, nullptr, 'v'},
+      {"sg2", required_argument, nullptr, 'g'},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
   };
@@ -83,6 +85,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       }
       case 'x': options.parameters = optarg; break;
       case 'v': options.values = true; break;
+      case 'g': options.sg2 = optarg; break;
       case 'h': options.help = true; return options;
       default:
         error = "unknown option or missing argument: " + std::string(argv[optind - 1]);

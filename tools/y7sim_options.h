@@ -20,6 +20,7 @@ struct Options {
   std::vector<InputSet> sets;
   std::string parameters;  // for ShP_Start
   bool values = false;     // the numbers of ShP_GetValue instead of the texts
+  std::string sg2;         // --sg2: the session recorded into this signal file
   bool help = false;
   std::string file;        // for ShP_LoadShema, unchanged
 };

@@ -9,6 +9,7 @@
 #include "plugins/shp/result_message.h"
 #include "tools/csv.h"
 #include "tools/function_block_note.h"
+#include "tools/y7sim_recording.h"
 
 namespace zelta::y7sim {
 
@@ -17,6 +18,7 @@ namespace {
 // The names the plug-in's items go by, in the editor's order.
 struct Items {
   std::vector<std::string> inputs, outputs, temps;
+  std::vector<Signal> signals;  // all three with their types, for a recording
 };
 
 Items items_of(const Scheme& scheme) {
@@ -24,6 +26,9 @@ Items items_of(const Scheme& scheme) {
   for (const InputRec& r : scheme.inputs) items.inputs.push_back(scheme.name(r.name));
   for (const OutputRec& r : scheme.outputs) items.outputs.push_back(scheme.name(r.name));
   for (const TempVarRec& r : scheme.temps) items.temps.push_back(scheme.name(r.name));
+  for (const InputRec& r : scheme.inputs) items.signals.push_back({scheme.name(r.name), scheme.name(r.type)});
+  for (const OutputRec& r : scheme.outputs) items.signals.push_back({scheme.name(r.name), scheme.name(r.type)});
+  for (const TempVarRec& r : scheme.temps) items.signals.push_back({scheme.name(r.name), scheme.name(r.type)});
   return items;
 }
 
@@ -119,6 +124,11 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   }
   std::vector<int> set_inputs;
   if (!find_set_inputs(options, *items, set_inputs)) return kExitUsage;
+  // The channel file is looked for beside FILE, as the editor keeps it beside the scheme.
+  Recording recording;
+  if (!options.sg2.empty() && !recording.start(options.sg2, options.file, items->signals, plugin.get_step())) {
+    return kExitPluginError;
+  }
 
   std::vector<std::string> header = {"step"};
   for (const auto* names : {&items->inputs, &items->outputs, &items->temps}) {
@@ -138,6 +148,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
         }
       }
       step_result = plugin.step();
+      if (!options.sg2.empty()) recording.step(plugin);
     }
     // Row 0 shows the values as loaded; the values stay readable after a
     // failed step, as the editor shows them.
