@@ -82,6 +82,10 @@ std::string in_directory(const std::string& directory, const char* name) {
 
 }  // namespace
 
+void remember_parameters(Config& config, const std::string& parameters) {
+  config.recent_parameters.insert(config.recent_parameters.begin(), parameters);
+}
+
 Config parse_config(std::string_view text) {
   Config config;
   Section section = Section::none;

@@ -26,6 +26,9 @@ struct Config {
   bool operator==(const Config&) const = default;
 };
 
+// Puts extra debug parameters first in the recent list.
+void remember_parameters(Config& config, const std::string& parameters);
+
 // Section headers may hold spaces and any case; values keep theirs.
 Config parse_config(std::string_view text);
 // The file as the editor writes it.

@@ -1,6 +1,7 @@
 #include "editor/document/document.h"
 
 #include "core/code_page.h"
+#include "editor/document/library.h"
 #include "editor/document/save_normalise.h"
 #include "editor/document/scheme_file.h"
 #include "editor/document/text_1251.h"
@@ -31,6 +32,13 @@ bool feeds_from_missing_output(const Scheme& scheme, const SourceRef& ref) {
 
 Document::Document(UserMessages& messages, SignalList* signals) : messages_(messages), signals_(signals) {
   new_document();
+}
+
+void Document::start(const ConfigPlaces& places) {
+  config = read_config(places, messages_);
+  std::vector<std::string> directories = config.library_paths;
+  directories.push_back(places.program_directory);
+  build_prototype_table(prototypes, directories, messages_);
 }
 
 void Document::new_document() {

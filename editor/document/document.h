@@ -24,6 +24,10 @@ class Document {
   PrototypeTable prototypes;
   Config config;
 
+  // What the editor does once at start: reads the configuration, then builds
+  // the block types from its library directories, then the program directory.
+  void start(const ConfigPlaces& places);
+
   // Empties the diagram and the history, then takes snapshot 0.
   void new_document();
   // Reads PATH, repairs what no longer matches the block types (one warning

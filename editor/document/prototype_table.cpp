@@ -1,5 +1,7 @@
 #include "editor/document/prototype_table.h"
 
+#include <algorithm>
+
 #include "editor/document/builtin_types.h"
 
 namespace zelta::editor {
@@ -39,6 +41,11 @@ bool match_to_prototype(Block& block, const Scheme& diagram, const PrototypeTabl
     block.output_types.push_back(type.name(pin.type));
   }
   return true;
+}
+
+int cell_of_coordinate(int coordinate, int cell_size) {
+  const int cell = (std::max(coordinate, cell_size) + cell_size / 2) / cell_size;
+  return std::min(cell, 255);
 }
 
 int add_block(Scheme& diagram, const PrototypeTable& table, const std::string& instance, const std::string& type,

@@ -27,6 +27,10 @@ struct PrototypeTable {
 // False (block unchanged) when no type has that name.
 bool match_to_prototype(Block& block, const Scheme& diagram, const PrototypeTable& table);
 
+// The grid cell of a view coordinate when a dragged item is dropped: at
+// least one cell in, rounded to the nearest cell, at most the last cell.
+int cell_of_coordinate(int coordinate, int cell_size);
+
 // Places a block of type TYPE with its pins unconnected; returns its index,
 // or -1 when no type has that name or the diagram already holds the most
 // blocks a link can name (nothing is then added).

@@ -144,7 +144,10 @@ void delete_temp(Scheme& scheme, std::size_t t) {
   for_each_source(scheme, [&](SourceRef& ref) {
     if (ref.kind != kSourceTemp) return;
     if (ref.index == t) {
-      ref = own;
+      // Two inversions on the way cancel; taking only the temp variable's
+      // flag would silently drop the user's own inversion.
+      const bool inverted = (ref.mode == kLinkInverted) != (own.mode == kLinkInverted);
+      ref = SourceRef{inverted ? kLinkInverted : kLinkDirect, own.kind, own.index};
     } else if (ref.index > t && ref.index != 255) {
       --ref.index;
     }

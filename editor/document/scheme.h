@@ -83,7 +83,9 @@ int add_constant(Scheme& scheme, const std::string& text, const std::string& typ
 int add_output(Scheme& scheme, const std::string& name, const std::string& type, int x, int y);
 
 // Deletes keep every SourceRef right: links from the deleted item are broken
-// (kept inverted flag), indexes above it move down by one.
+// (kept inverted flag), indexes above it move down by one. The users of a
+// deleted temp variable are linked to its source, inverted when exactly one
+// of the two links was.
 void delete_block(Scheme& scheme, std::size_t b);
 void delete_temp(Scheme& scheme, std::size_t t);
 void delete_input(Scheme& scheme, std::size_t i);

@@ -233,7 +233,8 @@ SchemeBuilder busy_sheet() {
   const int k = b.constant("=2.5", "REAL", 2, 9);
   int previous = -1;
   for (int i = 0; i < 12; ++i) {
-    const int blk = b.block({i % 2 ? "ADD" : "PUMPCTL", "Block" + std::to_string(i), 12 + (i % 4) * 12,
+    const std::string name = i == 0 ? "A_rather_long_instance_name" : "Block" + std::to_string(i);
+    const int blk = b.block({i % 2 ? "ADD" : "PUMPCTL", name, 12 + (i % 4) * 12,
                              3 + (i / 4) * 8, i % 2 ? 0 : 39, {"ANY_NUM", "BOOL"}, {"ANY_NUM"}},
                             {"Level", "Stop"}, {"Run"});
     b.connect(blk, 0, previous < 0 ? from_input(in) : from_block(previous, 0, i % 3 == 0));
@@ -260,8 +261,11 @@ TEST_F(Drawing, ScreenPartsEqualTheWholeSheet) {
     QPainter p(&whole);
     paint_screen(p, b.scheme, diagram_, options, whole.rect());
   }
+  // Clips that hold only a pin stub left of a block, only the name row
+  // above one, only the far end of a long name.
   for (const QRect clip : {QRect(300, 100, 200, 150), QRect(0, 0, 90, 700), QRect(650, 420, 300, 100),
-                           QRect(1, 33, 1299, 37)}) {
+                           QRect(1, 33, 1299, 37), QRect(300, 100, 81, 150), QRect(380, 150, 100, 20),
+                           QRect(310, 30, 40, 12)}) {
     QImage screen(1300, 600, QImage::Format_RGB32);
     screen.fill(Qt::black);
     QPainter p(&screen);

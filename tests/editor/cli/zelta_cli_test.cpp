@@ -1,0 +1,146 @@
+// zelta-cli run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "editor/document/scheme_file.h"
+#include "tests/core/run_program.h"
+#include "tests/core/temp_dir.h"
+#include "tests/editor/document/document_fixture.h"
+
+namespace zelta::editor {
+namespace {
+
+using testing::raw_block;
+using testing::write_scheme;
+using testing::write_type;
+using testing::raw_temp;
+using testing_support::run_program;
+using testing_support::TempDir;
+
+std::string text_of(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+struct CliRun {
+  int exit_code;
+  std::string out, err;
+};
+
+CliRun cli(const std::string& args) {
+  const auto run = run_program(testing_support::bin_dir() + "/zelta-cli " + args + " 2>stderr.txt");
+  return {run.exit_code, run.out, text_of("stderr.txt")};
+}
+
+// A plant using the library type VALVE (one pin placed), an unknown type and
+// a temp variable on the valve's output.
+void write_plant(const std::string& path) {
+  Scheme s;
+  s.names = {"PLANT"};
+  add_input(s, "Open", "BOOL", 0, 4);
+  add_input(s, "Cmd", "BOOL", 0, 2);
+  add_output(s, "Done", "BOOL", 30, 2);
+  s.blocks.push_back(raw_block(s, "VALVE", "V1", {testing::from_input(0)}));
+  s.blocks.push_back(raw_block(s, "PUMP", "P1", {}));
+  s.temps.push_back(raw_temp(s, "Ready", testing::from_block(0)));
+  s.outputs[0].source = testing::from_temp(0);
+  write_scheme(path, s);
+}
+
+TEST(ZeltaCli, UsageAndBadCommandLines) {
+  TempDir dir;
+  const CliRun help = cli("-h");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("zelta-cli resave [-L LIBDIR]... IN OUT"), std::string::npos);
+  EXPECT_NE(help.out.find("zelta-cli signals [-L LIBDIR]... FILE"), std::string::npos);
+  for (const char* args : {"", "bogus", "resave only-one.y7", "resave -x a.y7 b.y7", "resave a.y7 b.y7 -L",
+                           "signals", "signals a.y7 b.y7"}) {
+    const CliRun run = cli(args);
+    EXPECT_EQ(run.exit_code, 2) << args;
+    EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
+  }
+}
+
+TEST(ZeltaCli, ResaveLoadsAndSavesAsTheEditorDoes) {
+  TempDir dir;
+  std::filesystem::create_directories("lib1");
+  std::filesystem::create_directories("lib2");
+  write_type("lib1/valve.y7", "VALVE", 2);
+  write_type("lib2/valve.y7", "VALVE", 1);
+  write_plant("plant.y7");
+
+  // lib1 first: its VALVE has two inputs, so the one-pin block is repaired.
+  const CliRun run = cli("resave -L lib1 -L lib2 plant.y7 Fixed.y7");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err,
+            "warning: ВНИМАНИЕ! Обнаружено несоответствие блока VALVE и его прототипа в библиотеке! Будет произведена "
+            "попытка восстановления диаграммы...\n"
+            "warning: ВНИМАНИЕ! Неопределенный блок PUMP, не имеет прототипа в библиотеке! Необходимо обновить "
+            "библиотеку дополнительных блоков! Блок будет удален из диаграммы на данный момент...\n");
+  Scheme fixed;
+  ASSERT_EQ(read_scheme_file("Fixed.y7", fixed), FileRead::ok);
+  EXPECT_EQ(fixed.name(0), "FIXED");
+  ASSERT_EQ(fixed.blocks.size(), 1u);
+  EXPECT_EQ(fixed.blocks[0].pins.size(), 2u);
+  EXPECT_EQ(fixed.name(fixed.inputs[0].name), "Cmd");  // sorted by position
+  EXPECT_EQ(fixed.blocks[0].pins[0], testing::from_input(1));
+
+  // lib2 first: the block matches as it is.
+  const CliRun plain = cli("resave -Llib2 -L lib1 plant.y7 plain.y7");
+  EXPECT_EQ(plain.exit_code, 0);
+  EXPECT_EQ(plain.err.find("несоответствие"), std::string::npos);
+  EXPECT_NE(plain.err.find("PUMP"), std::string::npos);
+}
+
+TEST(ZeltaCli, ResaveFailsWhenTheOutputCannotBeWritten) {
+  TempDir dir;
+  write_plant("plant.y7");
+  const CliRun run = cli("resave plant.y7 no/such/dir/out.y7");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("warning: ВНИМАНИЕ! Ошибка записи файла no/such/dir/out.y7"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("no"));
+}
+
+TEST(ZeltaCli, ResaveOfABrokenFileSavesTheEmptyRepairedDiagram) {
+  TempDir dir;
+  std::ofstream("junk.y7") << "junk";
+  const CliRun run = cli("resave junk.y7 junk2.y7");
+  EXPECT_EQ(run.exit_code, 0);
+  // The scheme's folder is a library folder too, so the file is also
+  // reported as a broken block type.
+  EXPECT_EQ(run.err,
+            "warning: Файл ./junk.y7 поврежден!\n"
+            "warning: ВНИМАНИЕ! Ошибка в формате файла junk.y7\n");
+  Scheme back;
+  ASSERT_EQ(read_scheme_file("junk2.y7", back), FileRead::ok);
+  EXPECT_EQ(back.names, std::vector<std::string>{"JUNK2"});
+}
+
+TEST(ZeltaCli, SignalsListsInputsOutputsAndTempVariables) {
+  TempDir dir;
+  std::filesystem::create_directories("lib");
+  write_type("lib/valve.y7", "VALVE", 1);
+  write_plant("plant.y7");
+  Scheme cyr;
+  cyr.names = {"X"};
+  add_input(cyr, "\xCD\xE0\xF1\xEE\xF1", "REAL", 0, 0);  // Насос
+  write_scheme("cyr.y7", cyr);
+
+  const CliRun run = cli("signals -L lib plant.y7");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "0,Open,BOOL\n1,Cmd,BOOL\n2,Done,BOOL\n3,Ready,BOOL\n");
+  EXPECT_NE(run.err.find("PUMP"), std::string::npos);
+
+  EXPECT_EQ(cli("signals cyr.y7").out, "0,Насос,REAL\n");
+  const CliRun missing = cli("signals missing.y7");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.out, "");
+}
+
+}  // namespace
+}  // namespace zelta::editor
