@@ -34,7 +34,7 @@ namespace {
 const QString kPlacementGroup = QStringLiteral("Window size");
 const QString kBarStateKey = QStringLiteral("BarState/layout");
 const QString kRecentGroup = QStringLiteral("Recent File List");
-const QRect kFirstPlacement(QPoint(10, 10), QPoint(500, 400));
+const QRect kFirstPlacement(10, 10, 490, 390);  // (10, 10) to (500, 400)
 
 // Toolbar pictures drawn from a symbol, so the program needs no image files.
 QIcon glyph_icon(const QString& glyph, const QColor& colour = Qt::black) {
@@ -159,23 +159,34 @@ void CMainFrame::buildMenus() {
   addCommand(insert, kInsertItem, QStringLiteral("&Вход/Выход"), {}, [this] { insertItem(); });
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("В&ид"));
-  const auto toggle = [&](int id, const QString& text, std::function<void(bool)> set) {
+  // Each toggle flips what it shows, whatever its check mark said.
+  const auto toggle = [&](int id, const QString& text, std::function<bool()> shown, std::function<void(bool)> set) {
     QAction* act = addCommand(view, id, text, {}, nullptr);
     act->setCheckable(true);
-    connect(act, &QAction::triggered, this, [set = std::move(set)](bool on) { set(on); });
-    return act;
+    connect(act, &QAction::triggered, this, [this, shown = std::move(shown), set = std::move(set)] {
+      set(!shown());
+      updateCommands();
+    });
   };
-  toggle(kViewToolbar, QStringLiteral("Панель инструментов"), [this](bool on) { toolbar_->setVisible(on); });
-  toggle(kViewStatusBar, QStringLiteral("Панель статуса"), [this](bool on) { statusBar()->setVisible(on); });
-  toggle(kToolbarLabels, QStringLiteral("Подписи под кнопками"), [this](bool on) {
-    toolbar_->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-  });
-  toggle(kDebugPanelShow, QStringLiteral("Панель отладки"), [this](bool on) { debug_panel_->setVisible(on); });
-  toggle(kProjectBarShow, QStringLiteral("Панель проекта"), [this](bool on) { bar(kProjectBarId)->setVisible(on); });
-  toggle(kConsoleBarShow, QStringLiteral("Панель консоли"), [this](bool on) { bar(kConsoleBarId)->setVisible(on); });
-  toggle(kScopeBarShow, QStringLiteral("Панель осциллографа"), [this](bool on) { bar(kScopeBarId)->setVisible(on); });
+  const auto bar_toggle = [&](int id, int bar_id, const QString& text) {
+    toggle(id, text, [this, bar_id] { return bar(bar_id)->isVisible(); },
+           [this, bar_id](bool on) { bar(bar_id)->setVisible(on); });
+  };
+  toggle(kViewToolbar, QStringLiteral("Панель инструментов"), [this] { return toolbar_->isVisible(); },
+         [this](bool on) { toolbar_->setVisible(on); });
+  toggle(kViewStatusBar, QStringLiteral("Панель статуса"), [this] { return statusBar()->isVisible(); },
+         [this](bool on) { statusBar()->setVisible(on); });
+  toggle(kToolbarLabels, QStringLiteral("Подписи под кнопками"),
+         [this] { return toolbar_->toolButtonStyle() == Qt::ToolButtonTextUnderIcon; },
+         [this](bool on) { toolbar_->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly); });
+  toggle(kDebugPanelShow, QStringLiteral("Панель отладки"), [this] { return debug_panel_->isVisible(); },
+         [this](bool on) { debug_panel_->setVisible(on); });
+  bar_toggle(kProjectBarShow, kProjectBarId, QStringLiteral("Панель проекта"));
+  bar_toggle(kConsoleBarShow, kConsoleBarId, QStringLiteral("Панель консоли"));
+  bar_toggle(kScopeBarShow, kScopeBarId, QStringLiteral("Панель осциллографа"));
   view->addSeparator();
-  toggle(kShowGrid, QStringLiteral("Показать сетку"), [this](bool on) { view_->setGridShown(on); });
+  toggle(kShowGrid, QStringLiteral("Показать сетку"), [this] { return view_->gridShown(); },
+         [this](bool on) { view_->setGridShown(on); });
   view->addSeparator();
   addCommand(view, kZoomIn, QStringLiteral("Увеличить"), {}, [this] { view_->zoomIn(); });
   addCommand(view, kZoomOut, QStringLiteral("Уменьшить"), {}, [this] { view_->zoomOut(); });
@@ -319,6 +330,7 @@ void CMainFrame::showAsLeft() {
   } else {
     showNormal();
   }
+  updateCommands();
 }
 
 void CMainFrame::saveLayout() {
@@ -358,8 +370,8 @@ void CMainFrame::updateCommands() {
   action(kZoomOut)->setEnabled(view::can_zoom_out(view_->cellSize()));
   action(kInsertBlock)->setEnabled(editing);
   action(kInsertItem)->setEnabled(editing);
-  action(kDelete)->setEnabled(editing && editor_.any_selected());
-  action(kProperties)->setEnabled(editing && editor_.any_selected());
+  action(kDelete)->setEnabled(editing);
+  action(kProperties)->setEnabled(editing);
   action(kShowGrid)->setChecked(view_->gridShown());
   action(kViewToolbar)->setChecked(toolbar_->isVisible());
   action(kViewStatusBar)->setChecked(statusBar()->isVisible());
