@@ -22,6 +22,7 @@
 #include "editor/document/builtin_types.h"
 #include "editor/frame/command_ids.h"
 #include "editor/frame/console_view.h"
+#include "editor/frame/placement.h"
 #include "editor/frame/program_runner.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
@@ -34,7 +35,6 @@ namespace {
 const QString kPlacementGroup = QStringLiteral("Window size");
 const QString kBarStateKey = QStringLiteral("BarState/layout");
 const QString kRecentGroup = QStringLiteral("Recent File List");
-const QRect kFirstPlacement(10, 10, 490, 390);  // (10, 10) to (500, 400)
 
 // Toolbar pictures drawn from a symbol, so the program needs no image files.
 QIcon glyph_icon(const QString& glyph, const QColor& colour = Qt::black) {
@@ -49,19 +49,6 @@ QIcon glyph_icon(const QString& glyph, const QColor& colour = Qt::black) {
   p.setPen(colour);
   p.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
   return QIcon(pixmap);
-}
-
-QString placement_text(const QRect& r) {
-  return QString::asprintf("%04d %04d %04d %04d", r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-}
-
-QRect parse_placement(const QString& text) {
-  if (text.size() < 19) return kFirstPlacement;
-  bool ok[4];
-  const int v[4] = {text.mid(0, 4).toInt(&ok[0]), text.mid(5, 4).toInt(&ok[1]), text.mid(10, 4).toInt(&ok[2]),
-                    text.mid(15, 4).toInt(&ok[3])};
-  if (!(ok[0] && ok[1] && ok[2] && ok[3]) || v[2] <= v[0] || v[3] <= v[1]) return kFirstPlacement;
-  return QRect(QPoint(v[0], v[1]), QSize(v[2] - v[0], v[3] - v[1]));
 }
 
 }  // namespace
