@@ -75,6 +75,7 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   view_->setContextMenu(context_menu_);
   connect(view_, &CZeltaView::diagramChanged, this, &CMainFrame::diagramChanged);
   connect(view_, &CZeltaView::zoomChanged, this, &CMainFrame::updateCommands);
+  connect(view_, &CZeltaView::debugModeChanged, this, &CMainFrame::updateCommands);
   connect(view_, &CZeltaView::openTypeRequested, this, &CMainFrame::openBlockType);
   connect(runner_.get(), &ProgramRunner::output, console_, &ConsoleView::appendText);
   fillLibraryTree();

@@ -56,6 +56,7 @@ void CZeltaView::setGridShown(bool shown) {
 void CZeltaView::setDebugMode(bool on) {
   debug_ = on;
   viewport()->update();
+  Q_EMIT debugModeChanged(on);
 }
 
 QPoint CZeltaView::sheetPoint(const QPoint& p) const {
@@ -166,7 +167,11 @@ void CZeltaView::mousePressEvent(QMouseEvent* event) {
     if (!debug_ && context_menu_ != nullptr && editor_.any_selected()) context_menu_->popup(event->globalPosition().toPoint());
     return;
   }
-  if (event->button() != Qt::LeftButton || debug_) return;
+  if (event->button() != Qt::LeftButton) return;
+  if (debug_) {
+    debugClick(at);
+    return;
+  }
   switch (editor_.press(at.x(), at.y())) {
     case PressResult::inversion:
       refresh();
@@ -183,6 +188,19 @@ void CZeltaView::mousePressEvent(QMouseEvent* event) {
       break;
   }
   viewport()->update();
+}
+
+void CZeltaView::debugClick(const QPoint& at) {
+  std::vector<Input>& inputs = editor_.doc.scheme.inputs;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const Input& r = inputs[i];
+    if (!view::cell_rect(r.x, r.y, r.width, r.height, editor_.cell).contains(at)) continue;
+    for (Input& other : inputs) other.selected = false;
+    inputs[i].selected = true;
+    viewport()->update();
+    Q_EMIT debugInputClicked(static_cast<int>(i));
+    return;
+  }
 }
 
 void CZeltaView::mouseMoveEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -195,6 +196,43 @@ TEST_F(MainFrameTest, KeysScrollAndZoom) {
   QTest::keyClick(frame->view(), Qt::Key_Minus, Qt::KeypadModifier);
   EXPECT_EQ(frame->view()->cellSize(), 14);
   EXPECT_TRUE(frame->action(kZoomIn)->isEnabled());
+}
+
+TEST_F(MainFrameTest, RightClickSelectsAndOffersPropertiesAndDelete) {
+  insert_item(doc, ItemKind::input, "A", "BOOL", 3, 3);
+  frame->view()->refresh();
+  const int s = frame->view()->cellSize();
+  auto* menu = frame->findChild<QMenu*>("id158");
+  ASSERT_NE(menu, nullptr);
+  QTest::mousePress(sheet(), Qt::RightButton, {}, QPoint(30 * s, 30 * s));
+  EXPECT_FALSE(menu->isVisible());
+  QTest::mousePress(sheet(), Qt::RightButton, {}, QPoint(3 * s + 2, 3 * s + 2));
+  EXPECT_TRUE(doc.scheme.inputs[0].selected);
+  EXPECT_TRUE(menu->isVisible());
+  ASSERT_EQ(menu->actions().size(), 3);
+  EXPECT_EQ(menu->actions()[0], frame->action(kProperties));
+  EXPECT_EQ(menu->actions()[2], frame->action(kDelete));
+  menu->hide();
+}
+
+TEST_F(MainFrameTest, InDebugModeAClickOnAnInputOnlySelectsIt) {
+  insert_item(doc, ItemKind::input, "A", "BOOL", 3, 3);
+  insert_item(doc, ItemKind::input, "B", "BOOL", 3, 6);
+  insert_block(doc, doc.prototypes.find("AND"), "", 12, 3);
+  frame->view()->refresh();
+  frame->view()->setDebugMode(true);
+  QSignalSpy clicked(frame->view(), &CZeltaView::debugInputClicked);
+  const int s = frame->view()->cellSize();
+  QTest::mouseClick(sheet(), Qt::LeftButton, {}, QPoint(3 * s + 2, 6 * s + 2));
+  ASSERT_EQ(clicked.size(), 1);
+  EXPECT_EQ(clicked[0][0].toInt(), 1);
+  EXPECT_TRUE(doc.scheme.inputs[1].selected);
+  // No link starts and no inversion toggles while debugging.
+  const QPoint pin = middle(view::block_input_cell(doc.scheme.blocks[0], 0));
+  QTest::mouseClick(sheet(), Qt::LeftButton, {}, pin + QPoint(s / 2, 0));
+  EXPECT_EQ(doc.scheme.blocks[0].pins[0].mode, kLinkDirect);
+  EXPECT_FALSE(frame->action(kDelete)->isEnabled());
+  EXPECT_FALSE(frame->action(kInsertBlock)->isEnabled());
 }
 
 TEST_F(MainFrameTest, DeleteAsksAboutEverySelectedElement) {
