@@ -26,7 +26,6 @@
 #include "editor/frame/main_frame.h"
 #include "editor/frame/program_runner.h"
 #include "editor/frame/zelta_view.h"
-#include "editor/view/picture.h"
 
 namespace zelta::editor {
 
@@ -167,7 +166,7 @@ void CMainFrame::properties() {
 
 void CMainFrame::copyToClipboard() {
   QGuiApplication::clipboard()->setImage(
-      view::render_bitmap(doc_.scheme, editor_.diagram, view_->cellSize(), view_->gridShown()));
+      editor_.model.bitmap(doc_.scheme, view_->gridShown()));
   statusBar()->showMessage(QStringLiteral("Схема скопирована в папку обмена"), 3000);
 }
 
@@ -175,14 +174,14 @@ void CMainFrame::print() {
   if (!printer_) printer_ = std::make_unique<QPrinter>();
   QPrintDialog dialog(printer_.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  view::print_page(*printer_, doc_.scheme, editor_.diagram, view_->cellSize(), display_name(doc_));
+  editor_.model.print(*printer_, doc_.scheme, display_name(doc_));
 }
 
 void CMainFrame::printPreview() {
   if (!printer_) printer_ = std::make_unique<QPrinter>();
   QPrintPreviewDialog dialog(printer_.get(), this);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
-    view::print_page(*printer, doc_.scheme, editor_.diagram, view_->cellSize(), display_name(doc_));
+    editor_.model.print(*printer, doc_.scheme, display_name(doc_));
   });
   dialog.exec();
 }

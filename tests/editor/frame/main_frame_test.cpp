@@ -111,14 +111,14 @@ TEST_F(MainFrameTest, LinksPinsWithTheMouseAndUndoesIt) {
   QTest::mouseRelease(sheet(), Qt::LeftButton, {}, to);
   EXPECT_EQ(doc.scheme.blocks[0].pins[1].kind, kSourceInput);
   EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 0);
-  ASSERT_EQ(frame->diagramEditor().diagram.links.size(), 1u);
-  EXPECT_TRUE(frame->diagramEditor().diagram.links[0].routed);
+  ASSERT_EQ(frame->diagramEditor().diagram().links.size(), 1u);
+  EXPECT_TRUE(frame->diagramEditor().diagram().links[0].routed);
   EXPECT_TRUE(frame->isWindowModified());
 
   ASSERT_TRUE(frame->action(kEditUndo)->isEnabled());
   frame->action(kEditUndo)->trigger();
   EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 255);
-  EXPECT_TRUE(frame->diagramEditor().diagram.links.empty());
+  EXPECT_TRUE(frame->diagramEditor().diagram().links.empty());
   // Redo answers Ctrl+A as well as the platform's redo keys.
   EXPECT_TRUE(frame->action(kEditRedo)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_A)));
   frame->action(kEditRedo)->trigger();
