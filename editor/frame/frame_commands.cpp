@@ -70,6 +70,8 @@ void CMainFrame::openCommand() {
 
 bool CMainFrame::saveFile(const QString& path) {
   if (!doc_.save(path.toStdString())) return false;
+  // The diagram is now that file's: the title and the next save follow it.
+  doc_.scheme.path = path.toStdString();
   addRecentFile(path);
   updateTitle();
   updateCommands();

@@ -389,6 +389,36 @@ TEST_F(MainFrameTest, LibraryTreeListsTheLibraryTypesUnderItsRoot) {
   EXPECT_EQ(root->child(1)->text(0), "TON");
 }
 
+TEST_F(MainFrameTest, LibraryTypeOpensAfterTheSaveQuestionAndJoinsTheRecentFiles) {
+  insert_item(doc, ItemKind::input, "Level", "REAL", 2, 3);
+  const QString file = dir.filePath("pump.y7");
+  ASSERT_TRUE(frame->saveFile(file));
+  EXPECT_EQ(frame->windowTitle(), "pump.y7[*] - Zelta");
+  frame->action(kFileNew)->trigger();
+  EXPECT_TRUE(doc.scheme.inputs.empty());
+  Scheme type;
+  type.names = {"pump"};
+  type.path = file.toStdString();
+  doc.prototypes.slots[kBuiltinTypeCount] = type;
+  frame->fillLibraryTree();
+  insert_item(doc, ItemKind::input, "Other", "BOOL", 2, 3);
+
+  QTreeWidgetItem* pump = frame->libraryTree()->topLevelItem(0)->child(0);
+  messages.save_answer = SaveChoice::cancel;
+  frame->libraryTree()->setCurrentItem(pump);
+  EXPECT_EQ(messages.save_questions, 1);
+  EXPECT_EQ(doc.scheme.name(doc.scheme.inputs[0].name), "Other");
+  messages.save_answer = SaveChoice::discard;
+  frame->libraryTree()->setCurrentItem(frame->libraryTree()->topLevelItem(0));
+  EXPECT_EQ(messages.save_questions, 1);  // the root opens nothing
+  frame->libraryTree()->setCurrentItem(pump);
+  ASSERT_EQ(doc.scheme.inputs.size(), 1u);
+  EXPECT_EQ(doc.scheme.name(doc.scheme.inputs[0].name), "Level");
+  EXPECT_EQ(frame->recentFiles(), QStringList{file});
+  EXPECT_TRUE(frame->action(kFileMru1)->isVisible());
+  EXPECT_FALSE(frame->action(kFileMru1 + 1)->isVisible());
+}
+
 TEST(ScopeLibraryTest, RefusesALibraryWithoutTheOscillographFunctions) {
   ScopeLibrary missing;
   EXPECT_FALSE(missing.load("/nonexistent/scope.so"));
