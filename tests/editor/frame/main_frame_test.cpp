@@ -23,6 +23,7 @@
 #include "editor/frame/command_ids.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/program_runner.h"
+#include "editor/frame/project_types.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
 #include "editor/view/painter.h"
@@ -417,6 +418,20 @@ TEST_F(MainFrameTest, LibraryTypeOpensAfterTheSaveQuestionAndJoinsTheRecentFiles
   EXPECT_EQ(frame->recentFiles(), QStringList{file});
   EXPECT_TRUE(frame->action(kFileMru1)->isVisible());
   EXPECT_FALSE(frame->action(kFileMru1 + 1)->isVisible());
+}
+
+TEST_F(MainFrameTest, TypesBesideTheOpenedSchemeComeAfterTheLibraryAsProjectTypes) {
+  insert_item(doc, ItemKind::input, "Level", "REAL", 2, 3);
+  ASSERT_TRUE(doc.save(dir.filePath("pumpctl.y7").toStdString()));
+  PrototypeTable table;
+  add_builtin_types(table);
+  const int library_last = table.last_filled;
+  add_project_types(table, dir.filePath("station.y7").toStdString(), messages);
+  EXPECT_EQ(table.last_filled, library_last);
+  const auto& type = table.slots[static_cast<std::size_t>(library_last + 1)];
+  ASSERT_TRUE(type.has_value());
+  EXPECT_EQ(type->path, dir.filePath("pumpctl.y7").toStdString());
+  EXPECT_EQ(type_slot_of_choice(table, 2, 0), library_last + 1);
 }
 
 TEST(ScopeLibraryTest, RefusesALibraryWithoutTheOscillographFunctions) {
