@@ -62,6 +62,8 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   };
   view_ = new CZeltaView(editor_, this);
   setCentralWidget(view_);
+  // The zoom and scroll keys work from the start.
+  view_->setFocus();
   buildMenus();
   buildToolbar();
   buildStatusBar();
