@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -316,6 +317,25 @@ TEST_F(MainFrameTest, ExternalProgramOutputReachesTheConsoleInOrder) {
   EXPECT_EQ(frame->console()->toPlainText(), "file pump.y7\nerror\nstem pump\n");
   frame->runProgram(QStringLiteral("/nonexistent/program x"));
   EXPECT_EQ(frame->console()->toPlainText(), "Unable to start /nonexistent/program x\n");
+}
+
+TEST_F(MainFrameTest, DefaultConfigurationCompilesTheSchemeBesideIt) {
+  const QString bin = QString::fromUtf8(std::getenv("ZELTA_BIN_DIR"));
+  const QString source = QString::fromUtf8(std::getenv("ZELTA_SOURCE_DIR"));
+  QFile cfg(bin + "/Zelta.cfg");
+  ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
+  const Config config = parse_config(cfg.readAll().toStdString());
+  EXPECT_EQ(config.library_paths, std::vector<std::string>{(bin + "/library").toStdString()});
+  EXPECT_EQ(config.debug_modules, (std::vector<std::string>{"runa.so", "lumo.so", "basra.so"}));
+  ASSERT_FALSE(config.program_names.empty());
+  ASSERT_EQ(config.program_names[0], "y7comp");
+  ASSERT_TRUE(QFile::copy(source + "/examples/motor.y7", dir.filePath("motor.y7")));
+  doc.scheme.path = dir.filePath("motor.y7").toStdString();
+  QSignalSpy ended(&frame->runner(), &ProgramRunner::childEnded);
+  frame->runProgram(QString::fromStdString(config.program_commands[0]));
+  ASSERT_TRUE(ended.wait(20000));
+  EXPECT_EQ(ended[0][0].toInt(), 0) << frame->console()->toPlainText().toStdString();
+  EXPECT_TRUE(QFile::exists(dir.filePath("motor.hpp")));
 }
 
 TEST_F(MainFrameTest, BarsAndPlacementComeBackInTheNextWindow) {
