@@ -4,6 +4,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
@@ -28,6 +32,7 @@
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
 #include "editor/view/painter.h"
+#include "editor/view/picture.h"
 #include "tests/editor/frame/recording_messages.h"
 #include "tests/editor/qt_test_app.h"
 
@@ -452,6 +457,33 @@ TEST_F(MainFrameTest, TypesBesideTheOpenedSchemeComeAfterTheLibraryAsProjectType
   ASSERT_TRUE(type.has_value());
   EXPECT_EQ(type->path, dir.filePath("pumpctl.y7").toStdString());
   EXPECT_EQ(type_slot_of_choice(table, 2, 0), library_last + 1);
+}
+
+TEST_F(MainFrameTest, CopyPutsTheSchemeOnTheClipboardAsABitmap) {
+  insert_item(doc, ItemKind::input, "Level", "REAL", 2, 3);
+  frame->view()->refresh();
+  frame->action(kCopyToClipboard)->trigger();
+  const QImage image = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(image.size(), view::bitmap_size(doc.scheme, frame->view()->cellSize()));
+  const int s = frame->view()->cellSize();
+  EXPECT_EQ(image.pixelColor(3 * s, 3 * s + s / 2), view::kInputFill);
+}
+
+TEST_F(MainFrameTest, AFileDroppedOnTheWindowIsOpened) {
+  insert_item(doc, ItemKind::input, "Dropped", "BOOL", 2, 3);
+  const QString file = dir.filePath("dropped.y7");
+  ASSERT_TRUE(doc.save(file.toStdString()));
+  doc.new_document();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  // As a drag ends: it enters the window, then drops.
+  QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(frame.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(frame.get(), &drop);
+  ASSERT_EQ(doc.scheme.inputs.size(), 1u);
+  EXPECT_EQ(doc.scheme.name(doc.scheme.inputs[0].name), "Dropped");
 }
 
 TEST(ScopeLibraryTest, RefusesALibraryWithoutTheOscillographFunctions) {
