@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
@@ -240,6 +241,39 @@ TEST_F(MainFrameTest, InDebugModeAClickOnAnInputOnlySelectsIt) {
   EXPECT_EQ(doc.scheme.blocks[0].pins[0].mode, kLinkDirect);
   EXPECT_FALSE(frame->action(kDelete)->isEnabled());
   EXPECT_FALSE(frame->action(kInsertBlock)->isEnabled());
+}
+
+TEST_F(MainFrameTest, InsertBlockCommandPlacesTheChosenTypeWhereTheUserClicks) {
+  const int and_slot = doc.prototypes.find("AND");
+  bool answered = false;
+  // The dialog is modal: it is answered once it is up.
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QComboBox*>("id1000");
+    list->setCurrentIndex(and_slot);
+    Q_EMIT list->activated(and_slot);
+    dialog->findChild<QPushButton*>("IDOK")->click();
+    answered = true;
+  });
+  frame->action(kInsertBlock)->trigger();
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(doc.scheme.blocks.size(), 1u);
+  EXPECT_EQ(doc.scheme.name(doc.scheme.blocks[0].type), "AND");
+  EXPECT_EQ(doc.scheme.name(doc.scheme.blocks[0].name), "");
+  EXPECT_TRUE(doc.scheme.blocks[0].selected);
+  ASSERT_TRUE(frame->view()->placing());
+  const int s = frame->view()->cellSize();
+  const QPoint from = frame->view()->cursorSheetPoint().x() < 0
+                          ? QPoint(s * doc.scheme.blocks[0].x, s * doc.scheme.blocks[0].y)
+                          : frame->view()->cursorSheetPoint();
+  const QPoint to = from + QPoint(6 * s, 4 * s);
+  QTest::mouseMove(sheet(), to);
+  QTest::mouseClick(sheet(), Qt::LeftButton, {}, to);
+  // The block's top-left corner goes to the click, rounded to a cell.
+  EXPECT_EQ(doc.scheme.blocks[0].x, (to.x() + s / 2) / s);
+  EXPECT_EQ(doc.scheme.blocks[0].y, (to.y() + s / 2) / s);
+  EXPECT_TRUE(frame->action(kEditUndo)->isEnabled());
 }
 
 TEST_F(MainFrameTest, DeleteAsksAboutEverySelectedElement) {
