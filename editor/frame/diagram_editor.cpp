@@ -1,0 +1,89 @@
+#include "editor/frame/diagram_editor.h"
+
+#include "editor/view/interaction.h"
+
+namespace zelta::editor {
+
+namespace {
+
+// Moves each selected record of TABLE; stops at the first that may not go
+// there (nor past the sheet's edge). True when one moved.
+template <typename Record>
+bool move_table(std::vector<Record>& table, int dx, int dy, int s) {
+  bool moved = false;
+  for (Record& r : table) {
+    if (!r.selected) continue;
+    const int left = s * r.x + dx;
+    const int top = s * r.y + dy;
+    const int x = (left + s / 2) / s;
+    const int y = (top + s / 2) / s;
+    if (left < s || top < s || x + r.width >= view::kGridCells || y + r.height >= view::kGridCells) break;
+    moved = moved || x != r.x || y != r.y;
+    r.x = static_cast<std::uint8_t>(x);
+    r.y = static_cast<std::uint8_t>(y);
+  }
+  return moved;
+}
+
+}  // namespace
+
+PressResult DiagramEditor::press(int x, int y) {
+  const view::PinHit hit = view::pin_pressed(doc.scheme, model.diagram(), cell(), x, y);
+  if (hit.kind == view::PinKind::inversion) {
+    view::toggle_inversion(doc.scheme, hit.element, hit.pin);
+    // Unlike a plain redraw, the toggle is kept in the history: it changes
+    // the file and must be undoable and make the diagram modified.
+    doc.push_snapshot();
+    return PressResult::inversion;
+  }
+  if (hit.kind != view::PinKind::none) {
+    view::begin_link_drag(doc.scheme, model.diagram(), hit, x, y);
+    model.set_dragging(true);
+    select_at(x, y);
+    return PressResult::link_drag;
+  }
+  select_at(x, y);
+  return any_selected() ? PressResult::element_move : PressResult::nothing;
+}
+
+void DiagramEditor::drag_to(int x, int y) { view::move_link_drag(model.diagram(), x, y); }
+
+bool DiagramEditor::release(int x, int y) {
+  if (!model.dragging()) return false;
+  model.set_dragging(false);
+  view::end_link_drag(doc.scheme, model.diagram(), cell(), x, y);
+  doc.push_snapshot();
+  return true;
+}
+
+void DiagramEditor::select_at(int x, int y) { view::select_at(doc.scheme, cell(), x, y); }
+
+bool DiagramEditor::any_selected() const {
+  const Scheme& s = doc.scheme;
+  const auto any = [](const auto& table) {
+    for (const auto& r : table) {
+      if (r.selected) return true;
+    }
+    return false;
+  };
+  return any(s.blocks) || any(s.inputs) || any(s.constants) || any(s.outputs);
+}
+
+int DiagramEditor::first_selected_block() const {
+  for (std::size_t b = 0; b < doc.scheme.blocks.size(); ++b) {
+    if (doc.scheme.blocks[b].selected) return static_cast<int>(b);
+  }
+  return -1;
+}
+
+bool DiagramEditor::move_selected(int dx, int dy) {
+  Scheme& s = doc.scheme;
+  bool moved = move_table(s.blocks, dx, dy, cell());
+  moved = move_table(s.inputs, dx, dy, cell()) || moved;
+  moved = move_table(s.constants, dx, dy, cell()) || moved;
+  moved = move_table(s.outputs, dx, dy, cell()) || moved;
+  if (moved) doc.push_snapshot();
+  return moved;
+}
+
+}  // namespace zelta::editor

@@ -1,0 +1,53 @@
+// What the diagram view does with the mouse on the document, without a
+// window: the view library's pin hits and link drags with the undo snapshots
+// the editor takes after them, and moving the selected elements. Points are
+// sheet pixels (the window's point plus the scroll position). The caller
+// updates the view model after every change this reports.
+#pragma once
+
+#include "editor/document/document.h"
+#include "editor/view/view_model.h"
+
+namespace zelta::editor {
+
+// What a press of the left button started.
+enum class PressResult { nothing, inversion, link_drag, element_move };
+
+class DiagramEditor {
+ public:
+  explicit DiagramEditor(Document& document) : doc(document) {}
+
+  Document& doc;
+  view::ViewModel model;
+
+  int cell() const { return model.cell(); }
+  const view::Diagram& diagram() const { return model.diagram(); }
+  // Layout pass, link rebuild and routing for the current cell size.
+  void update() { model.update(doc.scheme); }
+
+  // Left button down at (x, y): a pin's inversion zone toggles it; a pin's
+  // hot zone picks up the links ending there (or starts a new one); then,
+  // unless an inversion was toggled, the selection becomes the elements
+  // under the point, and a press inside one starts a move.
+  PressResult press(int x, int y);
+  // The free ends of the dragged links follow the mouse.
+  void drag_to(int x, int y);
+  bool dragging() const { return model.dragging(); }
+  // Drops the dragged link ends: on a matching pin they connect, elsewhere
+  // the connection is gone. Pushes a snapshot. True when a drag ended.
+  bool release(int x, int y);
+
+  // Every element's selected flag = whether the point is inside it.
+  void select_at(int x, int y);
+  bool any_selected() const;
+  // Moves the selected elements by (dx, dy) pixels, rounded to whole cells.
+  // An element whose left or top edge would fall into the first cell is not
+  // moved, and neither are the rest of its kind. Pushes a snapshot; true when
+  // something moved.
+  bool move_selected(int dx, int dy);
+
+  // The first selected block, or -1.
+  int first_selected_block() const;
+};
+
+}  // namespace zelta::editor
