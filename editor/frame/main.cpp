@@ -10,6 +10,7 @@
 #include "editor/frame/main_frame.h"
 #include "editor/frame/project_types.h"
 #include "editor/frame/scope_library.h"
+#include "platform/package_file.h"
 #include "platform/program_path.h"
 #include "platform/version.h"
 
@@ -44,14 +45,17 @@ int main(int argc, char** argv) {
   BoxMessages messages;
   ScopeLibrary scope;
   Document doc(messages, &scope);
-  const ConfigPlaces places{program_directory, user_config_directory()};
+  // An installed editor keeps its configuration and scope.so in the package's
+  // library folder; a build tree keeps them beside the program.
+  const std::string config_path = zelta::platform::find_package_file(program_directory, "Zelta.cfg");
+  const ConfigPlaces places{config_path.substr(0, config_path.find_last_of('/')), user_config_directory()};
   doc.config = read_config(places, messages);
   std::vector<std::string> directories = doc.config.library_paths;
   directories.push_back(program_directory);
   build_prototype_table(doc.prototypes, directories, messages);
   if (args.size() == 2) add_project_types(doc.prototypes, args[1].toStdString(), messages);
 
-  if (!scope.load(program_directory + "/" + kScopeFileName)) {
+  if (!scope.load(zelta::platform::find_package_file(program_directory, kScopeFileName))) {
     messages.show(kScopeLoadError, MessageIcon::stop);
     return 1;
   }

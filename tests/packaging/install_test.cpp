@@ -128,7 +128,7 @@ TEST_F(Installed, ZeltaCliExportsAPictureOfAnInstalledExample) {
 
 // Programs whose --version is part of this build's command lines.
 TEST_F(Installed, ProgramsNameTheProjectsVersion) {
-  for (const char* program : {"bxewin", "zelta", "zelta-cli", "y7send", "sg2conv", "y7ctl"}) {
+  for (const char* program : {"y7dump", "y7sim", "y7comp", "y7make", "bxewin", "zelta", "zelta-cli", "y7send", "sg2conv", "y7ctl"}) {
     if (!is_built(built_programs(), program)) continue;
     SCOPED_TRACE(program);
     const Outcome run = run_clean(tree_.root(), tree_.program(program).string() + " --version");
