@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, and runs the newest program on a
-# bundled example: the full simulator, driven by a stimulus file.
+# Installs what is missing, builds everything, and starts the editor on a
+# bundled example. Without a display it says so and shows what it can: the
+# example simulated by the full simulator and drawn into a picture.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,4 +10,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 
 cd examples
-exec ../build/bin/y7sim -p runa -n 26 motor.vis
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec ../build/bin/zelta motor.y7
+fi
+echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset), so the editor cannot open a window."
+echo "run.sh: instead, motor.y7 simulated by runa with the stimulus file motor.vis:"
+../build/bin/y7sim -p runa -n 26 motor.vis
+../build/bin/zelta-cli export -L ../build/bin/library -o ../build/motor.png motor.y7
+echo "run.sh: the scheme as the editor draws it: build/motor.png"

@@ -26,7 +26,7 @@ class ProgramRunner : public QObject {
   // Ends the running program, if any, and waits for it.
   void stop();
 
- signals:
+ Q_SIGNALS:
   void started(const QString& command_line);
   // Standard output and standard error, merged in the order they were written.
   void output(const QString& text);

@@ -1,0 +1,60 @@
+#include "editor/dialogs/insert_item_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "editor/dialogs/control_ids.h"
+#include "editor/document/builtin_types.h"
+
+namespace zelta::editor {
+
+void fill_type_combo(QComboBox* combo, std::vector<std::string> types, const std::string& selected) {
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  combo->clear();
+  for (const std::string& t : types) combo->addItem(shown(t));
+  const auto at = std::find(types.begin(), types.end(), selected);
+  combo->setCurrentIndex(at == types.end() ? 0 : static_cast<int>(at - types.begin()));
+}
+
+InsertItemDialog::InsertItemDialog(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
+  setObjectName(id_name(kInsertItemDialogId));
+  setWindowTitle(QStringLiteral("Вставить новый вход/выход/константу"));
+  kind_ = new QComboBox(this);
+  kind_->setObjectName(id_name(kItemKindId));
+  kind_->addItems({QStringLiteral("Вход"), QStringLiteral("Выход"), QStringLiteral("Константа")});
+  name_ = new QLineEdit(this);
+  name_->setObjectName(id_name(kItemNameId));
+  name_->setMaxLength(static_cast<int>(kMaxNameLength));
+  type_ = new QComboBox(this);
+  type_->setObjectName(id_name(kItemTypeId));
+  fill_type_combo(type_, elementary_types(), "");
+  auto* form = new QFormLayout(this);
+  form->addRow(kind_);
+  form->addRow(QStringLiteral("Имя:"), name_);
+  form->addRow(QStringLiteral("Тип:"), type_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  ok_->setObjectName(QStringLiteral("IDOK"));
+  ok_->setEnabled(false);
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
+  form->addRow(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(name_, &QLineEdit::textEdited, this, &InsertItemDialog::nameEdited);
+}
+
+void InsertItemDialog::nameEdited() {
+  const std::string text = name();
+  ok_->setEnabled(kind() == ItemKind::constant ? !text.empty() : name_accepted(doc_, text));
+}
+
+ItemKind InsertItemDialog::kind() const { return static_cast<ItemKind>(kind_->currentIndex()); }
+std::string InsertItemDialog::name() const { return held(name_->text()); }
+std::string InsertItemDialog::type() const { return held(type_->currentText()); }
+
+}  // namespace zelta::editor

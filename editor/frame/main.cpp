@@ -1,0 +1,68 @@
+// zelta: the diagram editor.
+#include <QApplication>
+#include <QSettings>
+#include <cstdio>
+#include <cstring>
+
+#include "editor/document/document.h"
+#include "editor/document/library.h"
+#include "editor/frame/frame_messages.h"
+#include "editor/frame/main_frame.h"
+#include "editor/frame/scope_library.h"
+#include "platform/program_path.h"
+#include "platform/version.h"
+
+namespace {
+
+constexpr char kUsage[] = "usage: zelta [FILE.y7]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("zelta %s\n", zelta::kVersion);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+  QApplication::setApplicationName(QStringLiteral("Zelta"));
+  const QStringList args = QApplication::arguments();
+  if (args.size() > 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
+  using namespace zelta::editor;
+  const std::string program_directory = zelta::platform::program_directory();
+  BoxMessages messages;
+  ScopeLibrary scope;
+  Document doc(messages, &scope);
+  const ConfigPlaces places{program_directory, user_config_directory()};
+  doc.config = read_config(places, messages);
+  std::vector<std::string> directories = doc.config.library_paths;
+  directories.push_back(program_directory);
+  build_prototype_table(doc.prototypes, directories, messages);
+
+  if (!scope.load(program_directory + "/" + kScopeFileName)) {
+    messages.show(kScopeLoadError, MessageIcon::stop);
+    return 1;
+  }
+  QSettings settings;
+  FrameSetup setup;
+  setup.program_directory = QString::fromStdString(program_directory);
+  setup.settings = &settings;
+  setup.messages = &messages;
+  setup.scope = &scope;
+  setup.config_places = places;
+  CMainFrame frame(doc, setup);
+  messages.set_parent(&frame);
+  if (args.size() == 2 && !frame.openFile(args[1])) return 1;
+  frame.showAsLeft();
+  return QApplication::exec();
+}

@@ -1,0 +1,408 @@
+#include "editor/frame/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenu>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "editor/dialogs/control_ids.h"
+#include "editor/dialogs/project_dialog.h"
+#include "editor/document/builtin_types.h"
+#include "editor/frame/command_ids.h"
+#include "editor/frame/console_view.h"
+#include "editor/frame/placement.h"
+#include "editor/frame/program_runner.h"
+#include "editor/frame/scope_library.h"
+#include "editor/frame/zelta_view.h"
+#include "editor/view/zoom.h"
+
+namespace zelta::editor {
+
+namespace {
+
+const QString kPlacementGroup = QStringLiteral("Window size");
+const QString kBarStateKey = QStringLiteral("BarState/layout");
+const QString kRecentGroup = QStringLiteral("Recent File List");
+
+// Toolbar pictures drawn from a symbol, so the program needs no image files.
+QIcon glyph_icon(const QString& glyph, const QColor& colour = Qt::black) {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(glyph.size() > 2 ? 10 : 16);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
+    : doc_(doc), setup_(std::move(setup)), editor_(doc),
+      runner_(std::make_unique<ProgramRunner>(setup_.program_directory)) {
+  setObjectName(QStringLiteral("CMainFrame"));
+  open_in_new_editor = [](const QString& path) {
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {path});
+  };
+  view_ = new CZeltaView(editor_, this);
+  setCentralWidget(view_);
+  buildMenus();
+  buildToolbar();
+  buildStatusBar();
+  buildBars();
+  setAcceptDrops(true);
+  context_menu_ = new QMenu(this);
+  context_menu_->setObjectName(id_name(kContextMenuId));
+  context_menu_->addAction(action(kProperties));
+  context_menu_->addSeparator();
+  context_menu_->addAction(action(kDelete));
+  view_->setContextMenu(context_menu_);
+  connect(view_, &CZeltaView::diagramChanged, this, &CMainFrame::diagramChanged);
+  connect(view_, &CZeltaView::zoomChanged, this, &CMainFrame::updateCommands);
+  connect(view_, &CZeltaView::openTypeRequested, this, &CMainFrame::openBlockType);
+  connect(runner_.get(), &ProgramRunner::output, console_, &ConsoleView::appendText);
+  fillLibraryTree();
+  if (setup_.settings) restoreState(setup_.settings->value(kBarStateKey).toByteArray());
+  view_->refresh();
+  updateTitle();
+  updateCommands();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QDockWidget* CMainFrame::bar(int id) const { return bars_.value(id); }
+
+QAction* CMainFrame::addCommand(QMenu* menu, int id, const QString& text, const QKeySequence& key,
+                                std::function<void()> handler) {
+  auto* act = new QAction(text, this);
+  act->setObjectName(id_name(id));
+  if (!key.isEmpty()) act->setShortcut(key);
+  if (handler) connect(act, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+  if (menu) menu->addAction(act);
+  actions_.insert(id, act);
+  return act;
+}
+
+void CMainFrame::buildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+  addCommand(file, kFileNew, QStringLiteral("&Новый"), QKeySequence::New, [this] { newFile(); });
+  addCommand(file, kFileOpen, QStringLiteral("&Открыть..."), QKeySequence::Open, [this] { openCommand(); });
+  addCommand(file, kFileSave, QStringLiteral("&Сохранить"), QKeySequence::Save, [this] { saveCommand(); });
+  addCommand(file, kFileSaveAs, QStringLiteral("Сохранить &как..."), {}, [this] { saveAsCommand(); });
+  file->addSeparator();
+  addCommand(file, kProjectCreate, QStringLiteral("Создать проект..."), {}, [this] {
+    ProjectDialog dialog(this);
+    dialog.exec();
+  });
+  addCommand(file, kProjectOpen, QStringLiteral("Открыть проект..."), {}, nullptr)->setEnabled(false);
+  addCommand(file, kProjectClose, QStringLiteral("Закрыть проект..."), {}, nullptr)->setEnabled(false);
+  file->addSeparator();
+  addCommand(file, kFilePrint, QStringLiteral("&Печать..."), QKeySequence::Print, [this] { print(); });
+  addCommand(file, kFilePrintPreview, QStringLiteral("Предварительный просмотр"), {}, [this] { printPreview(); });
+  addCommand(file, kFilePrintSetup, QStringLiteral("Настройка печати..."), {}, [this] { printSetup(); });
+  file->addSeparator();
+  for (int i = 0; i < kMruCount; ++i) {
+    QAction* recent = addCommand(file, kFileMru1 + i, QString(), {}, nullptr);
+    connect(recent, &QAction::triggered, this, [this, recent] { openFile(recent->data().toString()); });
+  }
+  file->addSeparator();
+  addCommand(file, kAppExit, QStringLiteral("В&ыход"), {}, [this] { close(); });
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
+  addCommand(edit, kEditUndo, QStringLiteral("&Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
+    if (doc_.undo()) diagramChanged();
+  });
+  QAction* redo = addCommand(edit, kEditRedo, QStringLiteral("&Вернуть"), {}, [this] {
+    if (doc_.redo()) diagramChanged();
+  });
+  QList<QKeySequence> redo_keys{QKeySequence(Qt::CTRL | Qt::Key_A)};
+  redo_keys += QKeySequence::keyBindings(QKeySequence::Redo);
+  redo->setShortcuts(redo_keys);
+  edit->addSeparator();
+  addCommand(edit, kDelete, QStringLiteral("&Удалить"), QKeySequence(Qt::Key_Delete), [this] { deleteSelected(); });
+  addCommand(edit, kProperties, QStringLiteral("&Свойства"), QKeySequence(Qt::ALT | Qt::Key_Return),
+             [this] { properties(); });
+  addCommand(edit, kCopyToClipboard, QStringLiteral("Скопировать в папку обмена"), QKeySequence::Copy,
+             [this] { copyToClipboard(); });
+
+  QMenu* insert = menuBar()->addMenu(QStringLiteral("&Вставить"));
+  addCommand(insert, kInsertBlock, QStringLiteral("&Блок"), {}, [this] { insertBlock(); });
+  addCommand(insert, kInsertItem, QStringLiteral("&Вход/Выход"), {}, [this] { insertItem(); });
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("В&ид"));
+  // Each toggle flips what it shows, whatever its check mark said.
+  const auto toggle = [&](int id, const QString& text, std::function<bool()> shown, std::function<void(bool)> set) {
+    QAction* act = addCommand(view, id, text, {}, nullptr);
+    act->setCheckable(true);
+    connect(act, &QAction::triggered, this, [this, shown = std::move(shown), set = std::move(set)] {
+      set(!shown());
+      updateCommands();
+    });
+  };
+  const auto bar_toggle = [&](int id, int bar_id, const QString& text) {
+    toggle(id, text, [this, bar_id] { return bar(bar_id)->isVisible(); },
+           [this, bar_id](bool on) { bar(bar_id)->setVisible(on); });
+  };
+  toggle(kViewToolbar, QStringLiteral("Панель инструментов"), [this] { return toolbar_->isVisible(); },
+         [this](bool on) { toolbar_->setVisible(on); });
+  toggle(kViewStatusBar, QStringLiteral("Панель статуса"), [this] { return statusBar()->isVisible(); },
+         [this](bool on) { statusBar()->setVisible(on); });
+  toggle(kToolbarLabels, QStringLiteral("Подписи под кнопками"),
+         [this] { return toolbar_->toolButtonStyle() == Qt::ToolButtonTextUnderIcon; },
+         [this](bool on) { toolbar_->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly); });
+  toggle(kDebugPanelShow, QStringLiteral("Панель отладки"), [this] { return debug_panel_->isVisible(); },
+         [this](bool on) { debug_panel_->setVisible(on); });
+  bar_toggle(kProjectBarShow, kProjectBarId, QStringLiteral("Панель проекта"));
+  bar_toggle(kConsoleBarShow, kConsoleBarId, QStringLiteral("Панель консоли"));
+  bar_toggle(kScopeBarShow, kScopeBarId, QStringLiteral("Панель осциллографа"));
+  view->addSeparator();
+  toggle(kShowGrid, QStringLiteral("Показать сетку"), [this] { return view_->gridShown(); },
+         [this](bool on) { view_->setGridShown(on); });
+  view->addSeparator();
+  addCommand(view, kZoomIn, QStringLiteral("Увеличить"), {}, [this] { view_->zoomIn(); });
+  addCommand(view, kZoomOut, QStringLiteral("Уменьшить"), {}, [this] { view_->zoomOut(); });
+
+  QMenu* run = menuBar()->addMenu(QStringLiteral("П&уск"));
+  addCommand(run, kExternalPrograms, QStringLiteral("Программы обработки..."), {}, [this] { externalPrograms(); });
+
+  // The debug session fills these in.
+  QMenu* debug = menuBar()->addMenu(QStringLiteral("&Отладка"));
+  addCommand(debug, kDebugScheme, QStringLiteral("Отладка схемы"), {}, nullptr)->setCheckable(true);
+  addCommand(debug, kDebugStep, QStringLiteral("Шаг"), {}, nullptr);
+  addCommand(debug, kDebugStart, QStringLiteral("Старт"), {}, nullptr);
+  addCommand(debug, kDebugStop, QStringLiteral("Стоп"), {}, nullptr);
+  for (int id : {kDebugScheme, kDebugStep, kDebugStart, kDebugStop}) action(id)->setEnabled(false);
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
+  addCommand(help, kAppAbout, QStringLiteral("&О программе Zelta..."), {}, [this] {
+    AboutDialog dialog(this);
+    dialog.exec();
+  });
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommands);
+}
+
+void CMainFrame::buildToolbar() {
+  toolbar_ = addToolBar(QStringLiteral("Панель инструментов"));
+  toolbar_->setObjectName(id_name(kViewToolbar));
+  toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  QStyle* st = style();
+  const struct {
+    int id;
+    QIcon icon;
+    const char* label;
+  } buttons[] = {
+      {kFileNew, st->standardIcon(QStyle::SP_FileIcon), "Новый"},
+      {kFileOpen, st->standardIcon(QStyle::SP_DirOpenIcon), "Открыть"},
+      {kFileSave, st->standardIcon(QStyle::SP_DialogSaveButton), "Сохранить"},
+      {0, {}, nullptr},
+      {kInsertBlock, glyph_icon(QStringLiteral("&")), "Блок"},
+      {kInsertItem, glyph_icon(QStringLiteral("I/O"), QColor(0, 120, 0)), "Вход/Выход"},
+      {kProperties, glyph_icon(QStringLiteral("…")), "Свойства"},
+      {kDelete, glyph_icon(QStringLiteral("✕"), QColor(200, 0, 0)), "Удалить"},
+      {0, {}, nullptr},
+      {kZoomIn, glyph_icon(QStringLiteral("+")), "Увеличить"},
+      {kZoomOut, glyph_icon(QStringLiteral("−")), "Уменьшить"},
+      {kShowGrid, glyph_icon(QStringLiteral("#"), QColor(160, 160, 0)), "Сетка"},
+      {0, {}, nullptr},
+      {kExternalPrograms, glyph_icon(QStringLiteral("▶"), QColor(0, 0, 160)), "Пуск"},
+      {kFilePrint, glyph_icon(QStringLiteral("P")), "Печать"},
+  };
+  for (const auto& b : buttons) {
+    if (b.id == 0) {
+      toolbar_->addSeparator();
+      continue;
+    }
+    QAction* act = action(b.id);
+    act->setIcon(b.icon);
+    act->setIconText(QString::fromUtf8(b.label));
+    toolbar_->addAction(act);
+  }
+  debug_panel_ = new QToolBar(QStringLiteral("Панель отладки"), this);
+  debug_panel_->setObjectName(id_name(kDebugPanelId));
+  // The debug session puts its controls here.
+  auto* placeholder = new QLabel(QStringLiteral(" Отладка "), debug_panel_);
+  placeholder->setEnabled(false);
+  debug_panel_->addWidget(placeholder);
+  addToolBar(Qt::TopToolBarArea, debug_panel_);
+}
+
+void CMainFrame::buildStatusBar() {
+  QStatusBar* status = statusBar();
+  status->setObjectName(id_name(kViewStatusBar));
+  const struct {
+    int id;
+    const char* text;
+  } indicators[] = {{kStatusCaps, "CAP"}, {kStatusNum, "NUM"}, {kStatusScroll, "SCRL"}};
+  for (const auto& ind : indicators) {
+    auto* label = new QLabel(QString::fromUtf8(ind.text), status);
+    label->setObjectName(id_name(ind.id));
+    label->setEnabled(false);
+    status->addPermanentWidget(label);
+  }
+  status->showMessage(QStringLiteral("Готово"));
+}
+
+void CMainFrame::buildBars() {
+  const auto make_bar = [this](int id, const QString& caption, Qt::DockWidgetArea area) {
+    auto* dock = new QDockWidget(caption, this);
+    dock->setObjectName(id_name(id));
+    addDockWidget(area, dock);
+    bars_.insert(id, dock);
+    return dock;
+  };
+  tree_ = new QTreeWidget;
+  tree_->setObjectName(id_name(kLibraryTreeId));
+  tree_->setHeaderHidden(true);
+  tree_->setRootIsDecorated(true);
+  connect(tree_, &QTreeWidget::currentItemChanged, this, &CMainFrame::librarySelectionChanged);
+  make_bar(kProjectBarId, QStringLiteral("Project Bar"), Qt::LeftDockWidgetArea)->setWidget(tree_);
+  console_ = new ConsoleView;
+  make_bar(kConsoleBarId, QStringLiteral("Console Bar"), Qt::BottomDockWidgetArea)->setWidget(console_);
+  QDockWidget* scope_bar = make_bar(kScopeBarId, QStringLiteral("Осциллограф"), Qt::RightDockWidgetArea);
+  QWidget* scope_window = setup_.scope && setup_.scope->loaded() ? setup_.scope->functions().create_window(scope_bar)
+                                                                  : nullptr;
+  if (scope_window) {
+    scope_bar->setWidget(scope_window);
+  } else if (setup_.messages) {
+    setup_.messages->show(kScopeWindowError, MessageIcon::stop);
+  }
+  resizeDocks({scope_bar}, {260}, Qt::Horizontal);
+  resizeDocks({bar(kConsoleBarId)}, {140}, Qt::Vertical);
+}
+
+void CMainFrame::fillLibraryTree() {
+  const QSignalBlocker quiet(tree_);
+  tree_->clear();
+  auto* root = new QTreeWidgetItem(tree_, {QStringLiteral("Библиотека")});
+  root->setData(0, Qt::UserRole, 0);
+  root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+  for (int slot = kBuiltinTypeCount; slot < kPrototypeSlots; ++slot) {
+    const auto& type = doc_.prototypes.slots[static_cast<std::size_t>(slot)];
+    if (!type) continue;
+    auto* item = new QTreeWidgetItem(root, {shown(type->name(0))});
+    item->setData(0, Qt::UserRole, slot);
+    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+  }
+  root->sortChildren(0, Qt::AscendingOrder);
+  root->setExpanded(true);
+}
+
+void CMainFrame::showAsLeft() {
+  QSettings* s = setup_.settings;
+  const QRect placement = s ? parse_placement(s->value(kPlacementGroup + "/Rect").toString()) : kFirstPlacement;
+  const bool icon = s && s->value(kPlacementGroup + "/icon", 0).toInt() != 0;
+  const bool max = s && s->value(kPlacementGroup + "/max", 0).toInt() != 0;
+  setGeometry(placement);
+  if (icon) {
+    showMinimized();
+  } else if (max) {
+    showMaximized();
+  } else {
+    showNormal();
+  }
+  updateCommands();
+}
+
+void CMainFrame::saveLayout() {
+  QSettings* s = setup_.settings;
+  if (!s) return;
+  s->setValue(kPlacementGroup + "/Rect", placement_text(normalGeometry().isValid() ? normalGeometry() : geometry()));
+  s->setValue(kPlacementGroup + "/icon", isMinimized() ? 1 : 0);
+  s->setValue(kPlacementGroup + "/max", isMaximized() ? 1 : 0);
+  s->setValue(kBarStateKey, saveState());
+  s->sync();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!saveModified()) {
+    event->ignore();
+    return;
+  }
+  runner_->stop();
+  saveLayout();
+  write_config(doc_.config, setup_.config_places);
+  if (setup_.scope) setup_.scope->scheme_saved_or_loaded(1, doc_.scheme.path);
+  event->accept();
+}
+
+void CMainFrame::updateTitle() {
+  const QString name =
+      doc_.scheme.path.empty() ? QStringLiteral("FBD") : QFileInfo(QString::fromStdString(doc_.scheme.path)).fileName();
+  setWindowTitle(QStringLiteral("%1[*] - Zelta").arg(name));
+  setWindowModified(doc_.modified());
+}
+
+void CMainFrame::updateCommands() {
+  const bool editing = !view_->debugMode();
+  action(kEditUndo)->setEnabled(doc_.can_undo());
+  action(kEditRedo)->setEnabled(doc_.can_redo());
+  action(kZoomIn)->setEnabled(view::can_zoom_in(view_->cellSize()));
+  action(kZoomOut)->setEnabled(view::can_zoom_out(view_->cellSize()));
+  action(kInsertBlock)->setEnabled(editing);
+  action(kInsertItem)->setEnabled(editing);
+  action(kDelete)->setEnabled(editing);
+  action(kProperties)->setEnabled(editing);
+  action(kShowGrid)->setChecked(view_->gridShown());
+  action(kViewToolbar)->setChecked(toolbar_->isVisible());
+  action(kViewStatusBar)->setChecked(statusBar()->isVisible());
+  action(kToolbarLabels)->setChecked(toolbar_->toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
+  action(kDebugPanelShow)->setChecked(debug_panel_->isVisible());
+  action(kProjectBarShow)->setChecked(bar(kProjectBarId)->isVisible());
+  action(kConsoleBarShow)->setChecked(bar(kConsoleBarId)->isVisible());
+  action(kScopeBarShow)->setChecked(bar(kScopeBarId)->isVisible());
+  const QStringList recent = recentFiles();
+  for (int i = 0; i < kMruCount; ++i) {
+    QAction* act = action(kFileMru1 + i);
+    act->setVisible(i < recent.size());
+    if (i < recent.size()) {
+      act->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(recent[i]).fileName()));
+      act->setData(recent[i]);
+    }
+  }
+}
+
+QStringList CMainFrame::recentFiles() const {
+  QStringList files;
+  if (!setup_.settings) return files;
+  for (int i = 1; i <= kMruCount; ++i) {
+    const QString f = setup_.settings->value(kRecentGroup + QStringLiteral("/File%1").arg(i)).toString();
+    if (!f.isEmpty()) files << f;
+  }
+  return files;
+}
+
+void CMainFrame::addRecentFile(const QString& path) {
+  if (!setup_.settings || path.isEmpty()) return;
+  QStringList files = recentFiles();
+  const QString full = QFileInfo(path).absoluteFilePath();
+  files.removeAll(full);
+  files.prepend(full);
+  for (int i = 0; i < kMruCount; ++i)
+    setup_.settings->setValue(kRecentGroup + QStringLiteral("/File%1").arg(i + 1), i < files.size() ? files[i] : QString());
+  updateCommands();
+}
+
+void CMainFrame::diagramChanged() {
+  view_->refresh();
+  updateTitle();
+  updateCommands();
+}
+
+}  // namespace zelta::editor

@@ -1,0 +1,124 @@
+// The editor's main window: menus, toolbar, status bar, the debug panel, the
+// project, console and oscillograph bars around the diagram view, and the
+// commands that act on the document.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QSettings>
+#include <functional>
+#include <memory>
+
+#include "editor/document/config.h"
+#include "editor/document/document.h"
+#include "editor/frame/diagram_editor.h"
+#include "editor/frame/frame_messages.h"
+
+class QAction;
+class QPrinter;
+class QDockWidget;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+
+namespace zelta::editor {
+
+class ConsoleView;
+class CZeltaView;
+class ProgramRunner;
+class ScopeLibrary;
+
+struct FrameSetup {
+  QString program_directory;
+  QSettings* settings = nullptr;  // placement, bars, recent files
+  FrameMessages* messages = nullptr;
+  ScopeLibrary* scope = nullptr;  // loaded and bound
+  ConfigPlaces config_places;     // where Zelta.cfg is written back at exit
+};
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  CMainFrame(Document& doc, FrameSetup setup);
+  ~CMainFrame() override;
+
+  // Places the window as it was left (or at its first-start place) and shows it.
+  void showAsLeft();
+
+  // Replaces the diagram after the save-changes question; false when the
+  // user cancelled or the file could not be read.
+  bool openFile(const QString& path);
+  bool saveFile(const QString& path);
+  // The save-changes question when the diagram changed: false to stay.
+  bool saveModified();
+  // Runs an external program's command template on the current file.
+  void runProgram(const QString& command_template);
+  // Fills the project bar from the document's block types.
+  void fillLibraryTree();
+
+  QAction* action(int id) const { return actions_.value(id); }
+  CZeltaView* view() const { return view_; }
+  ConsoleView* console() const { return console_; }
+  QTreeWidget* libraryTree() const { return tree_; }
+  QToolBar* debugPanel() const { return debug_panel_; }
+  QDockWidget* bar(int id) const;
+  ProgramRunner& runner() { return *runner_; }
+  DiagramEditor& diagramEditor() { return editor_; }
+  QStringList recentFiles() const;
+
+  // How a block type's own file is opened in a new editor; tests replace it.
+  std::function<void(const QString&)> open_in_new_editor;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QAction* addCommand(QMenu* menu, int id, const QString& text, const QKeySequence& key,
+                      std::function<void()> handler);
+  void buildMenus();
+  void buildToolbar();
+  void buildStatusBar();
+  void buildBars();
+  void saveLayout();
+  void updateCommands();
+  void updateTitle();
+  void addRecentFile(const QString& path);
+  void diagramChanged();
+
+  void newFile();
+  void openCommand();
+  bool saveCommand();
+  bool saveAsCommand();
+  void insertBlock();
+  void insertItem();
+  void deleteSelected();
+  void properties();
+  void copyToClipboard();
+  void print();
+  void printPreview();
+  void printSetup();
+  void externalPrograms();
+  void openBlockType(int block);
+  void librarySelectionChanged();
+
+  Document& doc_;
+  FrameSetup setup_;
+  DiagramEditor editor_;
+  CZeltaView* view_ = nullptr;
+  ConsoleView* console_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QToolBar* debug_panel_ = nullptr;
+  QMenu* context_menu_ = nullptr;
+  QMenu* recent_menu_anchor_ = nullptr;
+  QHash<int, QAction*> actions_;
+  QHash<int, QDockWidget*> bars_;
+  std::unique_ptr<ProgramRunner> runner_;
+  std::unique_ptr<QPrinter> printer_;
+  bool closing_saved_ = false;
+};
+
+}  // namespace zelta::editor

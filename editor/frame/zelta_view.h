@@ -1,0 +1,81 @@
+// The diagram view: a scroll area over the 256 by 256 cell sheet that draws
+// the diagram through the view library and turns the mouse and keys into the
+// editing operations of DiagramEditor.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+
+#include "editor/frame/diagram_editor.h"
+
+class QMenu;
+
+namespace zelta::editor {
+
+inline constexpr int kContextMenuId = 158;
+
+class CZeltaView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  CZeltaView(DiagramEditor& editor, QWidget* parent = nullptr);
+
+  DiagramEditor& editor() { return editor_; }
+  // Layout, link rebuild and routing, then a full redraw.
+  void refresh();
+
+  int cellSize() const { return editor_.cell; }
+  // Sets the cell size (the sheet is re-laid out for its font).
+  void setCellSize(int cell);
+  bool zoomIn();
+  bool zoomOut();
+
+  bool gridShown() const { return grid_; }
+  void setGridShown(bool shown);
+  // In debug mode the texts show values and editing is off.
+  bool debugMode() const { return debug_; }
+  void setDebugMode(bool on);
+
+  // The pop-up menu shown on a right click over a selection.
+  void setContextMenu(QMenu* menu) { context_menu_ = menu; }
+  // The sheet point under the mouse cursor, or (-1, -1) when it is outside.
+  QPoint cursorSheetPoint() const;
+  QPoint sheetPoint(const QPoint& viewport_point) const;
+  // A new element (the selection) follows the mouse until a click drops it;
+  // Escape leaves it where it was put.
+  void startPlacing();
+  bool placing() const { return placing_; }
+
+ Q_SIGNALS:
+  // The diagram changed through the mouse (a snapshot was pushed).
+  void diagramChanged();
+  // A double click on a block: its type's own scheme should open.
+  void openTypeRequested(int block);
+  void zoomChanged(int cell);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void updateScrollBars();
+  void drawMoveOutline(class QPainter& painter) const;
+  void finishMove(const QPoint& at);
+
+  DiagramEditor& editor_;
+  bool grid_ = false;
+  bool debug_ = false;
+  QMenu* context_menu_ = nullptr;
+  bool moving_ = false;
+  bool placing_ = false;
+  QPoint move_from_;
+  QPoint move_to_;
+};
+
+}  // namespace zelta::editor

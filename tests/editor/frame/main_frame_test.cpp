@@ -1,0 +1,305 @@
+#include "editor/frame/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+#include "editor/dialogs/property_sheets.h"
+#include "editor/document/builtin_types.h"
+#include "editor/document/editing.h"
+#include "editor/document/library.h"
+#include "editor/frame/command_ids.h"
+#include "editor/frame/console_view.h"
+#include "editor/frame/program_runner.h"
+#include "editor/frame/scope_library.h"
+#include "editor/frame/zelta_view.h"
+#include "tests/editor/frame/recording_messages.h"
+#include "tests/editor/qt_test_app.h"
+
+namespace zelta::editor {
+namespace {
+
+using testing_support::RecordingMessages;
+
+// The oscillograph is bound once per process, as the editor does.
+ScopeLibrary& scope_library() {
+  static ScopeLibrary scope;
+  if (!scope.loaded()) {
+    const char* bin = std::getenv("ZELTA_BIN_DIR");
+    scope.load(std::string(bin ? bin : ".") + "/" + kScopeFileName);
+  }
+  return scope;
+}
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zelta::testing_support::ensure_qt_application();
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(scope_library().loaded());
+    add_builtin_types(doc.prototypes);
+    settings = std::make_unique<QSettings>(dir.filePath("zelta.ini"), QSettings::IniFormat);
+    frame = makeFrame();
+  }
+
+  std::unique_ptr<CMainFrame> makeFrame() {
+    FrameSetup setup;
+    setup.program_directory = dir.path();
+    setup.settings = settings.get();
+    setup.messages = &messages;
+    setup.scope = &scope_library();
+    setup.config_places = ConfigPlaces{dir.path().toStdString(), dir.path().toStdString()};
+    auto f = std::make_unique<CMainFrame>(doc, setup);
+    f->resize(1000, 700);
+    f->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    return f;
+  }
+
+  QWidget* sheet() const { return frame->view()->viewport(); }
+  // The middle of a cell in viewport pixels, at the top-left scroll position.
+  QPoint middle(view::Cell c) const {
+    const int s = frame->view()->cellSize();
+    return {s * c.x + s / 2, s * c.y + s / 2};
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<QSettings> settings;
+  RecordingMessages messages;
+  Document doc{messages, &scope_library()};
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(MainFrameTest, ZoomCommandsStopAtTheirLimits) {
+  QAction* in = frame->action(kZoomIn);
+  QAction* out = frame->action(kZoomOut);
+  ASSERT_EQ(frame->view()->cellSize(), 16);
+  for (int i = 0; i < 6; ++i) out->trigger();
+  EXPECT_EQ(frame->view()->cellSize(), 4);
+  EXPECT_FALSE(out->isEnabled());
+  out->trigger();
+  EXPECT_EQ(frame->view()->cellSize(), 4);
+  for (int i = 0; i < 6 + 17; ++i) in->trigger();
+  EXPECT_EQ(frame->view()->cellSize(), 50);
+  EXPECT_FALSE(in->isEnabled());
+  EXPECT_TRUE(out->isEnabled());
+  EXPECT_EQ(frame->view()->horizontalScrollBar()->maximum() + frame->view()->viewport()->width(), 256 * 50);
+}
+
+TEST_F(MainFrameTest, LinksPinsWithTheMouseAndUndoesIt) {
+  insert_item(doc, ItemKind::input, "Start", "BOOL", 2, 3);
+  insert_block(doc, doc.prototypes.find("AND"), "", 12, 3);
+  frame->view()->refresh();
+  const QPoint from = middle(view::input_pin_cell(doc.scheme.inputs[0]));
+  const QPoint to = middle(view::block_input_cell(doc.scheme.blocks[0], 1));
+  QTest::mousePress(sheet(), Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(sheet(), from + (to - from) * i / 4);
+  ASSERT_TRUE(frame->diagramEditor().dragging());
+  QTest::mouseRelease(sheet(), Qt::LeftButton, {}, to);
+  EXPECT_EQ(doc.scheme.blocks[0].pins[1].kind, kSourceInput);
+  EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 0);
+  ASSERT_EQ(frame->diagramEditor().diagram.links.size(), 1u);
+  EXPECT_TRUE(frame->diagramEditor().diagram.links[0].routed);
+  EXPECT_TRUE(frame->isWindowModified());
+
+  ASSERT_TRUE(frame->action(kEditUndo)->isEnabled());
+  frame->action(kEditUndo)->trigger();
+  EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 255);
+  EXPECT_TRUE(frame->diagramEditor().diagram.links.empty());
+  // Redo answers Ctrl+A as well as the platform's redo keys.
+  EXPECT_TRUE(frame->action(kEditRedo)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_A)));
+  frame->action(kEditRedo)->trigger();
+  EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 0);
+}
+
+TEST_F(MainFrameTest, DraggingAnElementMovesItButNotIntoTheFirstCell) {
+  insert_item(doc, ItemKind::input, "Start", "BOOL", 3, 3);
+  frame->view()->refresh();
+  const int s = frame->view()->cellSize();
+  const QPoint grab(3 * s + 4, 3 * s + 4);
+  QTest::mousePress(sheet(), Qt::LeftButton, {}, grab);
+  QTest::mouseMove(sheet(), grab + QPoint(4 * s, 2 * s));
+  QTest::mouseRelease(sheet(), Qt::LeftButton, {}, grab + QPoint(4 * s, 2 * s));
+  EXPECT_EQ(doc.scheme.inputs[0].x, 7);
+  EXPECT_EQ(doc.scheme.inputs[0].y, 5);
+  const QPoint again(7 * s + 4, 5 * s + 4);
+  QTest::mousePress(sheet(), Qt::LeftButton, {}, again);
+  QTest::mouseRelease(sheet(), Qt::LeftButton, {}, again - QPoint(7 * s, 0));
+  EXPECT_EQ(doc.scheme.inputs[0].x, 7);
+}
+
+TEST_F(MainFrameTest, DeleteAsksAboutEverySelectedElement) {
+  insert_block(doc, doc.prototypes.find("AND"), "", 10, 3);
+  insert_block(doc, doc.prototypes.find("OR"), "", 10, 8);
+  insert_item(doc, ItemKind::input, "Start", "BOOL", 2, 3);
+  for (Block& b : doc.scheme.blocks) b.selected = true;
+  doc.scheme.inputs[0].selected = true;
+  messages.answers = {true, false, true};
+  frame->action(kDelete)->trigger();
+  ASSERT_EQ(messages.asked.size(), 3u);
+  EXPECT_EQ(messages.asked[0], "Блок AND будет удалён из диаграммы!");
+  EXPECT_EQ(messages.asked[1], "Блок OR будет удалён из диаграммы!");
+  EXPECT_EQ(messages.asked[2], "Вход Start будет удалён из диаграммы!");
+  ASSERT_EQ(doc.scheme.blocks.size(), 1u);
+  EXPECT_EQ(doc.scheme.name(doc.scheme.blocks[0].type), "OR");
+  EXPECT_TRUE(doc.scheme.inputs.empty());
+}
+
+TEST_F(MainFrameTest, BlockSheetChangesTheInputCountAndTheTempVariable) {
+  insert_block(doc, doc.prototypes.find("ADD"), "", 10, 3);
+  insert_item(doc, ItemKind::output, "Sum", "INT", 20, 4);
+  doc.scheme.outputs[0].source = SourceRef{kLinkDirect, 0, 0};
+  std::unique_ptr<PropertySheet> sheet(make_block_sheet(doc, 0, frame.get()));
+  auto* count = sheet->findChild<QComboBox*>("id1024");
+  auto* apply = sheet->findChild<QPushButton*>("ID_APPLY_NOW");
+  ASSERT_TRUE(count && apply);
+  count->setCurrentText("4");
+  apply->click();
+  ASSERT_EQ(doc.scheme.blocks[0].pins.size(), 4u);
+  EXPECT_EQ(doc.scheme.blocks[0].input_labels[3], "3");
+  doc.scheme.blocks[0].pins[3] = SourceRef{kLinkDirect, kSourceConstant, 0};
+  count->setCurrentText("2");
+  apply->click();
+  EXPECT_EQ(doc.scheme.blocks[0].pins.size(), 2u);
+
+  auto* attached = sheet->findChild<QCheckBox*>("id1028");
+  auto* name = sheet->findChild<QLineEdit*>("id1029");
+  auto* type = sheet->findChild<QComboBox*>("id1031");
+  ASSERT_TRUE(attached && name && type);
+  EXPECT_FALSE(name->isEnabled());
+  attached->setChecked(true);
+  EXPECT_TRUE(name->isEnabled());
+  name->setText("Total");
+  type->setCurrentText("INT");
+  apply->click();
+  ASSERT_EQ(doc.scheme.temps.size(), 1u);
+  EXPECT_EQ(doc.scheme.name(doc.scheme.temps[0].name), "Total");
+  EXPECT_EQ(doc.scheme.outputs[0].source.kind, kSourceTemp);
+  attached->setChecked(false);
+  apply->click();
+  EXPECT_TRUE(doc.scheme.temps.empty());
+  EXPECT_EQ(doc.scheme.outputs[0].source.kind, 0);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainFrameTest, RefusedNameKeepsTheSheetOpen) {
+  insert_block(doc, doc.prototypes.find("ADD"), "", 10, 3);
+  std::unique_ptr<PropertySheet> sheet(make_block_sheet(doc, 0, frame.get()));
+  sheet->findChild<QLineEdit*>("id1017")->setText("bool");
+  sheet->show();
+  sheet->findChild<QPushButton*>("IDOK")->click();
+  EXPECT_TRUE(sheet->isVisible());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0], "ВНИМАНИЕ !\n\nИмя bool уже существует или недопустимо!");
+  sheet->findChild<QLineEdit*>("id1017")->setText("Adder");
+  sheet->findChild<QPushButton*>("IDOK")->click();
+  EXPECT_FALSE(sheet->isVisible());
+  EXPECT_EQ(doc.scheme.name(doc.scheme.blocks[0].name), "Adder");
+}
+
+TEST_F(MainFrameTest, ExternalProgramOutputReachesTheConsoleInOrder) {
+  insert_item(doc, ItemKind::input, "A", "BOOL", 2, 3);
+  doc.scheme.path = dir.filePath("pump.y7").toStdString();
+  QSignalSpy ended(&frame->runner(), &ProgramRunner::childEnded);
+  frame->runProgram(QStringLiteral("/bin/sh -c \"echo file !.!; echo error >&2; echo stem !\""));
+  EXPECT_EQ(messages.save_questions, 1);  // the diagram had changed
+  ASSERT_TRUE(ended.wait(10000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame->console()->toPlainText(), "file pump.y7\nerror\nstem pump\n");
+  frame->runProgram(QStringLiteral("/nonexistent/program x"));
+  EXPECT_EQ(frame->console()->toPlainText(), "Unable to start /nonexistent/program x\n");
+}
+
+TEST_F(MainFrameTest, BarsAndPlacementComeBackInTheNextWindow) {
+  ASSERT_TRUE(frame->bar(kConsoleBarId)->isVisible());
+  frame->action(kConsoleBarShow)->trigger();
+  EXPECT_FALSE(frame->bar(kConsoleBarId)->isVisible());
+  frame->action(kToolbarLabels)->trigger();
+  frame->setGeometry(QRect(40, 50, 800, 600));
+  ASSERT_TRUE(frame->close());
+  EXPECT_EQ(settings->value("Window size/Rect").toString(), "0040 0050 0840 0650");
+  frame.reset();
+
+  frame = makeFrame();
+  frame->showAsLeft();
+  EXPECT_FALSE(frame->bar(kConsoleBarId)->isVisible());
+  EXPECT_TRUE(frame->bar(kProjectBarId)->isVisible());
+  EXPECT_FALSE(frame->action(kConsoleBarShow)->isChecked());
+  EXPECT_EQ(frame->geometry().size(), QSize(800, 600));
+}
+
+TEST_F(MainFrameTest, FirstStartPlacesTheWindowAtItsDefaultRectangle) {
+  frame->showAsLeft();
+  EXPECT_EQ(frame->geometry().size(), QSize(490, 390));
+}
+
+TEST_F(MainFrameTest, ClosingWritesTheConfigurationAndAsksToSaveChanges) {
+  doc.config.program_names = {"Compile "};
+  doc.config.program_commands = {" y7comp !.!"};
+  insert_item(doc, ItemKind::input, "A", "BOOL", 2, 3);
+  messages.save_answer = SaveChoice::cancel;
+  EXPECT_FALSE(frame->close());
+  messages.save_answer = SaveChoice::discard;
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(messages.save_questions, 2);
+  RecordingMessages quiet;
+  EXPECT_EQ(read_config(ConfigPlaces{dir.path().toStdString(), dir.path().toStdString()}, quiet), doc.config);
+}
+
+TEST_F(MainFrameTest, DoubleClickOpensALibraryTypeButNotABuiltIn) {
+  QStringList opened;
+  frame->open_in_new_editor = [&](const QString& path) { opened << path; };
+  Scheme type;
+  type.names = {"PUMP"};
+  type.path = "/lib/pump.y7";
+  doc.prototypes.slots[kBuiltinTypeCount] = type;
+  doc.prototypes.last_filled = kBuiltinTypeCount;
+  insert_block(doc, kBuiltinTypeCount, "P1", 10, 3);
+  insert_block(doc, doc.prototypes.find("AND"), "", 10, 10);
+  frame->view()->refresh();
+  const int s = frame->view()->cellSize();
+  for (int y : {3, 10}) {
+    const QPoint inside(10 * s + 2, y * s + 2);
+    QTest::mousePress(sheet(), Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(sheet(), Qt::LeftButton, {}, inside);
+    QTest::mouseDClick(sheet(), Qt::LeftButton, {}, inside);
+  }
+  EXPECT_EQ(opened, QStringList{"/lib/pump.y7"});
+}
+
+TEST_F(MainFrameTest, LibraryTreeListsTheLibraryTypesUnderItsRoot) {
+  Scheme type;
+  type.names = {"TON"};
+  doc.prototypes.slots[kBuiltinTypeCount] = type;
+  type.names = {"CTU"};
+  doc.prototypes.slots[kBuiltinTypeCount + 1] = type;
+  frame->fillLibraryTree();
+  QTreeWidgetItem* root = frame->libraryTree()->topLevelItem(0);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->text(0), "Библиотека");
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(root->child(0)->text(0), "CTU");
+  EXPECT_EQ(root->child(1)->text(0), "TON");
+}
+
+TEST(ScopeLibraryTest, RefusesALibraryWithoutTheOscillographFunctions) {
+  ScopeLibrary missing;
+  EXPECT_FALSE(missing.load("/nonexistent/scope.so"));
+  ScopeLibrary other;
+  EXPECT_FALSE(other.load("libm.so.6"));
+  EXPECT_FALSE(other.loaded());
+}
+
+}  // namespace
+}  // namespace zelta::editor
