@@ -1,17 +1,16 @@
-// The debug commands and which editor commands a debug run switches off.
+// Which editor commands a debug run switches off, and the state of the
+// debug commands themselves.
 #pragma once
 
-namespace zelta::editor {
+#include "editor/frame/command_ids.h"
 
-inline constexpr int kDebugSchemeCommand = 32808;
-inline constexpr int kDebugStepCommand = 32810;
-inline constexpr int kDebugStartCommand = 32811;
-inline constexpr int kDebugStopCommand = 32812;
+namespace zelta::editor {
 
 // Insert block, insert input/output, new, open, save as, print, print
 // preview, printer setup, external programs: none of them while a run holds
 // the diagram.
-inline constexpr int kCommandsOffDuringRun[] = {32779, 32771, 57600, 57601, 57604, 57607, 57609, 57606, 32806};
+inline constexpr int kCommandsOffDuringRun[] = {kInsertBlock, kInsertItem, kFileNew, kFileOpen, kFileSaveAs,
+                                                kFilePrint, kFilePrintPreview, kFilePrintSetup, kExternalPrograms};
 
 struct DebugCommandState {
   bool debug_enabled = false;

@@ -5,11 +5,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "editor/debug/debug_widgets_support.h"
+#include "editor/dialogs/control_ids.h"
 
 namespace zelta::editor {
 
-using debug_widgets::id_name;
 
 namespace {
 

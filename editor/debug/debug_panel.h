@@ -10,7 +10,6 @@ class QLineEdit;
 
 namespace zelta::editor {
 
-inline constexpr int kDebugPanelId = 168;
 inline constexpr int kIterationFieldId = 1077;
 inline constexpr int kTotalFieldId = 1078;
 

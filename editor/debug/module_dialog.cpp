@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 #include "editor/debug/debug_session.h"
-#include "editor/debug/debug_widgets_support.h"
+#include "editor/debug/dialog_buttons.h"
+#include "editor/dialogs/control_ids.h"
 
 namespace zelta::editor {
 
-using debug_widgets::id_name;
 
 namespace {
 
@@ -67,13 +67,7 @@ ModuleDialog::ModuleDialog(DebugSession& session, QWidget* parent, FileChooser c
   name_ = read_only_edit(kModuleNameId, this);
   version_ = read_only_edit(kModuleVersionId, this);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("Отладка"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = ok_cancel_buttons(this, QStringLiteral("Отладка"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group(QStringLiteral("Подгружаемый модуль"), this, {modules_}));

@@ -13,13 +13,22 @@ struct ScopeRunFunctions {
   decltype(&EndHandle) end = nullptr;
 };
 
+// Without the library (null functions) the run goes on unplotted.
 class ScopeLibraryFeed : public ScopeFeed {
  public:
   explicit ScopeLibraryFeed(const ScopeRunFunctions& functions) : f_(functions) {}
-  void begin(double steps_per_second) override { f_.begin(steps_per_second); }
-  void value(const std::string& name, double value) override { f_.new_value_name(name.c_str(), value); }
-  void next_step() override { f_.next_step(); }
-  void end() override { f_.end(); }
+  void begin(double steps_per_second) override {
+    if (f_.begin) f_.begin(steps_per_second);
+  }
+  void value(const std::string& name, double value) override {
+    if (f_.new_value_name) f_.new_value_name(name.c_str(), value);
+  }
+  void next_step() override {
+    if (f_.next_step) f_.next_step();
+  }
+  void end() override {
+    if (f_.end) f_.end();
+  }
 
  private:
   ScopeRunFunctions f_;

@@ -5,13 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/debug/debug_widgets_support.h"
+#include "editor/debug/dialog_buttons.h"
+#include "editor/dialogs/control_ids.h"
 
 namespace zelta::editor {
 
-using debug_widgets::held;
-using debug_widgets::id_name;
-using debug_widgets::shown;
 
 ValueDialog::ValueDialog(const std::string& text, QWidget* parent) : QDialog(parent) {
   setObjectName(id_name(kValueDialogId));
@@ -21,13 +19,7 @@ ValueDialog::ValueDialog(const std::string& text, QWidget* parent) : QDialog(par
   edit_->setMinimumWidth(220);
   edit_->selectAll();
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("IDOK"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = ok_cancel_buttons(this, QStringLiteral("OK"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(edit_);

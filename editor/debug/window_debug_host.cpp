@@ -34,14 +34,14 @@ void apply_debug_commands(const DebugCommandState& state, const std::function<QA
   const auto set = [&](int id, bool enabled) {
     if (QAction* a = action(id)) a->setEnabled(enabled);
   };
-  set(kDebugSchemeCommand, state.debug_enabled);
-  if (QAction* debug = action(kDebugSchemeCommand)) {
+  set(kDebugScheme, state.debug_enabled);
+  if (QAction* debug = action(kDebugScheme)) {
     debug->setCheckable(true);
     debug->setChecked(state.debug_checked);
   }
-  set(kDebugStepCommand, state.step_enabled);
-  set(kDebugStartCommand, state.start_enabled);
-  set(kDebugStopCommand, state.stop_enabled);
+  set(kDebugStep, state.step_enabled);
+  set(kDebugStart, state.start_enabled);
+  set(kDebugStop, state.stop_enabled);
   for (int id : kCommandsOffDuringRun) set(id, state.editing_enabled);
 }
 

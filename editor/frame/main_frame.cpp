@@ -17,6 +17,10 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "editor/debug/debug_panel.h"
+#include "editor/debug/debug_session.h"
+#include "editor/debug/scope_feed.h"
+#include "editor/debug/window_debug_host.h"
 #include "editor/dialogs/control_ids.h"
 #include "editor/dialogs/project_dialog.h"
 #include "editor/document/builtin_types.h"
@@ -62,6 +66,20 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   };
   view_ = new CZeltaView(editor_, this);
   setCentralWidget(view_);
+  debug_host_ = std::make_unique<WindowDebugHost>(
+      this, WindowDebugHost::Hooks{[this] { view_->viewport()->update(); }, [this] { return saveModified(); },
+                                   [this] { return doc_.scheme.path; },
+                                   [this] {
+                                     debug_->timer_tick();
+                                     debugChanged();
+                                   }});
+  ScopeRunFunctions scope_calls;
+  if (setup_.scope && setup_.scope->loaded()) {
+    const ScopeFunctions& f = setup_.scope->functions();
+    scope_calls = {f.begin, f.new_value_name, f.next_step, f.end};
+  }
+  scope_feed_ = std::make_unique<ScopeLibraryFeed>(scope_calls);
+  debug_ = std::make_unique<DebugSession>(doc_, *debug_host_, *scope_feed_, setup_.program_directory.toStdString());
   buildMenus();
   buildToolbar();
   buildStatusBar();
@@ -76,6 +94,10 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   connect(view_, &CZeltaView::diagramChanged, this, &CMainFrame::diagramChanged);
   connect(view_, &CZeltaView::zoomChanged, this, &CMainFrame::updateCommands);
   connect(view_, &CZeltaView::openTypeRequested, this, &CMainFrame::openBlockType);
+  connect(view_, &CZeltaView::inputClicked, this, [this](int index) {
+    debug_->enter_input(index);
+    debugChanged();
+  });
   connect(runner_.get(), &ProgramRunner::output, console_, &ConsoleView::appendText);
   fillLibraryTree();
   if (setup_.settings) restoreState(setup_.settings->value(kBarStateKey).toByteArray());
@@ -181,13 +203,17 @@ void CMainFrame::buildMenus() {
   QMenu* run = menuBar()->addMenu(QStringLiteral("П&уск"));
   addCommand(run, kExternalPrograms, QStringLiteral("Программы обработки..."), {}, [this] { externalPrograms(); });
 
-  // The debug session fills these in.
   QMenu* debug = menuBar()->addMenu(QStringLiteral("&Отладка"));
-  addCommand(debug, kDebugScheme, QStringLiteral("Отладка схемы"), {}, nullptr)->setCheckable(true);
-  addCommand(debug, kDebugStep, QStringLiteral("Шаг"), {}, nullptr);
-  addCommand(debug, kDebugStart, QStringLiteral("Старт"), {}, nullptr);
-  addCommand(debug, kDebugStop, QStringLiteral("Стоп"), {}, nullptr);
-  for (int id : {kDebugScheme, kDebugStep, kDebugStart, kDebugStop}) action(id)->setEnabled(false);
+  const auto debug_command = [&](int id, const QString& text, void (DebugSession::*command)()) {
+    return addCommand(debug, id, text, {}, [this, command] {
+      (debug_.get()->*command)();
+      debugChanged();
+    });
+  };
+  debug_command(kDebugScheme, QStringLiteral("Отладка схемы"), &DebugSession::toggle)->setCheckable(true);
+  debug_command(kDebugStep, QStringLiteral("Шаг"), &DebugSession::step);
+  debug_command(kDebugStart, QStringLiteral("Старт"), &DebugSession::run);
+  debug_command(kDebugStop, QStringLiteral("Стоп"), &DebugSession::halt);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
   addCommand(help, kAppAbout, QStringLiteral("&О программе Zelta..."), {}, [this] {
@@ -236,10 +262,9 @@ void CMainFrame::buildToolbar() {
   }
   debug_panel_ = new QToolBar(QStringLiteral("Панель отладки"), this);
   debug_panel_->setObjectName(id_name(kDebugPanelId));
-  // The debug session puts its controls here.
-  auto* placeholder = new QLabel(QStringLiteral(" Отладка "), debug_panel_);
-  placeholder->setEnabled(false);
-  debug_panel_->addWidget(placeholder);
+  debug_controls_ = new DebugPanel(
+      {action(kDebugScheme), action(kDebugStep), action(kDebugStart), action(kDebugStop)}, debug_panel_);
+  debug_panel_->addWidget(debug_controls_);
   addToolBar(Qt::TopToolBarArea, debug_panel_);
 }
 
@@ -335,6 +360,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  debug_->end_run();
   runner_->stop();
   saveLayout();
   write_config(doc_.config, setup_.config_places);
@@ -376,6 +402,7 @@ void CMainFrame::updateCommands() {
       act->setData(recent[i]);
     }
   }
+  apply_debug_commands(debug_->commands(), [this](int id) { return action(id); });
 }
 
 QStringList CMainFrame::recentFiles() const {
@@ -396,6 +423,12 @@ void CMainFrame::addRecentFile(const QString& path) {
   files.prepend(full);
   for (int i = 0; i < kMruCount; ++i)
     setup_.settings->setValue(kRecentGroup + QStringLiteral("/File%1").arg(i + 1), i < files.size() ? files[i] : QString());
+  updateCommands();
+}
+
+void CMainFrame::debugChanged() {
+  view_->setDebugMode(debug_->active());
+  debug_controls_->showSteps(debug_->iteration(), debug_->total_steps());
   updateCommands();
 }
 

@@ -1,5 +1,7 @@
 #include "editor/frame/zelta_view.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -166,7 +168,15 @@ void CZeltaView::mousePressEvent(QMouseEvent* event) {
     if (!debug_ && context_menu_ != nullptr && editor_.any_selected()) context_menu_->popup(event->globalPosition().toPoint());
     return;
   }
-  if (event->button() != Qt::LeftButton || debug_) return;
+  if (event->button() != Qt::LeftButton) return;
+  if (debug_) {
+    editor_.select_at(at.x(), at.y());
+    const std::vector<Input>& inputs = editor_.doc.scheme.inputs;
+    const auto hit = std::find_if(inputs.begin(), inputs.end(), [](const Input& r) { return r.selected; });
+    viewport()->update();
+    Q_EMIT inputClicked(hit == inputs.end() ? -1 : static_cast<int>(hit - inputs.begin()));
+    return;
+  }
   switch (editor_.press(at.x(), at.y())) {
     case PressResult::inversion:
       refresh();

@@ -52,6 +52,8 @@ class CZeltaView : public QAbstractScrollArea {
   // A double click on a block: its type's own scheme should open.
   void openTypeRequested(int block);
   void zoomChanged(int cell);
+  // A left click in debug mode: the input hit (-1 for none).
+  void inputClicked(int input);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

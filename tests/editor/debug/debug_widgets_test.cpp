@@ -245,25 +245,25 @@ TEST_F(DebugWidgetsTest, StartRunsTheTimerAtItsPeriodAndEachTickSteps) {
 
 TEST_F(DebugWidgetsTest, CommandsFollowTheRunOnTheirActionsAndThePanel) {
   std::map<int, QAction*> actions;
-  for (int id : {kDebugSchemeCommand, kDebugStepCommand, kDebugStartCommand, kDebugStopCommand}) {
+  for (int id : {kDebugScheme, kDebugStep, kDebugStart, kDebugStop}) {
     actions[id] = new QAction(&window);
     actions[id]->setObjectName(QStringLiteral("id%1").arg(id));
   }
   for (int id : kCommandsOffDuringRun) actions[id] = new QAction(&window);
   const auto find = [&](int id) { return actions.count(id) ? actions[id] : nullptr; };
-  DebugPanel panel({actions[kDebugSchemeCommand], actions[kDebugStepCommand], actions[kDebugStartCommand],
-                    actions[kDebugStopCommand]});
-  QObject::connect(actions[kDebugStepCommand], &QAction::triggered, [this] { session->step(); });
+  DebugPanel panel({actions[kDebugScheme], actions[kDebugStep], actions[kDebugStart],
+                    actions[kDebugStop]});
+  QObject::connect(actions[kDebugStep], &QAction::triggered, [this] { session->step(); });
 
   start_run();
   apply_debug_commands(session->commands(), find);
-  EXPECT_TRUE(actions[kDebugSchemeCommand]->isChecked());
-  EXPECT_TRUE(actions[kDebugStepCommand]->isEnabled());
-  EXPECT_TRUE(actions[kDebugStartCommand]->isEnabled());
-  EXPECT_FALSE(actions[kDebugStopCommand]->isEnabled());
+  EXPECT_TRUE(actions[kDebugScheme]->isChecked());
+  EXPECT_TRUE(actions[kDebugStep]->isEnabled());
+  EXPECT_TRUE(actions[kDebugStart]->isEnabled());
+  EXPECT_FALSE(actions[kDebugStop]->isEnabled());
   for (int id : kCommandsOffDuringRun) EXPECT_FALSE(actions[id]->isEnabled()) << id;
 
-  auto* step_button = panel.findChild<QToolButton*>(QStringLiteral("button_id%1").arg(kDebugStepCommand));
+  auto* step_button = panel.findChild<QToolButton*>(QStringLiteral("button_id%1").arg(kDebugStep));
   ASSERT_NE(step_button, nullptr);
   QTest::mouseClick(step_button, Qt::LeftButton);
   EXPECT_EQ(session->total_steps(), 1);
@@ -274,13 +274,13 @@ TEST_F(DebugWidgetsTest, CommandsFollowTheRunOnTheirActionsAndThePanel) {
 
   session->run();
   apply_debug_commands(session->commands(), find);
-  EXPECT_FALSE(actions[kDebugStartCommand]->isEnabled());
-  EXPECT_TRUE(actions[kDebugStopCommand]->isEnabled());
+  EXPECT_FALSE(actions[kDebugStart]->isEnabled());
+  EXPECT_TRUE(actions[kDebugStop]->isEnabled());
   session->toggle();
   apply_debug_commands(session->commands(), find);
-  EXPECT_FALSE(actions[kDebugSchemeCommand]->isChecked());
-  EXPECT_TRUE(actions[kDebugSchemeCommand]->isEnabled());
-  EXPECT_FALSE(actions[kDebugStepCommand]->isEnabled());
+  EXPECT_FALSE(actions[kDebugScheme]->isChecked());
+  EXPECT_TRUE(actions[kDebugScheme]->isEnabled());
+  EXPECT_FALSE(actions[kDebugStep]->isEnabled());
   for (int id : kCommandsOffDuringRun) EXPECT_TRUE(actions[id]->isEnabled()) << id;
 }
 
