@@ -262,9 +262,9 @@ void CMainFrame::buildToolbar() {
   }
   debug_panel_ = new QToolBar(QStringLiteral("Панель отладки"), this);
   debug_panel_->setObjectName(id_name(kDebugPanelId));
-  debug_controls_ = new DebugPanel(
-      {action(kDebugScheme), action(kDebugStep), action(kDebugStart), action(kDebugStop)}, debug_panel_);
-  debug_panel_->addWidget(debug_controls_);
+  debug_controls_ = std::make_unique<DebugPanel>(
+      debug_panel_, std::initializer_list<QAction*>{action(kDebugScheme), action(kDebugStep), action(kDebugStart),
+                                                    action(kDebugStop)});
   addToolBar(Qt::TopToolBarArea, debug_panel_);
 }
 

@@ -130,7 +130,7 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<WindowDebugHost> debug_host_;
   std::unique_ptr<ScopeLibraryFeed> scope_feed_;
   std::unique_ptr<DebugSession> debug_;
-  DebugPanel* debug_controls_ = nullptr;
+  std::unique_ptr<DebugPanel> debug_controls_;
 };
 
 }  // namespace zelta::editor

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "editor/debug/window_debug_host.h"
 #include "tests/core/temp_dir.h"
 #include "tests/editor/debug/debug_fixture.h"
+#include "tests/editor/debug/modal_driver.h"
 #include "tests/editor/qt_test_app.h"
 
 namespace zelta::editor::testing {
@@ -43,32 +45,6 @@ T* child(QWidget* parent, int id) {
   return parent->findChild<T*>(QStringLiteral("id%1").arg(id));
 }
 
-// Answers the modal dialogs as they open, one step per dialog, in order.
-class ModalDriver : public QObject {
- public:
-  using Step = std::function<void(QDialog*)>;
-  explicit ModalDriver(std::deque<Step> steps) : steps_(std::move(steps)) {
-    connect(&poll_, &QTimer::timeout, this, [this] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog || dialog == handled_ || steps_.empty()) return;
-      handled_ = dialog;
-      Step step = std::move(steps_.front());
-      steps_.pop_front();
-      step(dialog);
-    });
-    poll_.start(5);
-  }
-  bool done() const { return steps_.empty(); }
-
- private:
-  std::deque<Step> steps_;
-  QPointer<QDialog> handled_;
-  QTimer poll_;
-};
-
-void click(QDialog* dialog, const char* button) {
-  QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-}
 
 ModalDriver::Step type_value(const QString& text, std::vector<QString>* offered = nullptr) {
   return [text, offered](QDialog* dialog) {
@@ -251,8 +227,8 @@ TEST_F(DebugWidgetsTest, CommandsFollowTheRunOnTheirActionsAndThePanel) {
   }
   for (int id : kCommandsOffDuringRun) actions[id] = new QAction(&window);
   const auto find = [&](int id) { return actions.count(id) ? actions[id] : nullptr; };
-  DebugPanel panel({actions[kDebugScheme], actions[kDebugStep], actions[kDebugStart],
-                    actions[kDebugStop]});
+  QToolBar bar;
+  DebugPanel panel(&bar, {actions[kDebugScheme], actions[kDebugStep], actions[kDebugStart], actions[kDebugStop]});
   QObject::connect(actions[kDebugStep], &QAction::triggered, [this] { session->step(); });
 
   start_run();
@@ -263,14 +239,15 @@ TEST_F(DebugWidgetsTest, CommandsFollowTheRunOnTheirActionsAndThePanel) {
   EXPECT_FALSE(actions[kDebugStop]->isEnabled());
   for (int id : kCommandsOffDuringRun) EXPECT_FALSE(actions[id]->isEnabled()) << id;
 
-  auto* step_button = panel.findChild<QToolButton*>(QStringLiteral("button_id%1").arg(kDebugStep));
+  bar.show();
+  auto* step_button = qobject_cast<QToolButton*>(bar.widgetForAction(actions[kDebugStep]));
   ASSERT_NE(step_button, nullptr);
   QTest::mouseClick(step_button, Qt::LeftButton);
   EXPECT_EQ(session->total_steps(), 1);
   panel.showSteps(session->iteration(), session->total_steps());
-  EXPECT_EQ(child<QLineEdit>(&panel, kIterationFieldId)->text(), QStringLiteral("0"));
-  EXPECT_EQ(child<QLineEdit>(&panel, kTotalFieldId)->text(), QStringLiteral("1"));
-  EXPECT_TRUE(child<QLineEdit>(&panel, kTotalFieldId)->isReadOnly());
+  EXPECT_EQ(child<QLineEdit>(&bar, kIterationFieldId)->text(), QStringLiteral("0"));
+  EXPECT_EQ(child<QLineEdit>(&bar, kTotalFieldId)->text(), QStringLiteral("1"));
+  EXPECT_TRUE(child<QLineEdit>(&bar, kTotalFieldId)->isReadOnly());
 
   session->run();
   apply_debug_commands(session->commands(), find);
