@@ -42,6 +42,7 @@ InsertItemDialog::InsertItemDialog(const Document& doc, QWidget* parent) : QDial
   ok_->setObjectName(QStringLiteral("IDOK"));
   ok_->setEnabled(false);
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

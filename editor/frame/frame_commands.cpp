@@ -1,6 +1,7 @@
 // The main frame's commands on the document: files, inserting, deleting,
 // properties, pictures and printing, external programs.
 #include <QClipboard>
+#include <algorithm>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -93,12 +94,21 @@ bool CMainFrame::saveAsCommand() {
   return saveFile(path);
 }
 
+QPoint CMainFrame::placeAt() const {
+  // Under the mouse when it is over the sheet, else at cell (5, 5).
+  const QPoint cursor = view_->cursorSheetPoint();
+  const int s = view_->cellSize();
+  if (cursor.x() < 0) return {5, 5};
+  return {std::clamp(cursor.x() / s, 1, 200), std::clamp(cursor.y() / s, 1, 240)};
+}
+
 void CMainFrame::insertBlock() {
   if (view_->debugMode()) return;
   InsertBlockDialog dialog(doc_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   for (Block& b : doc_.scheme.blocks) b.selected = false;
-  const int index = insert_block(doc_, dialog.chosenSlot(), dialog.instanceName(), 5, 5);
+  const QPoint at = placeAt();
+  const int index = insert_block(doc_, dialog.chosenSlot(), dialog.instanceName(), at.x(), at.y());
   if (index < 0) return;
   doc_.scheme.blocks[static_cast<std::size_t>(index)].selected = true;
   diagramChanged();
@@ -116,7 +126,8 @@ void CMainFrame::insertItem() {
     case ItemKind::output: for (Output& r : s.outputs) r.selected = false; break;
     case ItemKind::constant: for (Constant& r : s.constants) r.selected = false; break;
   }
-  const int index = insert_item(doc_, kind, dialog.name(), dialog.type(), 5, 5);
+  const QPoint at = placeAt();
+  const int index = insert_item(doc_, kind, dialog.name(), dialog.type(), at.x(), at.y());
   if (index < 0) return;
   const auto i = static_cast<std::size_t>(index);
   switch (kind) {

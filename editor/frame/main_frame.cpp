@@ -93,8 +93,9 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   view_->setContextMenu(context_menu_);
   connect(view_, &CZeltaView::diagramChanged, this, &CMainFrame::diagramChanged);
   connect(view_, &CZeltaView::zoomChanged, this, &CMainFrame::updateCommands);
+  connect(view_, &CZeltaView::debugModeChanged, this, &CMainFrame::updateCommands);
   connect(view_, &CZeltaView::openTypeRequested, this, &CMainFrame::openBlockType);
-  connect(view_, &CZeltaView::inputClicked, this, [this](int index) {
+  connect(view_, &CZeltaView::debugInputClicked, this, [this](int index) {
     debug_->enter_input(index);
     debugChanged();
   });

@@ -100,6 +100,7 @@ class CMainFrame : public QMainWindow {
   void openCommand();
   bool saveCommand();
   bool saveAsCommand();
+  QPoint placeAt() const;
   void insertBlock();
   void insertItem();
   void deleteSelected();

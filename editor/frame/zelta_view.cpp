@@ -1,7 +1,5 @@
 #include "editor/frame/zelta_view.h"
 
-#include <algorithm>
-
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -58,6 +56,7 @@ void CZeltaView::setGridShown(bool shown) {
 void CZeltaView::setDebugMode(bool on) {
   debug_ = on;
   viewport()->update();
+  Q_EMIT debugModeChanged(on);
 }
 
 QPoint CZeltaView::sheetPoint(const QPoint& p) const {
@@ -170,11 +169,7 @@ void CZeltaView::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() != Qt::LeftButton) return;
   if (debug_) {
-    editor_.select_at(at.x(), at.y());
-    const std::vector<Input>& inputs = editor_.doc.scheme.inputs;
-    const auto hit = std::find_if(inputs.begin(), inputs.end(), [](const Input& r) { return r.selected; });
-    viewport()->update();
-    Q_EMIT inputClicked(hit == inputs.end() ? -1 : static_cast<int>(hit - inputs.begin()));
+    debugClick(at);
     return;
   }
   switch (editor_.press(at.x(), at.y())) {
@@ -193,6 +188,19 @@ void CZeltaView::mousePressEvent(QMouseEvent* event) {
       break;
   }
   viewport()->update();
+}
+
+void CZeltaView::debugClick(const QPoint& at) {
+  std::vector<Input>& inputs = editor_.doc.scheme.inputs;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const Input& r = inputs[i];
+    if (!view::cell_rect(r.x, r.y, r.width, r.height, editor_.cell).contains(at)) continue;
+    for (Input& other : inputs) other.selected = false;
+    inputs[i].selected = true;
+    viewport()->update();
+    Q_EMIT debugInputClicked(static_cast<int>(i));
+    return;
+  }
 }
 
 void CZeltaView::mouseMoveEvent(QMouseEvent* event) {

@@ -52,8 +52,9 @@ class CZeltaView : public QAbstractScrollArea {
   // A double click on a block: its type's own scheme should open.
   void openTypeRequested(int block);
   void zoomChanged(int cell);
-  // A left click in debug mode: the input hit (-1 for none).
-  void inputClicked(int input);
+  void debugModeChanged(bool on);
+  // In debug mode: a click selected scheme input INPUT for a new value.
+  void debugInputClicked(int input);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -69,6 +70,7 @@ class CZeltaView : public QAbstractScrollArea {
   void updateScrollBars();
   void drawMoveOutline(class QPainter& painter) const;
   void finishMove(const QPoint& at);
+  void debugClick(const QPoint& at);
 
   DiagramEditor& editor_;
   bool grid_ = false;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -24,6 +25,7 @@
 #include "editor/frame/program_runner.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
+#include "editor/view/painter.h"
 #include "tests/editor/frame/recording_messages.h"
 #include "tests/editor/qt_test_app.h"
 
@@ -137,6 +139,100 @@ TEST_F(MainFrameTest, DraggingAnElementMovesItButNotIntoTheFirstCell) {
   QTest::mousePress(sheet(), Qt::LeftButton, {}, again);
   QTest::mouseRelease(sheet(), Qt::LeftButton, {}, again - QPoint(7 * s, 0));
   EXPECT_EQ(doc.scheme.inputs[0].x, 7);
+}
+
+TEST_F(MainFrameTest, NewElementFollowsTheMouseUntilAClickPutsItDown) {
+  insert_item(doc, ItemKind::output, "Q", "BOOL", 5, 5);
+  doc.scheme.outputs[0].selected = true;
+  frame->view()->refresh();
+  frame->view()->startPlacing();
+  ASSERT_TRUE(frame->view()->placing());
+  const int s = frame->view()->cellSize();
+  QTest::mouseMove(sheet(), QPoint(9 * s, 7 * s));
+  // The click is where the element's top-left corner goes.
+  QTest::mouseClick(sheet(), Qt::LeftButton, {}, QPoint(12 * s + 2, 8 * s + 3));
+  EXPECT_FALSE(frame->view()->placing());
+  EXPECT_EQ(doc.scheme.outputs[0].x, 12);
+  EXPECT_EQ(doc.scheme.outputs[0].y, 8);
+  // Escape leaves the next one where it was.
+  frame->view()->startPlacing();
+  QTest::keyClick(frame->view(), Qt::Key_Escape);
+  QTest::mouseClick(sheet(), Qt::LeftButton, {}, QPoint(20 * s, 20 * s));
+  EXPECT_EQ(doc.scheme.outputs[0].x, 12);
+}
+
+TEST_F(MainFrameTest, GridCommandDrawsTheGridOnTheSheet) {
+  const int s = frame->view()->cellSize();
+  const QPoint on_line(3 * s, 3 * s + s / 2);
+  QImage before = sheet()->grab().toImage();
+  EXPECT_EQ(before.pixelColor(on_line), view::kBackground);
+  EXPECT_FALSE(frame->action(kShowGrid)->isChecked());
+  frame->action(kShowGrid)->trigger();
+  EXPECT_TRUE(frame->action(kShowGrid)->isChecked());
+  QImage after = sheet()->grab().toImage();
+  EXPECT_EQ(after.pixelColor(on_line), view::kGridColour);
+  EXPECT_EQ(after.pixelColor(on_line + QPoint(s / 2, 0)), view::kBackground);
+  // Scrolled by one page the sheet is drawn from its new place.
+  frame->view()->horizontalScrollBar()->setValue(s + 1);
+  EXPECT_EQ(sheet()->grab().toImage().pixelColor(on_line - QPoint(1, 0)), view::kGridColour);
+}
+
+TEST_F(MainFrameTest, KeysScrollAndZoom) {
+  QScrollBar* h = frame->view()->horizontalScrollBar();
+  QScrollBar* v = frame->view()->verticalScrollBar();
+  QTest::keyClick(frame->view(), Qt::Key_End);
+  EXPECT_EQ(h->value(), h->maximum());
+  EXPECT_EQ(v->value(), v->maximum());
+  QTest::keyClick(frame->view(), Qt::Key_Home);
+  EXPECT_EQ(h->value(), 0);
+  EXPECT_EQ(v->value(), 0);
+  QTest::keyClick(frame->view(), Qt::Key_PageDown);
+  EXPECT_EQ(v->value(), v->pageStep());
+  QTest::keyClick(frame->view(), Qt::Key_Right);
+  EXPECT_EQ(h->value(), frame->view()->cellSize());
+  QTest::keyClick(frame->view(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(frame->view()->cellSize(), 18);
+  QTest::keyClick(frame->view(), Qt::Key_Minus, Qt::KeypadModifier);
+  QTest::keyClick(frame->view(), Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_EQ(frame->view()->cellSize(), 14);
+  EXPECT_TRUE(frame->action(kZoomIn)->isEnabled());
+}
+
+TEST_F(MainFrameTest, RightClickSelectsAndOffersPropertiesAndDelete) {
+  insert_item(doc, ItemKind::input, "A", "BOOL", 3, 3);
+  frame->view()->refresh();
+  const int s = frame->view()->cellSize();
+  auto* menu = frame->findChild<QMenu*>("id158");
+  ASSERT_NE(menu, nullptr);
+  QTest::mousePress(sheet(), Qt::RightButton, {}, QPoint(30 * s, 30 * s));
+  EXPECT_FALSE(menu->isVisible());
+  QTest::mousePress(sheet(), Qt::RightButton, {}, QPoint(3 * s + 2, 3 * s + 2));
+  EXPECT_TRUE(doc.scheme.inputs[0].selected);
+  EXPECT_TRUE(menu->isVisible());
+  ASSERT_EQ(menu->actions().size(), 3);
+  EXPECT_EQ(menu->actions()[0], frame->action(kProperties));
+  EXPECT_EQ(menu->actions()[2], frame->action(kDelete));
+  menu->hide();
+}
+
+TEST_F(MainFrameTest, InDebugModeAClickOnAnInputOnlySelectsIt) {
+  insert_item(doc, ItemKind::input, "A", "BOOL", 3, 3);
+  insert_item(doc, ItemKind::input, "B", "BOOL", 3, 6);
+  insert_block(doc, doc.prototypes.find("AND"), "", 12, 3);
+  frame->view()->refresh();
+  frame->view()->setDebugMode(true);
+  QSignalSpy clicked(frame->view(), &CZeltaView::debugInputClicked);
+  const int s = frame->view()->cellSize();
+  QTest::mouseClick(sheet(), Qt::LeftButton, {}, QPoint(3 * s + 2, 6 * s + 2));
+  ASSERT_EQ(clicked.size(), 1);
+  EXPECT_EQ(clicked[0][0].toInt(), 1);
+  EXPECT_TRUE(doc.scheme.inputs[1].selected);
+  // No link starts and no inversion toggles while debugging.
+  const QPoint pin = middle(view::block_input_cell(doc.scheme.blocks[0], 0));
+  QTest::mouseClick(sheet(), Qt::LeftButton, {}, pin + QPoint(s / 2, 0));
+  EXPECT_EQ(doc.scheme.blocks[0].pins[0].mode, kLinkDirect);
+  EXPECT_FALSE(frame->action(kDelete)->isEnabled());
+  EXPECT_FALSE(frame->action(kInsertBlock)->isEnabled());
 }
 
 TEST_F(MainFrameTest, DeleteAsksAboutEverySelectedElement) {
