@@ -73,7 +73,9 @@ ModuleDialog::ModuleDialog(DebugSession& session, QWidget* parent, FileChooser c
   layout->addWidget(group(QStringLiteral("Подгружаемый модуль"), this, {modules_}));
   layout->addWidget(group(QStringLiteral("Файл"), this, {file_, browse}));
   layout->addWidget(group(QStringLiteral("Дополнительные параметры"), this, {parameters_}));
-  layout->addWidget(group(QStringLiteral("Имя модуля и версия"), this, {name_, version_}));
+  QGroupBox* about = group(QStringLiteral("Имя модуля и версия"), this, {name_, version_});
+  static_cast<QHBoxLayout*>(about->layout())->setStretch(0, 3);
+  layout->addWidget(about);
   layout->addWidget(buttons);
 
   const Config& config = session_.config();
@@ -100,6 +102,8 @@ void ModuleDialog::moduleChosen(int index) {
 void ModuleDialog::showModule() {
   name_->setText(one_line(session_.module_name()));
   version_->setText(one_line(session_.module_version()));
+  // The banner's start names the simulator.
+  name_->setCursorPosition(0);
 }
 
 void ModuleDialog::accept() {

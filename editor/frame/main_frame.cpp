@@ -95,10 +95,7 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   connect(view_, &CZeltaView::zoomChanged, this, &CMainFrame::updateCommands);
   connect(view_, &CZeltaView::debugModeChanged, this, &CMainFrame::updateCommands);
   connect(view_, &CZeltaView::openTypeRequested, this, &CMainFrame::openBlockType);
-  connect(view_, &CZeltaView::debugInputClicked, this, [this](int index) {
-    debug_->enter_input(index);
-    debugChanged();
-  });
+  connect(view_, &CZeltaView::debugInputClicked, this, [this](int index) { debug_->enter_input(index); });
   connect(runner_.get(), &ProgramRunner::output, console_, &ConsoleView::appendText);
   fillLibraryTree();
   if (setup_.settings) restoreState(setup_.settings->value(kBarStateKey).toByteArray());
@@ -266,6 +263,8 @@ void CMainFrame::buildToolbar() {
   debug_controls_ = std::make_unique<DebugPanel>(
       debug_panel_, std::initializer_list<QAction*>{action(kDebugScheme), action(kDebugStep), action(kDebugStart),
                                                     action(kDebugStop)});
+  // On a row of its own, where its commands and counts have room.
+  addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, debug_panel_);
 }
 
@@ -403,7 +402,10 @@ void CMainFrame::updateCommands() {
       act->setData(recent[i]);
     }
   }
-  apply_debug_commands(debug_->commands(), [this](int id) { return action(id); });
+  DebugCommandState debug_state = debug_->commands();
+  // The view's debug mode follows the run; editing goes by the view.
+  debug_state.editing_enabled = editing;
+  apply_debug_commands(debug_state, [this](int id) { return action(id); });
 }
 
 QStringList CMainFrame::recentFiles() const {
