@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "editor/debug/scope_feed.h"
 #include "tests/core/temp_dir.h"
 #include "tests/editor/debug/debug_fixture.h"
 
@@ -410,6 +411,39 @@ TEST_F(SessionTest, EndingTheSessionObjectEndsTheRun) {
   log();
   session.reset();
   EXPECT_EQ(log(), (Lines{"timer off", "Stop", "End", "redraw"}));
+}
+
+// What the oscillograph library's four run functions were called with.
+Lines scope_calls;
+void scope_begin(double rate) { scope_calls.push_back("begin " + std::to_string(rate)); }
+int scope_value(const char* name, double value) {
+  scope_calls.push_back(std::string("value ") + name + " " + std::to_string(value));
+  return 0;
+}
+int scope_next() {
+  scope_calls.push_back("next");
+  return 0;
+}
+int scope_end() {
+  scope_calls.push_back("end");
+  return 0;
+}
+
+TEST(ScopeLibraryFeed, PassesEachCallToItsLibraryFunction) {
+  scope_calls.clear();
+  ScopeLibraryFeed feed({scope_begin, scope_value, scope_next, scope_end});
+  feed.begin(2.5);
+  feed.value("Q", -1.0);
+  feed.next_step();
+  feed.end();
+  EXPECT_EQ(scope_calls, (Lines{"begin 2.500000", "value Q -1.000000", "next", "end"}));
+  // Without the library the calls go nowhere.
+  ScopeLibraryFeed none({});
+  none.begin(1.0);
+  none.value("Q", 1.0);
+  none.next_step();
+  none.end();
+  EXPECT_EQ(scope_calls.size(), 4u);
 }
 
 // The real simple engine on the AND scheme: typed inputs reach the outputs
