@@ -26,6 +26,7 @@
 #include "editor/debug/value_dialog.h"
 #include "editor/debug/window_debug_host.h"
 #include "editor/document/builtin_types.h"
+#include "editor/document/editing.h"
 #include "editor/frame/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"
@@ -170,6 +171,18 @@ TEST_F(DebugFrameTest, StartAndStopDriveTheTimerAndThePanelCountsItsSteps) {
   action(kDebugStop)->trigger();
   EXPECT_FALSE(timer.isActive());
   EXPECT_TRUE(action(kDebugStart)->isEnabled());
+}
+
+TEST_F(DebugFrameTest, ANewDiagramRunsOnceSavedAndFromTheFileItWasSavedAs) {
+  action(kFileNew)->trigger();
+  EXPECT_FALSE(action(kDebugScheme)->isEnabled());
+  insert_item(doc, ItemKind::input, "A", "BOOL", 2, 2);
+  const QString saved = dir.filePath("saved.y7");
+  ASSERT_TRUE(frame->saveFile(saved));
+  EXPECT_TRUE(action(kDebugScheme)->isEnabled());
+  start_run();
+  EXPECT_EQ(session().initial_file_field(), saved.toStdString());
+  EXPECT_EQ(doc.scheme.inputs[0].value, "FALSE");
 }
 
 TEST_F(DebugFrameTest, OpeningAnotherFileOrClosingEndsTheRun) {
