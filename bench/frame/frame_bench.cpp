@@ -101,7 +101,7 @@ void open_until_painted(benchmark::State& state) {
     e.frame->view()->viewport()->repaint();
   }
   state.counters["blocks"] = static_cast<double>(e.doc.scheme.blocks.size());
-  state.counters["links"] = static_cast<double>(e.frame->diagramEditor().diagram.links.size());
+  state.counters["links"] = static_cast<double>(e.frame->diagramEditor().diagram().links.size());
 }
 BENCHMARK(open_until_painted)->Unit(benchmark::kMillisecond);
 
@@ -112,7 +112,7 @@ void link_drag(benchmark::State& state) {
   e.frame->openFile(e.file);
   QWidget* sheet = e.frame->view()->viewport();
   const int s = e.frame->view()->cellSize();
-  const zelta::view::Cell pin = zelta::view::block_output_cell(e.doc.scheme, e.frame->diagramEditor().diagram, 0, 0);
+  const zelta::view::Cell pin = zelta::view::block_output_cell(e.doc.scheme, e.frame->diagramEditor().diagram(), 0, 0);
   const QPoint from(s * pin.x + s / 2, s * pin.y + s / 2);
   for (auto _ : state) {
     QTest::mousePress(sheet, Qt::LeftButton, {}, from);
@@ -123,7 +123,7 @@ void link_drag(benchmark::State& state) {
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, from + QPoint(400, 250));
     sheet->repaint();
   }
-  state.counters["links"] = static_cast<double>(e.frame->diagramEditor().diagram.links.size());
+  state.counters["links"] = static_cast<double>(e.frame->diagramEditor().diagram().links.size());
 }
 BENCHMARK(link_drag)->Unit(benchmark::kMillisecond);
 

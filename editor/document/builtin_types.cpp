@@ -118,6 +118,11 @@ const std::vector<std::string>* type_class_members(std::string_view name) {
   return nullptr;
 }
 
+std::vector<std::string> type_choices(std::string_view pin_type) {
+  const std::vector<std::string>* members = type_class_members(pin_type);
+  return members ? *members : std::vector<std::string>{std::string(pin_type)};
+}
+
 const std::vector<std::string>& elementary_types() { return type_classes().front().members; }
 
 }  // namespace zelta::editor

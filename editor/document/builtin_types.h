@@ -21,6 +21,10 @@ Scheme make_builtin_type(int slot);
 // order; nullptr when NAME is not one of the nine classes.
 const std::vector<std::string>* type_class_members(std::string_view name);
 
+// The types a pin of PIN_TYPE may be given: the members of its class, or the
+// type itself when it is no class.
+std::vector<std::string> type_choices(std::string_view pin_type);
+
 // Every elementary type name (the "ANY" class).
 const std::vector<std::string>& elementary_types();
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/program_path.h"
 
 namespace zelta::editor {
 
@@ -124,6 +125,8 @@ std::string user_config_directory() {
   const char* home = std::getenv("HOME");
   return std::string(home ? home : "") + "/.config/zelta";
 }
+
+ConfigPlaces default_config_places() { return {platform::program_directory(), user_config_directory()}; }
 
 Config read_config(const ConfigPlaces& places, UserMessages& messages) {
   std::string text;

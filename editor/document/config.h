@@ -44,6 +44,9 @@ struct ConfigPlaces {
   std::string user_directory;
 };
 
+// The running program's directory and the user's configuration directory.
+ConfigPlaces default_config_places();
+
 // The configuration; when neither place has the file, the missing-file
 // message and an empty configuration.
 Config read_config(const ConfigPlaces& places, UserMessages& messages);

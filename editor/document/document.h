@@ -23,6 +23,8 @@ class Document {
   Scheme scheme;
   PrototypeTable prototypes;
   Config config;
+  // Set by the debug session while it runs; editing waits for its end.
+  bool debug_running = false;
 
   // What the editor does once at start: reads the configuration, then builds
   // the block types from its library directories, then the program directory.

@@ -21,6 +21,9 @@ constexpr char kDeleteInput[] = "Вход %s будет удалён из диа
 constexpr char kDeleteConstant[] = "Константа %s будет удалена из диаграммы!";
 constexpr char kDeleteOutput[] = "Выход %s будет удалён из диаграммы!";
 
+// Editing waits while a debug run works on the diagram.
+bool editable(const Document& doc) { return !doc.debug_running; }
+
 bool name_character(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c >= 0xC0;
 }
@@ -95,6 +98,7 @@ int type_slot_of_choice(const PrototypeTable& table, int source, int n) {
 }
 
 int insert_block(Document& doc, int slot, const std::string& instance, int x, int y) {
+  if (!editable(doc)) return -1;
   const bool filled = slot >= 0 && slot < kPrototypeSlots && doc.prototypes.slots[static_cast<std::size_t>(slot)];
   const int index =
       filled ? add_block(doc.scheme, doc.prototypes, instance, doc.prototypes.slots[static_cast<std::size_t>(slot)]->name(0), x, y)
@@ -110,6 +114,7 @@ int insert_block(Document& doc, int slot, const std::string& instance, int x, in
 }
 
 int insert_item(Document& doc, ItemKind kind, const std::string& name, const std::string& type, int x, int y) {
+  if (!editable(doc)) return -1;
   Scheme& s = doc.scheme;
   int index = -1;
   switch (kind) {
@@ -144,6 +149,7 @@ int insert_item(Document& doc, ItemKind kind, const std::string& name, const std
 }
 
 bool apply_block_name(Document& doc, std::size_t block, const std::string& name) {
+  if (!editable(doc) || block >= doc.scheme.blocks.size()) return false;
   if (!apply_name(doc, doc.scheme.blocks[block].name, name)) return false;
   doc.push_snapshot();
   return true;
@@ -155,6 +161,7 @@ bool has_variable_input_count(std::string_view type) {
 }
 
 bool apply_block_inputs(Document& doc, std::size_t block, int count, std::size_t pin, bool inverted) {
+  if (!editable(doc) || block >= doc.scheme.blocks.size()) return false;
   Block& b = doc.scheme.blocks[block];
   if (count != static_cast<int>(b.pins.size())) {
     if (!has_variable_input_count(doc.scheme.name(b.type)) || count < 2 || count > 8) return false;
@@ -176,6 +183,7 @@ int temp_of_output(const Scheme& scheme, std::size_t block, std::size_t output) 
 bool apply_temp_variable(Document& doc, std::size_t block, std::size_t output, bool attach,
                          const std::string& name, const std::string& type) {
   Scheme& s = doc.scheme;
+  if (!editable(doc) || block >= s.blocks.size() || output >= s.blocks[block].output_count) return false;
   const int existing = temp_of_output(s, block, output);
   if (attach) {
     const int own = existing >= 0 ? s.temps[static_cast<std::size_t>(existing)].name : -1;
@@ -206,15 +214,17 @@ bool apply_temp_variable(Document& doc, std::size_t block, std::size_t output, b
 }
 
 bool apply_input(Document& doc, std::size_t input, const std::string& name, const std::string& type) {
+  if (!editable(doc) || input >= doc.scheme.inputs.size()) return false;
   return apply_named_item(doc, doc.scheme.inputs[input], name, type);
 }
 
 bool apply_output(Document& doc, std::size_t output, const std::string& name, const std::string& type) {
+  if (!editable(doc) || output >= doc.scheme.outputs.size()) return false;
   return apply_named_item(doc, doc.scheme.outputs[output], name, type);
 }
 
 bool apply_constant(Document& doc, std::size_t constant, const std::string& text, const std::string& type) {
-  if (text.empty()) return false;
+  if (!editable(doc) || constant >= doc.scheme.constants.size() || text.empty()) return false;
   Constant& c = doc.scheme.constants[constant];
   if (doc.scheme.name(c.text) != text) c.text = find_or_add_name(doc.scheme, with_equals(text));
   c.type = find_or_add_name(doc.scheme, type);
@@ -223,6 +233,7 @@ bool apply_constant(Document& doc, std::size_t constant, const std::string& text
 }
 
 void delete_selected(Document& doc) {
+  if (!editable(doc)) return;
   Scheme& s = doc.scheme;
   const auto name_of = [&](std::uint16_t index) { return cp1251_to_utf8(s.name(index)); };
   bool any = delete_selected_in(

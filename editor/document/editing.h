@@ -1,6 +1,8 @@
 // The changes the editing commands and property pages make to the diagram.
 // Each one is complete on its own: it reports refusals through the
 // document's messages and ends with a snapshot when it changed something.
+// None changes anything while a debug run is active or for an item that does
+// not exist.
 // Names and texts are code page 1251.
 #pragma once
 

@@ -51,6 +51,16 @@ void prefix_constant_texts(Scheme& scheme) {
   }
 }
 
+// Records of a file that share name 0 get an entry of their own, so that
+// renaming the scheme leaves their texts as they are.
+void unshare_name_0(Scheme& scheme) {
+  if (scheme.names.empty() || !name_in_use(scheme, 0)) return;
+  const std::uint16_t own = find_or_add_name(scheme, scheme.names[0]);
+  for_each_name_index(scheme, [own](std::uint16_t& field) {
+    if (field == 0) field = own;
+  });
+}
+
 }  // namespace
 
 std::string scheme_name_for_file(const std::string& path) {
@@ -63,6 +73,7 @@ std::string scheme_name_for_file(const std::string& path) {
 
 void normalise_for_save(Scheme& scheme, const std::string& path) {
   const std::string own = scheme_name_for_file(path);
+  unshare_name_0(scheme);
   if (scheme.names.empty()) {
     scheme.names.push_back(own);
   } else {

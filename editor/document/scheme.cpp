@@ -6,31 +6,6 @@ namespace zelta::editor {
 
 namespace {
 
-// Calls F(uint16_t&) for every type and name index of every record.
-template <typename S, typename F>
-void for_each_name_index(S& scheme, F&& f) {
-  for (auto& r : scheme.blocks) {
-    f(r.type);
-    f(r.name);
-  }
-  for (auto& r : scheme.inputs) {
-    f(r.type);
-    f(r.name);
-  }
-  for (auto& r : scheme.constants) {
-    f(r.type);
-    f(r.text);
-  }
-  for (auto& r : scheme.outputs) {
-    f(r.type);
-    f(r.name);
-  }
-  for (auto& r : scheme.temps) {
-    f(r.type);
-    f(r.name);
-  }
-}
-
 template <typename Record>
 int append_record(std::vector<Record>& table, Record record) {
   table.push_back(std::move(record));
@@ -68,13 +43,14 @@ const std::string& Scheme::name(std::size_t index) const {
 }
 
 int find_name(const Scheme& scheme, std::string_view text) {
-  for (std::size_t i = 0; i < scheme.names.size(); ++i) {
+  for (std::size_t i = 1; i < scheme.names.size(); ++i) {
     if (scheme.names[i] == text) return static_cast<int>(i);
   }
   return -1;
 }
 
 std::uint16_t find_or_add_name(Scheme& scheme, const std::string& text) {
+  if (scheme.names.empty()) scheme.names.emplace_back();  // the scheme's own name comes first
   const int found = find_name(scheme, text);
   if (found >= 0) return static_cast<std::uint16_t>(found);
   scheme.names.push_back(text);

@@ -61,9 +61,13 @@ struct Scheme {
   const std::string& name(std::size_t index) const;
 };
 
-// Index of the first name equal to TEXT, else -1.
+// Name 0 is the scheme's own name, which every save replaces by the file's
+// name; no record shares it, or saving would rename that record too. So the
+// look-ups below start at index 1.
+
+// Index of the first name from index 1 on equal to TEXT, else -1.
 int find_name(const Scheme& scheme, std::string_view text);
-// Index of the first name equal to TEXT; appended when absent.
+// Index of the first name from index 1 on equal to TEXT; appended when absent.
 std::uint16_t find_or_add_name(Scheme& scheme, const std::string& text);
 // Whether any record's type or name index is INDEX.
 bool name_in_use(const Scheme& scheme, std::uint16_t index);
@@ -104,6 +108,32 @@ void for_each_source(Scheme& scheme, F&& f) {
   }
   for (Output& output : scheme.outputs) f(output.source);
   for (TempVar& temp : scheme.temps) f(temp.source);
+}
+
+// Calls F(uint16_t&) for every type and name index of every record (a
+// const reference for a const scheme).
+template <typename S, typename F>
+void for_each_name_index(S& scheme, F&& f) {
+  for (auto& r : scheme.blocks) {
+    f(r.type);
+    f(r.name);
+  }
+  for (auto& r : scheme.inputs) {
+    f(r.type);
+    f(r.name);
+  }
+  for (auto& r : scheme.constants) {
+    f(r.type);
+    f(r.text);
+  }
+  for (auto& r : scheme.outputs) {
+    f(r.type);
+    f(r.name);
+  }
+  for (auto& r : scheme.temps) {
+    f(r.type);
+    f(r.name);
+  }
 }
 
 }  // namespace zelta::editor

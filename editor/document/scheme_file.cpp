@@ -20,23 +20,9 @@ bool source_exists(const Scheme& s, const SourceRef& ref) {
 }
 
 bool names_exist(const Scheme& s) {
-  const std::size_t n = s.names.size();
-  for (const Block& r : s.blocks) {
-    if (r.type >= n || r.name >= n) return false;
-  }
-  for (const Input& r : s.inputs) {
-    if (r.type >= n || r.name >= n) return false;
-  }
-  for (const Constant& r : s.constants) {
-    if (r.type >= n || r.text >= n) return false;
-  }
-  for (const Output& r : s.outputs) {
-    if (r.type >= n || r.name >= n) return false;
-  }
-  for (const TempVar& r : s.temps) {
-    if (r.type >= n || r.name >= n) return false;
-  }
-  return true;
+  bool exist = true;
+  for_each_name_index(s, [&](const std::uint16_t& index) { exist = exist && index < s.names.size(); });
+  return exist;
 }
 
 bool links_exist(const Scheme& s) {

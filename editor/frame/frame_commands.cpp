@@ -27,7 +27,6 @@
 #include "editor/frame/main_frame.h"
 #include "editor/frame/program_runner.h"
 #include "editor/frame/zelta_view.h"
-#include "editor/view/picture.h"
 
 namespace zelta::editor {
 
@@ -75,6 +74,8 @@ void CMainFrame::openCommand() {
 
 bool CMainFrame::saveFile(const QString& path) {
   if (!doc_.save(path.toStdString())) return false;
+  // The diagram is now that file's: the title and the next save follow it.
+  doc_.scheme.path = path.toStdString();
   addRecentFile(path);
   updateTitle();
   updateCommands();
@@ -171,7 +172,7 @@ void CMainFrame::properties() {
 
 void CMainFrame::copyToClipboard() {
   QGuiApplication::clipboard()->setImage(
-      view::render_bitmap(doc_.scheme, editor_.diagram, view_->cellSize(), view_->gridShown()));
+      editor_.model.bitmap(doc_.scheme, view_->gridShown()));
   statusBar()->showMessage(QStringLiteral("Схема скопирована в папку обмена"), 3000);
 }
 
@@ -179,14 +180,14 @@ void CMainFrame::print() {
   if (!printer_) printer_ = std::make_unique<QPrinter>();
   QPrintDialog dialog(printer_.get(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  view::print_page(*printer_, doc_.scheme, editor_.diagram, view_->cellSize(), display_name(doc_));
+  editor_.model.print(*printer_, doc_.scheme, display_name(doc_));
 }
 
 void CMainFrame::printPreview() {
   if (!printer_) printer_ = std::make_unique<QPrinter>();
   QPrintPreviewDialog dialog(printer_.get(), this);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
-    view::print_page(*printer, doc_.scheme, editor_.diagram, view_->cellSize(), display_name(doc_));
+    editor_.model.print(*printer, doc_.scheme, display_name(doc_));
   });
   dialog.exec();
 }

@@ -8,6 +8,7 @@
 #include "editor/document/library.h"
 #include "editor/frame/frame_messages.h"
 #include "editor/frame/main_frame.h"
+#include "editor/frame/project_types.h"
 #include "editor/frame/scope_library.h"
 #include "platform/program_path.h"
 #include "platform/version.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> directories = doc.config.library_paths;
   directories.push_back(program_directory);
   build_prototype_table(doc.prototypes, directories, messages);
+  if (args.size() == 2) add_project_types(doc.prototypes, args[1].toStdString(), messages);
 
   if (!scope.load(program_directory + "/" + kScopeFileName)) {
     messages.show(kScopeLoadError, MessageIcon::stop);

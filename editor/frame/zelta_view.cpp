@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "editor/view/font.h"
 #include "editor/view/painter.h"
 #include "editor/view/zoom.h"
 
@@ -19,32 +18,32 @@ CZeltaView::CZeltaView(DiagramEditor& editor, QWidget* parent) : QAbstractScroll
   viewport()->setMouseTracking(false);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
-  editor_.cell = view::kShownCellSize;
+  editor_.model.shown();
   updateScrollBars();
 }
 
 void CZeltaView::refresh() {
-  editor_.update(view::FontMeasure(editor_.cell));
+  editor_.update();
   updateScrollBars();
   viewport()->update();
 }
 
-void CZeltaView::setCellSize(int cell) {
-  editor_.cell = cell;
-  moving_ = false;
+void CZeltaView::zoomed() {
+  moving_ = placing_ = false;
+  viewport()->setMouseTracking(false);
   refresh();
-  Q_EMIT zoomChanged(cell);
+  Q_EMIT zoomChanged(editor_.cell());
 }
 
 bool CZeltaView::zoomIn() {
-  if (!view::can_zoom_in(editor_.cell)) return false;
-  setCellSize(view::zoomed_in(editor_.cell));
+  if (!editor_.model.zoom_in()) return false;
+  zoomed();
   return true;
 }
 
 bool CZeltaView::zoomOut() {
-  if (!view::can_zoom_out(editor_.cell)) return false;
-  setCellSize(view::zoomed_out(editor_.cell));
+  if (!editor_.model.zoom_out()) return false;
+  zoomed();
   return true;
 }
 
@@ -70,14 +69,14 @@ QPoint CZeltaView::cursorSheetPoint() const {
 }
 
 void CZeltaView::updateScrollBars() {
-  const int sheet = view::sheet_pixels(editor_.cell);
+  const int sheet = view::sheet_pixels(editor_.cell());
   const QSize page = viewport()->size();
   horizontalScrollBar()->setRange(0, std::max(0, sheet - page.width()));
   verticalScrollBar()->setRange(0, std::max(0, sheet - page.height()));
   horizontalScrollBar()->setPageStep(page.width());
   verticalScrollBar()->setPageStep(page.height());
-  horizontalScrollBar()->setSingleStep(editor_.cell);
-  verticalScrollBar()->setSingleStep(editor_.cell);
+  horizontalScrollBar()->setSingleStep(editor_.cell());
+  verticalScrollBar()->setSingleStep(editor_.cell());
 }
 
 void CZeltaView::resizeEvent(QResizeEvent* event) {
@@ -93,21 +92,17 @@ void CZeltaView::paintEvent(QPaintEvent* event) {
   painter.translate(-offset);
   // Only the exposed part of the sheet is drawn; beyond the sheet stays grey.
   const QRect exposed = event->rect().translated(offset);
-  const QRect sheet(0, 0, view::sheet_pixels(editor_.cell), view::sheet_pixels(editor_.cell));
+  const QRect sheet(0, 0, view::sheet_pixels(editor_.cell()), view::sheet_pixels(editor_.cell()));
   painter.fillRect(exposed, palette().color(QPalette::Dark));
   const QRect clip = exposed.intersected(sheet);
   if (clip.isEmpty()) return;
-  view::DrawOptions options;
-  options.cell = editor_.cell;
-  options.grid = grid_;
-  options.debug = debug_;
-  view::paint_screen(painter, editor_.doc.scheme, editor_.diagram, options, clip);
+  editor_.model.paint(painter, editor_.doc.scheme, clip, grid_, debug_);
   if (moving_) drawMoveOutline(painter);
 }
 
 void CZeltaView::drawMoveOutline(QPainter& painter) const {
   const QPoint delta = move_to_ - move_from_;
-  const int s = editor_.cell;
+  const int s = editor_.cell();
   painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);
   const auto outline = [&](const auto& table) {
@@ -127,7 +122,7 @@ void CZeltaView::startPlacing() {
   QRect selected;
   const auto unite = [&](const auto& table) {
     for (const auto& r : table) {
-      if (r.selected) selected |= view::cell_rect(r.x, r.y, r.width, r.height, editor_.cell);
+      if (r.selected) selected |= view::cell_rect(r.x, r.y, r.width, r.height, editor_.cell());
     }
   };
   unite(s.blocks);
@@ -194,7 +189,7 @@ void CZeltaView::debugClick(const QPoint& at) {
   std::vector<Input>& inputs = editor_.doc.scheme.inputs;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const Input& r = inputs[i];
-    if (!view::cell_rect(r.x, r.y, r.width, r.height, editor_.cell).contains(at)) continue;
+    if (!view::cell_rect(r.x, r.y, r.width, r.height, editor_.cell()).contains(at)) continue;
     for (Input& other : inputs) other.selected = false;
     inputs[i].selected = true;
     viewport()->update();

@@ -24,9 +24,7 @@ class CZeltaView : public QAbstractScrollArea {
   // Layout, link rebuild and routing, then a full redraw.
   void refresh();
 
-  int cellSize() const { return editor_.cell; }
-  // Sets the cell size (the sheet is re-laid out for its font).
-  void setCellSize(int cell);
+  int cellSize() const { return editor_.cell(); }
   bool zoomIn();
   bool zoomOut();
 
@@ -68,6 +66,7 @@ class CZeltaView : public QAbstractScrollArea {
 
  private:
   void updateScrollBars();
+  void zoomed();
   void drawMoveOutline(class QPainter& painter) const;
   void finishMove(const QPoint& at);
   void debugClick(const QPoint& at);

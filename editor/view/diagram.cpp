@@ -1,5 +1,7 @@
 #include "editor/view/diagram.h"
 
+#include "editor/document/editing.h"
+
 namespace zelta::view {
 namespace {
 
@@ -8,11 +10,8 @@ Cell cell(int x, int y) { return Cell{static_cast<std::uint8_t>(x), static_cast<
 }  // namespace
 
 int temp_on_pin(const editor::Scheme& scheme, int b, int pin) {
-  for (std::size_t t = 0; t < scheme.temps.size(); ++t) {
-    const SourceRef& s = scheme.temps[t].source;
-    if (s.kind == b && s.index == pin) return static_cast<int>(t);
-  }
-  return -1;
+  if (b < 0 || pin < 0) return -1;
+  return editor::temp_of_output(scheme, static_cast<std::size_t>(b), static_cast<std::size_t>(pin));
 }
 
 int label_width_on_pin(const editor::Scheme& scheme, const Diagram& diagram, int b, int pin) {

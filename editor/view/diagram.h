@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/builtin_types.h"
 #include "editor/document/scheme.h"
 #include "editor/view/link.h"
 
 namespace zelta::view {
 
-// Block types whose prototype slot is above this one are library types:
-// their pins are named and their instance name takes a row above them.
-inline constexpr int kLastBuiltinSlot = 38;
+// Block types whose prototype slot is above the last built-in one are
+// library types: their pins are named and their name takes a row above them.
+using editor::kLastBuiltinSlot;
 
 struct Diagram {
   std::vector<int> temp_widths;              // per temp variable, in cells

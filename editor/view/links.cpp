@@ -1,7 +1,8 @@
 #include "editor/view/links.h"
 
-#include <array>
 #include <optional>
+
+#include "editor/document/builtin_types.h"
 
 namespace zelta::view {
 namespace {
@@ -105,14 +106,7 @@ bool types_match(const editor::Scheme& scheme, const Diagram& diagram, const Sin
 
 }  // namespace
 
-bool is_generic_type(std::string_view type) {
-  static constexpr std::array<std::string_view, 9> kGeneric{
-      "ANY",     "ANY_BIT", "ANY_DATE", "ANY_ELEMENTARY", "ANY_INT", "ANY_MAGNITUDE",
-      "ANY_NUM", "ANY_REAL", "ANY_STRING"};
-  for (std::string_view g : kGeneric)
-    if (type == g) return true;
-  return false;
-}
+bool is_generic_type(std::string_view type) { return editor::type_class_members(type) != nullptr; }
 
 void rebuild_links(const editor::Scheme& scheme, Diagram& diagram) {
   diagram.links.clear();

@@ -37,7 +37,8 @@ std::vector<Channel> rebuild_channels(const std::vector<ChannelEntry>& entries, 
     }
     channel.lower = entry.lower;
     channel.upper = entry.upper;
-    channel.height = entry.height;
+    // Heights from a damaged channel file must not overflow the layout.
+    channel.height = std::clamp(entry.height, 0, kMaxChannelHeight);
     resize_buffer(channel, capacity);
     channels.push_back(std::move(channel));
   }

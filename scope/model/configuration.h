@@ -44,6 +44,8 @@ struct Layout {
 
 // Space between panels: the frame and the strip below it.
 inline constexpr int kPanelExtra = 5;
+// Far above what the channel page allows; only a damaged file comes near it.
+inline constexpr int kMaxChannelHeight = 10000;
 
 Layout layout_of(const std::vector<Channel>& channels);
 

@@ -1,6 +1,5 @@
 #include "scope/model/oscillograph.h"
 
-#include <cstring>
 #include <ctime>
 
 #include "scope/model/osc_file.h"
@@ -31,6 +30,8 @@ void Oscillograph::merge() {
 
 void Oscillograph::rebuild() {
   channels_ = rebuild_channels(configuration_.entries, std::move(channels_), settings_.buffer_size);
+  channels_by_name_.clear();
+  for (std::size_t i = 0; i < channels_.size(); ++i) channels_by_name_[channels_[i].name].push_back(static_cast<int>(i));
   layout_ = layout_of(channels_);
   if (listener_) listener_->channels_changed();
 }
@@ -61,14 +62,13 @@ void Oscillograph::begin(double rate) {
 
 int Oscillograph::new_value(const char* name, double value) {
   if (!name) return 0;
-  int taken = 0;
-  for (std::size_t i = 0; i < channels_.size(); ++i) {
-    if (std::strcmp(channels_[i].name.c_str(), name) != 0) continue;
-    append_sample(channels_[i], value);
-    if (recording_active_) recorder_.value(static_cast<int>(i), value);
-    ++taken;
+  const auto found = channels_by_name_.find(std::string_view(name));
+  if (found == channels_by_name_.end()) return 0;
+  for (int i : found->second) {
+    append_sample(channels_[static_cast<std::size_t>(i)], value);
+    if (recording_active_) recorder_.value(i, value);
   }
-  return taken;
+  return static_cast<int>(found->second.size());
 }
 
 void Oscillograph::next_step() {

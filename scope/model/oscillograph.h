@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "scope/model/channel.h"
@@ -88,6 +90,12 @@ class Oscillograph {
   int outstanding_ = 0;
   Configuration configuration_;
   std::vector<Channel> channels_;
+  // The channels of each name: the host sends every value by name.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, std::vector<int>, NameHash, std::equal_to<>> channels_by_name_;
   Layout layout_;
   Settings settings_;
   std::string configuration_path_;

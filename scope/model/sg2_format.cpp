@@ -117,6 +117,7 @@ std::int16_t analog_sample(double value, const Analog& analog) {
   if (std::isnan(value)) value = analog.lower;
   value = std::clamp(value, analog.lower, analog.upper);
   const double stored = std::trunc(value / analog.scale - analog.offset_value);
+  if (std::isnan(stored)) return 0;  // bounds that are no numbers
   return static_cast<std::int16_t>(std::clamp(stored, 0.0, static_cast<double>(kAnalogFullScale)));
 }
 

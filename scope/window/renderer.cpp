@@ -75,7 +75,8 @@ class PanelPainter {
     const double k = (plot.bottom - plot.top) / (b.upper - b.lower);
     const auto y_of = [&](double v) {
       const double y = (plot.bottom - 1) - (v - b.lower) * k;
-      return static_cast<int>(std::clamp(y, -1e6, 1e6));
+      // Far outside or not a number (bounds read from a damaged file): above the plot.
+      return std::isnan(y) ? -1000000 : static_cast<int>(std::clamp(y, -1e6, 1e6));
     };
     const int zero = y_of(0.0);
     if (zero > plot.top && zero < plot.bottom) line(plot.left + 2, zero, plot.right - 2, zero, s_.zero);

@@ -1,6 +1,7 @@
 #include "scope/window/settings_store.h"
 
 #include <QSettings>
+#include <algorithm>
 
 namespace zelta::scope {
 
@@ -46,6 +47,9 @@ Settings load_settings() {
   // Values edited by hand must not break the drawing.
   settings.tick = clamp_tick(settings.tick);
   settings.buffer_size = clamp_buffer_size(settings.buffer_size);
+  settings.colour_select = std::clamp(settings.colour_select, 0, kColourCount - 1);
+  settings.name_align = std::clamp(settings.name_align, 0, static_cast<int>(kAlignRight));
+  settings.grid_type = std::clamp(settings.grid_type, 0, static_cast<int>(kGridBands));
   return settings;
 }
 

@@ -191,6 +191,20 @@ TEST(Session, ValuesGoToEveryChannelOfThatNameAndBeginRestarts) {
   EXPECT_TRUE(scope.running());
 }
 
+TEST(Session, AValueGoesToEveryChannelOfItsNameAfterEachRebuild) {
+  Oscillograph scope;
+  // A channel file may hold one name under two types.
+  scope.apply_entries({entry("A", "REAL", 1, 48), entry("B", "BOOL", 1, 32), entry("A", "INT", 1, 48)}, -1);
+  EXPECT_EQ(scope.new_value("A", 4), 2);
+  EXPECT_EQ(scope.new_value("B", 1), 1);
+  EXPECT_EQ(scope.channels()[0].count, 1);
+  EXPECT_EQ(scope.channels()[2].count, 1);
+  scope.apply_entries({entry("B", "BOOL", 1, 32), entry("A", "INT", 0, 48)}, -1);
+  EXPECT_EQ(scope.new_value("A", 4), 0);
+  EXPECT_EQ(scope.new_value("B", 0), 1);
+  EXPECT_EQ(scope.channels()[0].count, 2);
+}
+
 TEST(Session, SmallerBufferSizeShrinksEveryChannel) {
   Oscillograph scope;
   scope.set_list_size(1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 
 #include "qt_app.h"
 #include "scope/window/renderer.h"
@@ -79,6 +80,17 @@ TEST(Drawing, ValueAboveTheUpperBoundLiesAtPlotTopPlusTwoInTheAlarmColour) {
   // In-range samples are drawn in the line colour.
   const int y50 = static_cast<int>((48 + 1 - 1) - 50 * (48 - 1.0) / 100);
   EXPECT_EQ(image.pixel(kPlotRight - 2 - tick / 2, y50), rgb_of(scene.settings.line));
+}
+
+TEST(Drawing, BoundsThatAreNoNumbersDrawTheCurveAtTheTopInAlarm) {
+  Scene scene;
+  scene.settings.grid_type = kGridNone;
+  scene.settings.show_name = scene.settings.show_type = 0;
+  Channel& channel = scene.add("A", "REAL", std::nan(""), 5, 48);
+  append_sample(channel, 1);
+  append_sample(channel, 1);
+  const QImage image = scene.draw();
+  EXPECT_EQ(image.pixel(kPlotRight - 2 - scene.settings.tick / 2, kPlotTop + 2), rgb_of(scene.settings.alarm));
 }
 
 TEST(Drawing, UpsideDownAndEqualBoundsStillDraw) {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "../core/temp_dir.h"
+#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "scope/model/oscillograph.h"
 #include "scope/model/osc_file.h"

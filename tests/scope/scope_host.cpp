@@ -1,6 +1,7 @@
 // A small host that loads scope.so as the editor does, shows the
 // oscillograph in a window and feeds it a made-up session, for looking at.
-//   scope_host [--cursor] [--sheet ID] [--steps N] [--grid T] FOLDER
+//   scope_host [--cursor] [--idle] [--sheet ID] [--steps N] FOLDER
+// --idle ends the session before showing, as after a debug run.
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -25,12 +26,13 @@ F bind(zelta::platform::LibraryHandle library, const char* name) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  bool cursor = false;
+  bool cursor = false, idle = false;
   int sheet = 0, steps = 120;
   std::string folder = ".";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--cursor") cursor = true;
+    else if (arg == "--idle") idle = true;
     else if (arg == "--sheet" && i + 1 < argc) sheet = std::atoi(argv[++i]);
     else if (arg == "--steps" && i + 1 < argc) steps = std::atoi(argv[++i]);
     else folder = arg;
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     value("Alarm", s % 7 == 0 ? -1 : 0);
     next();
   }
+  if (idle) bind<decltype(&EndHandle)>(library, "EndHandle")();
   if (cursor) window->findChild<QAction*>("id1003")->trigger();
   frame.show();
   if (sheet) QTimer::singleShot(200, [window, sheet] { window->findChild<QAction*>("id" + QString::number(sheet))->trigger(); });

@@ -3,11 +3,12 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 
-#include "../core/temp_dir.h"
+#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "scope/model/oscillograph.h"
 #include "scope/model/sg2_format.h"
@@ -65,6 +66,21 @@ constexpr std::size_t kText = 39 + 82 + 12;  // where the text record starts
 constexpr std::size_t kDescriptors = kText + 9 + 9;
 constexpr std::size_t kBlocks = kDescriptors + 2 * 160 + 9 * 71;
 constexpr std::size_t kBytesPerStep = 6;
+
+TEST(SignalFile, AnalogSamplesSpanTheRangeAndStayInItWhateverComes) {
+  sg2::Analog analog;
+  analog.lower = -10;
+  analog.upper = 10;
+  analog.scale = 20.0 / 32767;
+  analog.offset_value = -10 / analog.scale;
+  struct Case {
+    double value;
+    std::int16_t sample;
+  } cases[] = {{-10, 0}, {10, 32767}, {0, 16383}, {-50, 0}, {1e300, 32767}, {std::nan(""), 0}};
+  for (const Case& c : cases) EXPECT_EQ(sg2::analog_sample(c.value, analog), c.sample) << c.value;
+  analog.scale = analog.offset_value = std::nan("");  // a damaged descriptor
+  EXPECT_EQ(sg2::analog_sample(3, analog), 0);
+}
 
 TEST(SignalFile, SessionOf300StepsIsByteExact) {
   TempDir dir;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "../core/run_program.h"
-#include "../core/temp_dir.h"
+#include "tests/core/run_program.h"
+#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "scope/model/oscillograph.h"
 #include "scope/sg2conv/sg2_export.h"

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "../core/temp_dir.h"
+#include "tests/core/temp_dir.h"
 #include "qt_app.h"
 #include "scope/window/channel_page.h"
 #include "scope/window/create_window.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "../core/run_program.h"
-#include "../core/temp_dir.h"
+#include "tests/core/run_program.h"
+#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "scope/model/osc_file.h"
 #include "scope/model/sg2_format.h"

@@ -108,6 +108,10 @@ TEST(EditorConfig, UserDirectoryFollowsTheEnvironment) {
   ::setenv("XDG_CONFIG_HOME", "", 1);
   ::setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
   EXPECT_EQ(user_config_directory(), std::string(std::getenv("HOME")) + "/.config/zelta");
+  // The program directory is where this test program lives.
+  const ConfigPlaces places = default_config_places();
+  EXPECT_EQ(places.program_directory, std::filesystem::canonical("/proc/self/exe").parent_path().string());
+  EXPECT_EQ(places.user_directory, user_config_directory());
   if (old_xdg) {
     ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   } else {

@@ -161,7 +161,8 @@ TEST(EditorDocumentSave, NamesTheSchemeAfterItsFileAndDropsUnusedNames) {
     const char* file;
     const char* name;
   };
-  const Case cases[] = {{"motor.Y7", "MOTOR"}, {"pump.y7", "PUMP"}, {"a.y7.old", "A"}, {".y7", ".Y7"}, {"noext", "NOEXT"}};
+  const Case cases[] = {{"motor.Y7", "MOTOR"}, {"pump.y7", "PUMP"}, {"a.y7.old", "A"}, {".y7", ".Y7"}, {"noext", "NOEXT"},
+                         {"насос.y7", "\xCD\xC0\xD1\xCE\xD1"}};  // НАСОС in the held code page
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     DocumentFixture f;
@@ -173,6 +174,36 @@ TEST(EditorDocumentSave, NamesTheSchemeAfterItsFileAndDropsUnusedNames) {
     ASSERT_EQ(read_scheme_file(c.file, back), FileRead::ok);
     EXPECT_EQ(back.names, f.doc.scheme.names);
   }
+}
+
+TEST(EditorDocumentSave, RecordsNeverShareTheSchemesOwnName) {
+  TempDir dir;
+  // Saved as ADD.y7 the diagram is named like the blocks' type; saved again
+  // under another name, the blocks must keep their type.
+  DocumentFixture f;
+  ASSERT_EQ(insert_block(f.doc, f.doc.prototypes.find("ADD"), "", 5, 5), 0);
+  ASSERT_TRUE(f.doc.save("ADD.y7"));
+  ASSERT_EQ(insert_block(f.doc, f.doc.prototypes.find("ADD"), "", 5, 9), 1);
+  ASSERT_TRUE(f.doc.save("other.y7"));
+  const Scheme& s = f.doc.scheme;
+  EXPECT_EQ(s.name(0), "OTHER");
+  EXPECT_EQ(s.name(s.blocks[0].type), "ADD");
+  EXPECT_EQ(s.name(s.blocks[1].type), "ADD");
+  EXPECT_EQ(s.name(s.blocks[0].name), "");
+
+  // A file whose records use name 0 keeps their texts when saved.
+  Scheme shared;
+  shared.names = {"MOVE"};
+  Block b;
+  b.pins = {kUnconnected};
+  shared.blocks.push_back(b);  // type and instance name index 0
+  write_scheme("shared.y7", shared);
+  DocumentFixture g;
+  g.doc.load("shared.y7");
+  ASSERT_TRUE(g.doc.save("moved.y7"));
+  EXPECT_EQ(g.doc.scheme.names, (std::vector<std::string>{"MOVED", "MOVE"}));
+  EXPECT_EQ(g.doc.scheme.blocks[0].type, 1);
+  EXPECT_EQ(g.doc.scheme.blocks[0].name, 1);
 }
 
 TEST(EditorDocumentSave, ConstantTextsGetTheirEqualsSignOnce) {

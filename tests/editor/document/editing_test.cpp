@@ -91,6 +91,27 @@ TEST_F(EditingTest, InsertingItems) {
   EXPECT_EQ(find_name(s, "Z"), -1);
 }
 
+TEST_F(EditingTest, NothingChangesWhileADebugRunIsActive) {
+  ASSERT_EQ(insert_item(doc, ItemKind::input, "In", "BOOL", 5, 5), 0);
+  ASSERT_EQ(insert_block(doc, slot("ADD"), "", 5, 5), 0);
+  s.inputs[0].selected = s.blocks[0].selected = true;
+  const Snapshot before = take_snapshot(s);
+  doc.debug_running = true;
+  EXPECT_EQ(insert_block(doc, slot("ADD"), "", 5, 5), -1);
+  EXPECT_EQ(insert_item(doc, ItemKind::output, "Out", "BOOL", 5, 5), -1);
+  EXPECT_FALSE(apply_block_name(doc, 0, "Sum"));
+  EXPECT_FALSE(apply_block_inputs(doc, 0, 3, 0, true));
+  EXPECT_FALSE(apply_temp_variable(doc, 0, 0, true, "T", "INT"));
+  EXPECT_FALSE(apply_input(doc, 0, "Start", "BOOL"));
+  delete_selected(doc);
+  EXPECT_TRUE(same_as_snapshot(s, before));
+  EXPECT_TRUE(f.messages.shown.empty());
+
+  doc.debug_running = false;
+  EXPECT_FALSE(apply_input(doc, 3, "Start", "BOOL"));  // no such input
+  EXPECT_FALSE(apply_temp_variable(doc, 0, 1, true, "T", "INT"));  // ADD has one output
+}
+
 TEST_F(EditingTest, RaisingAndLoweringTheInputCount) {
   const int add = insert_block(doc, slot("ADD"), "", 5, 5);
   const int other = insert_block(doc, slot("NOT"), "", 9, 5);

@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zelta::editor::Document doc(quiet);
   zelta::editor::add_builtin_types(doc.prototypes);
   doc.load(path);
+  std::remove(path.c_str());
   zelta::editor::normalise_for_save(doc.scheme, path);
   std::vector<std::uint8_t> bytes;
   if (zelta::editor::scheme_file_bytes(doc.scheme, bytes)) {

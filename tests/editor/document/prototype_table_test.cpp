@@ -51,6 +51,8 @@ TEST(BuiltinTypes, TypeClassesInTheirOrder) {
   EXPECT_EQ(elementary_types().size(), 22u);
   EXPECT_EQ(type_class_members("ANY_MAGNITUDE")->front(), "TIME");
   EXPECT_EQ(type_class_members("BOOL"), nullptr);
+  EXPECT_EQ(type_choices("ANY_REAL"), (std::vector<std::string>{"REAL", "LREAL"}));
+  EXPECT_EQ(type_choices("DINT"), std::vector<std::string>{"DINT"});
 }
 
 class PrototypeTableTest : public ::testing::Test {

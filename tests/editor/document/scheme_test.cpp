@@ -23,6 +23,11 @@ TEST(EditorScheme, FindOrAddSharesEqualNames) {
   EXPECT_EQ(find_or_add_name(s, "BOOL"), 1);
   EXPECT_EQ(find_or_add_name(s, "bool"), 3);  // exact comparison
   EXPECT_EQ(s.names.size(), 4u);
+
+  // A table without names first gets the scheme's own (empty) name.
+  Scheme empty;
+  EXPECT_EQ(find_or_add_name(empty, ""), 1);
+  EXPECT_EQ(empty.names, (std::vector<std::string>{"", ""}));
 }
 
 TEST(EditorScheme, ReleaseRemovesOnlyUnusedNamesAndRenumbers) {

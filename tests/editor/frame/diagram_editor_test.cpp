@@ -5,7 +5,6 @@
 #include "editor/document/builtin_types.h"
 #include "editor/document/editing.h"
 #include "editor/document/library.h"
-#include "editor/view/font.h"
 #include "tests/editor/frame/recording_messages.h"
 #include "tests/editor/qt_test_app.h"
 
@@ -26,16 +25,17 @@ class DiagramEditorTest : public ::testing::Test {
     ASSERT_EQ(insert_item(doc, ItemKind::constant, "1", "BOOL", 2, 8), 0);
     ASSERT_EQ(insert_block(doc, doc.prototypes.find("AND"), "", 10, 3), 0);
     ASSERT_EQ(insert_item(doc, ItemKind::output, "Q", "BOOL", 20, 4), 0);
-    editor.cell = kCell;
+    editor.model.shown();
+    ASSERT_EQ(editor.cell(), kCell);
     update();
   }
-  void update() { editor.update(view::FontMeasure(kCell)); }
+  void update() { editor.update(); }
 
   // The middle of a pin cell.
   static QPoint middle(view::Cell c) { return {kCell * c.x + kCell / 2, kCell * c.y + kCell / 2}; }
   QPoint input_pin() const { return middle(view::input_pin_cell(doc.scheme.inputs[0])); }
   QPoint block_input(int j) const { return middle(view::block_input_cell(doc.scheme.blocks[0], j)); }
-  QPoint block_output() const { return middle(view::block_output_cell(doc.scheme, editor.diagram, 0, 0)); }
+  QPoint block_output() const { return middle(view::block_output_cell(doc.scheme, editor.diagram(), 0, 0)); }
   QPoint output_pin() const { return middle(view::output_pin_cell(doc.scheme.outputs[0])); }
 
   void drag(QPoint from, QPoint to) {
@@ -59,17 +59,17 @@ TEST_F(DiagramEditorTest, LinksAnOutputPinToAnInputPinInEitherDirection) {
   drag(output_pin(), block_output());
   EXPECT_EQ(doc.scheme.outputs[0].source.kind, 0);
   EXPECT_EQ(doc.scheme.outputs[0].source.index, 0);
-  ASSERT_EQ(editor.diagram.links.size(), 2u);
+  ASSERT_EQ(editor.diagram().links.size(), 2u);
   EXPECT_TRUE(doc.modified());
 }
 
 TEST_F(DiagramEditorTest, DroppingALinkEndOnEmptySheetRemovesTheConnection) {
   drag(input_pin(), block_input(0));
-  ASSERT_EQ(editor.diagram.links.size(), 1u);
+  ASSERT_EQ(editor.diagram().links.size(), 1u);
   // Pick the connection up at its sink and drop it far from any pin.
   drag(block_input(0), QPoint(kCell * 40, kCell * 40));
   EXPECT_EQ(doc.scheme.blocks[0].pins[0].index, 255);
-  EXPECT_TRUE(editor.diagram.links.empty());
+  EXPECT_TRUE(editor.diagram().links.empty());
 }
 
 TEST_F(DiagramEditorTest, DraggingFromASourcePinMovesAllItsLinksToAnotherSource) {
@@ -77,7 +77,7 @@ TEST_F(DiagramEditorTest, DraggingFromASourcePinMovesAllItsLinksToAnotherSource)
   // A second link to the same source starts at its sink: a press on the
   // source pin would pick up the first.
   drag(block_input(1), input_pin());
-  ASSERT_EQ(editor.diagram.links.size(), 2u);
+  ASSERT_EQ(editor.diagram().links.size(), 2u);
   // The input's end of both links is picked up and dropped on the constant.
   drag(input_pin(), middle(view::constant_pin_cell(doc.scheme.constants[0])));
   for (int j = 0; j < 2; ++j) {
@@ -155,7 +155,7 @@ TEST_F(DiagramEditorTest, UndoAfterALinkRestoresTheUnconnectedPin) {
   ASSERT_TRUE(doc.undo());
   update();
   EXPECT_EQ(doc.scheme.blocks[0].pins[0].index, 255);
-  EXPECT_TRUE(editor.diagram.links.empty());
+  EXPECT_TRUE(editor.diagram().links.empty());
   ASSERT_TRUE(doc.redo());
   EXPECT_EQ(doc.scheme.blocks[0].pins[0].index, 0);
 }

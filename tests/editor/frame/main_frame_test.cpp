@@ -23,6 +23,7 @@
 #include "editor/frame/command_ids.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/program_runner.h"
+#include "editor/frame/project_types.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
 #include "editor/view/painter.h"
@@ -111,14 +112,14 @@ TEST_F(MainFrameTest, LinksPinsWithTheMouseAndUndoesIt) {
   QTest::mouseRelease(sheet(), Qt::LeftButton, {}, to);
   EXPECT_EQ(doc.scheme.blocks[0].pins[1].kind, kSourceInput);
   EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 0);
-  ASSERT_EQ(frame->diagramEditor().diagram.links.size(), 1u);
-  EXPECT_TRUE(frame->diagramEditor().diagram.links[0].routed);
+  ASSERT_EQ(frame->diagramEditor().diagram().links.size(), 1u);
+  EXPECT_TRUE(frame->diagramEditor().diagram().links[0].routed);
   EXPECT_TRUE(frame->isWindowModified());
 
   ASSERT_TRUE(frame->action(kEditUndo)->isEnabled());
   frame->action(kEditUndo)->trigger();
   EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 255);
-  EXPECT_TRUE(frame->diagramEditor().diagram.links.empty());
+  EXPECT_TRUE(frame->diagramEditor().diagram().links.empty());
   // Redo answers Ctrl+A as well as the platform's redo keys.
   EXPECT_TRUE(frame->action(kEditRedo)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_A)));
   frame->action(kEditRedo)->trigger();
@@ -387,6 +388,50 @@ TEST_F(MainFrameTest, LibraryTreeListsTheLibraryTypesUnderItsRoot) {
   ASSERT_EQ(root->childCount(), 2);
   EXPECT_EQ(root->child(0)->text(0), "CTU");
   EXPECT_EQ(root->child(1)->text(0), "TON");
+}
+
+TEST_F(MainFrameTest, LibraryTypeOpensAfterTheSaveQuestionAndJoinsTheRecentFiles) {
+  insert_item(doc, ItemKind::input, "Level", "REAL", 2, 3);
+  const QString file = dir.filePath("pump.y7");
+  ASSERT_TRUE(frame->saveFile(file));
+  EXPECT_EQ(frame->windowTitle(), "pump.y7[*] - Zelta");
+  frame->action(kFileNew)->trigger();
+  EXPECT_TRUE(doc.scheme.inputs.empty());
+  Scheme type;
+  type.names = {"pump"};
+  type.path = file.toStdString();
+  doc.prototypes.slots[kBuiltinTypeCount] = type;
+  frame->fillLibraryTree();
+  insert_item(doc, ItemKind::input, "Other", "BOOL", 2, 3);
+
+  QTreeWidgetItem* pump = frame->libraryTree()->topLevelItem(0)->child(0);
+  messages.save_answer = SaveChoice::cancel;
+  frame->libraryTree()->setCurrentItem(pump);
+  EXPECT_EQ(messages.save_questions, 1);
+  EXPECT_EQ(doc.scheme.name(doc.scheme.inputs[0].name), "Other");
+  messages.save_answer = SaveChoice::discard;
+  frame->libraryTree()->setCurrentItem(frame->libraryTree()->topLevelItem(0));
+  EXPECT_EQ(messages.save_questions, 1);  // the root opens nothing
+  frame->libraryTree()->setCurrentItem(pump);
+  ASSERT_EQ(doc.scheme.inputs.size(), 1u);
+  EXPECT_EQ(doc.scheme.name(doc.scheme.inputs[0].name), "Level");
+  EXPECT_EQ(frame->recentFiles(), QStringList{file});
+  EXPECT_TRUE(frame->action(kFileMru1)->isVisible());
+  EXPECT_FALSE(frame->action(kFileMru1 + 1)->isVisible());
+}
+
+TEST_F(MainFrameTest, TypesBesideTheOpenedSchemeComeAfterTheLibraryAsProjectTypes) {
+  insert_item(doc, ItemKind::input, "Level", "REAL", 2, 3);
+  ASSERT_TRUE(doc.save(dir.filePath("pumpctl.y7").toStdString()));
+  PrototypeTable table;
+  add_builtin_types(table);
+  const int library_last = table.last_filled;
+  add_project_types(table, dir.filePath("station.y7").toStdString(), messages);
+  EXPECT_EQ(table.last_filled, library_last);
+  const auto& type = table.slots[static_cast<std::size_t>(library_last + 1)];
+  ASSERT_TRUE(type.has_value());
+  EXPECT_EQ(type->path, dir.filePath("pumpctl.y7").toStdString());
+  EXPECT_EQ(type_slot_of_choice(table, 2, 0), library_last + 1);
 }
 
 TEST(ScopeLibraryTest, RefusesALibraryWithoutTheOscillographFunctions) {

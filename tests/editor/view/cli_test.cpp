@@ -124,6 +124,19 @@ TEST(Export, PngHasTheBitmapSizeOfTheExtent) {
   }
 }
 
+TEST(Export, EmptyDiagramIsOneCellBeyondTheOrigin) {
+  TempDir dir;
+  testing_support::write_bytes("empty.y7", {'Y', '7', 10, 0, 'E', 'M', 'P', 'T', 'Y', 0, 0});
+  const auto layout = run_program(cli() + " layout empty.y7 2>&1");
+  EXPECT_EQ(layout.exit_code, 0);
+  EXPECT_EQ(layout.out, "");
+  for (const char* out : {"empty.png", "empty.svg", "empty.pdf"})
+    EXPECT_EQ(run_program(cli() + " export -o " + out + " empty.y7 2>&1").exit_code, 0) << out;
+  QImage image;
+  ASSERT_TRUE(image.load("empty.png"));
+  EXPECT_EQ(image.size(), QSize(32, 32));
+}
+
 TEST(Export, SvgAndPdf) {
   TempDir dir;
   ASSERT_EQ(run_program(cli() + " export -o out.svg " + example("blinker") + " 2>/dev/null").exit_code, 0);

@@ -1,4 +1,5 @@
 // Drawing checked on rendered images.
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -11,7 +12,9 @@
 #include "editor/view/painter.h"
 #include "editor/view/picture.h"
 #include "editor/view/routing.h"
+#include "editor/view/view_model.h"
 #include "editor/view/zoom.h"
+#include "font_leaks.h"
 #include "scheme_fixture.h"
 
 namespace zelta::view {
@@ -44,6 +47,30 @@ class Drawing : public testing::Test {
 
   Diagram diagram_;
 };
+
+// The view's font is Liberation Sans at the cell size minus 2 pixels; with
+// it a built-in block is 3 cells wide at these sizes, and a library block
+// grows with its pin names.
+TEST_F(Drawing, RealFontSizes) {
+  EXPECT_EQ(QFontInfo(view_font(16)).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(QFontInfo(view_font(16)).pixelSize(), 14);
+  struct Case {
+    int cell, add, move, latch, valve;
+  };
+  for (const Case c : {Case{16, 3, 3, 4, 5}, Case{30, 3, 3, 4, 6}}) {
+    SchemeBuilder b;
+    b.add2(2, 2);
+    b.block({"MOVE", "", 2, 8, 13, {"ANY"}, {"ANY"}});
+    b.block({"LATCH", "", 2, 14, 39, {"BOOL"}, {"BOOL"}}, {"IN"}, {"OUT"});
+    b.block({"VALVE", "", 2, 20, 40, {"BOOL", "BOOL"}, {"REAL"}}, {"Open", "Close"}, {"Pos"});
+    Diagram d;
+    layout_pass(b.scheme, d, FontMeasure(c.cell), c.cell);
+    EXPECT_EQ(b.scheme.blocks[0].width, c.add) << c.cell;
+    EXPECT_EQ(b.scheme.blocks[1].width, c.move) << c.cell;
+    EXPECT_EQ(b.scheme.blocks[2].width, c.latch) << c.cell;
+    EXPECT_EQ(b.scheme.blocks[3].width, c.valve) << c.cell;
+  }
+}
 
 TEST_F(Drawing, FillsWhereElementsStandAndBackgroundElsewhere) {
   SchemeBuilder b;
@@ -339,6 +366,37 @@ TEST_F(Drawing, DebugTextsShowNameAndValue) {
   };
   EXPECT_EQ(draw(debug, true), draw(plain, false));
   EXPECT_NE(draw(debug, false), draw(plain, false));
+}
+
+TEST_F(Drawing, ViewModelKeepsItsCellSizeAndDerivedData) {
+  ViewModel view;
+  EXPECT_EQ(view.cell(), 20);
+  view.shown();
+  EXPECT_EQ(view.cell(), 16);
+  view.set_dragging(true);
+  ASSERT_TRUE(view.zoom_out());
+  EXPECT_EQ(view.cell(), 14);
+  EXPECT_FALSE(view.dragging());
+  while (view.zoom_out()) {
+  }
+  EXPECT_EQ(view.cell(), 4);
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(view.zoom_in());
+  ASSERT_EQ(view.cell(), 16);
+
+  SchemeBuilder b = busy_sheet();
+  view.update(b.scheme);
+  EXPECT_EQ(view.diagram().links.size(), 26u);  // 12 blocks of 2 inputs, 2 outputs
+  const QImage bitmap = view.bitmap(b.scheme, true);
+  EXPECT_EQ(bitmap.size(), bitmap_size(b.scheme, 16));
+  QImage screen(bitmap.size(), QImage::Format_RGB32);
+  QPainter p(&screen);
+  view.paint(p, b.scheme, screen.rect(), true, false);
+  p.end();
+  EXPECT_EQ(screen, bitmap);
+  // Zoomed, the same scheme is laid out again at the new size.
+  view.zoom_in();
+  view.update(b.scheme);
+  EXPECT_EQ(view.bitmap(b.scheme, false).size(), bitmap_size(b.scheme, 18));
 }
 
 TEST(Zoom, LimitsFromTheStartSize) {

@@ -17,6 +17,7 @@
 #include "editor/view/font.h"
 #include "editor/view/painter.h"
 #include "editor/view/routing.h"
+#include "font_leaks.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ void write(const std::string& path, const std::uint8_t* data, std::size_t size) 
 }
 
 }  // namespace
-
-// The system's font configuration library keeps caches for the life of the
-// process and never frees them; they are not this program's leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -10,7 +10,7 @@
 
 namespace zelta::view::testing_support {
 
-struct BlockSpec {
+struct BlockDesc {
   std::string type;
   std::string name;
   int x = 0, y = 0;
@@ -35,21 +35,21 @@ struct SchemeBuilder {
   std::uint16_t name(const std::string& text) { return editor::find_or_add_name(scheme, text); }
 
   // Labels left empty are numbered as built-in pins are.
-  int block(const BlockSpec& spec, const std::vector<std::string>& input_labels = {},
+  int block(const BlockDesc& desc, const std::vector<std::string>& input_labels = {},
             const std::vector<std::string>& output_labels = {}) {
     editor::Block block;
-    block.type = name(spec.type);
-    block.name = name(spec.name);
-    block.x = static_cast<std::uint8_t>(spec.x);
-    block.y = static_cast<std::uint8_t>(spec.y);
-    block.pins.assign(spec.input_types.size(), SourceRef{});
-    block.prototype = spec.slot;
-    block.output_count = static_cast<std::uint8_t>(spec.output_types.size());
-    block.input_types = spec.input_types;
-    block.output_types = spec.output_types;
-    for (std::size_t j = 0; j < spec.input_types.size(); ++j)
+    block.type = name(desc.type);
+    block.name = name(desc.name);
+    block.x = static_cast<std::uint8_t>(desc.x);
+    block.y = static_cast<std::uint8_t>(desc.y);
+    block.pins.assign(desc.input_types.size(), SourceRef{});
+    block.prototype = desc.slot;
+    block.output_count = static_cast<std::uint8_t>(desc.output_types.size());
+    block.input_types = desc.input_types;
+    block.output_types = desc.output_types;
+    for (std::size_t j = 0; j < desc.input_types.size(); ++j)
       block.input_labels.push_back(input_labels.empty() ? std::to_string(j) : input_labels[j]);
-    for (std::size_t k = 0; k < spec.output_types.size(); ++k)
+    for (std::size_t k = 0; k < desc.output_types.size(); ++k)
       block.output_labels.push_back(output_labels.empty() ? std::to_string(k) : output_labels[k]);
     scheme.blocks.push_back(block);
     return static_cast<int>(scheme.blocks.size()) - 1;

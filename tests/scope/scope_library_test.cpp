@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "../core/temp_dir.h"
+#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "platform/shared_library.h"
 #include "scope/model/osc_file.h"
