@@ -140,9 +140,6 @@ bool Document::save(const std::string& path) {
   modified_ = false;
   loaded_ = true;
   publish_signals(1);
-  // From now on the diagram is that file's (saving again, the debug file
-  // field); the signal list above still named the file it came from.
-  scheme.path = path;
   return true;
 }
 
