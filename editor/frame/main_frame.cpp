@@ -66,20 +66,9 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   };
   view_ = new CZeltaView(editor_, this);
   setCentralWidget(view_);
-  debug_host_ = std::make_unique<WindowDebugHost>(
-      this, WindowDebugHost::Hooks{[this] { view_->viewport()->update(); }, [this] { return saveModified(); },
-                                   [this] { return doc_.scheme.path; },
-                                   [this] {
-                                     debug_->timer_tick();
-                                     debugChanged();
-                                   }});
-  ScopeRunFunctions scope_calls;
-  if (setup_.scope && setup_.scope->loaded()) {
-    const ScopeFunctions& f = setup_.scope->functions();
-    scope_calls = {f.begin, f.new_value_name, f.next_step, f.end};
-  }
-  scope_feed_ = std::make_unique<ScopeLibraryFeed>(scope_calls);
-  debug_ = std::make_unique<DebugSession>(doc_, *debug_host_, *scope_feed_, setup_.program_directory.toStdString());
+  // The zoom and scroll keys work from the start.
+  view_->setFocus();
+  buildDebugSession();
   buildMenus();
   buildToolbar();
   buildStatusBar();
@@ -426,12 +415,6 @@ void CMainFrame::addRecentFile(const QString& path) {
   files.prepend(full);
   for (int i = 0; i < kMruCount; ++i)
     setup_.settings->setValue(kRecentGroup + QStringLiteral("/File%1").arg(i + 1), i < files.size() ? files[i] : QString());
-  updateCommands();
-}
-
-void CMainFrame::debugChanged() {
-  view_->setDebugMode(debug_->active());
-  debug_controls_->showSteps(debug_->iteration(), debug_->total_steps());
   updateCommands();
 }
 

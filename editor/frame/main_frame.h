@@ -93,6 +93,8 @@ class CMainFrame : public QMainWindow {
   void updateTitle();
   void addRecentFile(const QString& path);
   void diagramChanged();
+  // The debug session over the view's timer, the dialogs and the oscillograph.
+  void buildDebugSession();
   // After every debug command: the view's texts, the panel and the commands.
   void debugChanged();
 

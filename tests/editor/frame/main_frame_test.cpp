@@ -4,8 +4,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -27,6 +32,7 @@
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
 #include "editor/view/painter.h"
+#include "editor/view/picture.h"
 #include "tests/editor/frame/recording_messages.h"
 #include "tests/editor/qt_test_app.h"
 
@@ -318,6 +324,25 @@ TEST_F(MainFrameTest, ExternalProgramOutputReachesTheConsoleInOrder) {
   EXPECT_EQ(frame->console()->toPlainText(), "Unable to start /nonexistent/program x\n");
 }
 
+TEST_F(MainFrameTest, DefaultConfigurationCompilesTheSchemeBesideIt) {
+  const QString bin = QString::fromUtf8(std::getenv("ZELTA_BIN_DIR"));
+  const QString source = QString::fromUtf8(std::getenv("ZELTA_SOURCE_DIR"));
+  QFile cfg(bin + "/Zelta.cfg");
+  ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
+  const Config config = parse_config(cfg.readAll().toStdString());
+  EXPECT_EQ(config.library_paths, std::vector<std::string>{(bin + "/library").toStdString()});
+  EXPECT_EQ(config.debug_modules, (std::vector<std::string>{"runa.so", "lumo.so", "basra.so"}));
+  ASSERT_FALSE(config.program_names.empty());
+  ASSERT_EQ(config.program_names[0], "y7comp");
+  ASSERT_TRUE(QFile::copy(source + "/examples/motor.y7", dir.filePath("motor.y7")));
+  doc.scheme.path = dir.filePath("motor.y7").toStdString();
+  QSignalSpy ended(&frame->runner(), &ProgramRunner::childEnded);
+  frame->runProgram(QString::fromStdString(config.program_commands[0]));
+  ASSERT_TRUE(ended.wait(20000));
+  EXPECT_EQ(ended[0][0].toInt(), 0) << frame->console()->toPlainText().toStdString();
+  EXPECT_TRUE(QFile::exists(dir.filePath("motor.hpp")));
+}
+
 TEST_F(MainFrameTest, BarsAndPlacementComeBackInTheNextWindow) {
   ASSERT_TRUE(frame->bar(kConsoleBarId)->isVisible());
   frame->action(kConsoleBarShow)->trigger();
@@ -432,6 +457,33 @@ TEST_F(MainFrameTest, TypesBesideTheOpenedSchemeComeAfterTheLibraryAsProjectType
   ASSERT_TRUE(type.has_value());
   EXPECT_EQ(type->path, dir.filePath("pumpctl.y7").toStdString());
   EXPECT_EQ(type_slot_of_choice(table, 2, 0), library_last + 1);
+}
+
+TEST_F(MainFrameTest, CopyPutsTheSchemeOnTheClipboardAsABitmap) {
+  insert_item(doc, ItemKind::input, "Level", "REAL", 2, 3);
+  frame->view()->refresh();
+  frame->action(kCopyToClipboard)->trigger();
+  const QImage image = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(image.size(), view::bitmap_size(doc.scheme, frame->view()->cellSize()));
+  const int s = frame->view()->cellSize();
+  EXPECT_EQ(image.pixelColor(3 * s, 3 * s + s / 2), view::kInputFill);
+}
+
+TEST_F(MainFrameTest, AFileDroppedOnTheWindowIsOpened) {
+  insert_item(doc, ItemKind::input, "Dropped", "BOOL", 2, 3);
+  const QString file = dir.filePath("dropped.y7");
+  ASSERT_TRUE(doc.save(file.toStdString()));
+  doc.new_document();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  // As a drag ends: it enters the window, then drops.
+  QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(frame.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(frame.get(), &drop);
+  ASSERT_EQ(doc.scheme.inputs.size(), 1u);
+  EXPECT_EQ(doc.scheme.name(doc.scheme.inputs[0].name), "Dropped");
 }
 
 TEST(ScopeLibraryTest, RefusesALibraryWithoutTheOscillographFunctions) {
