@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include "editor/debug/debug_session.h"
 #include "editor/dialogs/control_ids.h"
 #include "editor/dialogs/external_programs_dialog.h"
 #include "editor/dialogs/insert_block_dialog.h"
@@ -52,11 +53,14 @@ bool CMainFrame::saveModified() {
 void CMainFrame::newFile() {
   if (!saveModified()) return;
   doc_.new_document();
+  debug_->clear_file_field();
   diagramChanged();
 }
 
 bool CMainFrame::openFile(const QString& path) {
   if (path.isEmpty() || !saveModified()) return false;
+  debug_->end_run();
+  debugChanged();
   const bool read = doc_.load(path.toStdString());
   if (read) addRecentFile(path);
   diagramChanged();

@@ -17,6 +17,10 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "editor/debug/debug_panel.h"
+#include "editor/debug/debug_session.h"
+#include "editor/debug/scope_feed.h"
+#include "editor/debug/window_debug_host.h"
 #include "editor/dialogs/control_ids.h"
 #include "editor/dialogs/project_dialog.h"
 #include "editor/document/builtin_types.h"
@@ -64,6 +68,7 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   setCentralWidget(view_);
   // The zoom and scroll keys work from the start.
   view_->setFocus();
+  buildDebugSession();
   buildMenus();
   buildToolbar();
   buildStatusBar();
@@ -79,6 +84,7 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   connect(view_, &CZeltaView::zoomChanged, this, &CMainFrame::updateCommands);
   connect(view_, &CZeltaView::debugModeChanged, this, &CMainFrame::updateCommands);
   connect(view_, &CZeltaView::openTypeRequested, this, &CMainFrame::openBlockType);
+  connect(view_, &CZeltaView::debugInputClicked, this, [this](int index) { debug_->enter_input(index); });
   connect(runner_.get(), &ProgramRunner::output, console_, &ConsoleView::appendText);
   fillLibraryTree();
   if (setup_.settings) restoreState(setup_.settings->value(kBarStateKey).toByteArray());
@@ -184,13 +190,17 @@ void CMainFrame::buildMenus() {
   QMenu* run = menuBar()->addMenu(QStringLiteral("П&уск"));
   addCommand(run, kExternalPrograms, QStringLiteral("Программы обработки..."), {}, [this] { externalPrograms(); });
 
-  // The debug session fills these in.
   QMenu* debug = menuBar()->addMenu(QStringLiteral("&Отладка"));
-  addCommand(debug, kDebugScheme, QStringLiteral("Отладка схемы"), {}, nullptr)->setCheckable(true);
-  addCommand(debug, kDebugStep, QStringLiteral("Шаг"), {}, nullptr);
-  addCommand(debug, kDebugStart, QStringLiteral("Старт"), {}, nullptr);
-  addCommand(debug, kDebugStop, QStringLiteral("Стоп"), {}, nullptr);
-  for (int id : {kDebugScheme, kDebugStep, kDebugStart, kDebugStop}) action(id)->setEnabled(false);
+  const auto debug_command = [&](int id, const QString& text, void (DebugSession::*command)()) {
+    return addCommand(debug, id, text, {}, [this, command] {
+      (debug_.get()->*command)();
+      debugChanged();
+    });
+  };
+  debug_command(kDebugScheme, QStringLiteral("Отладка схемы"), &DebugSession::toggle)->setCheckable(true);
+  debug_command(kDebugStep, QStringLiteral("Шаг"), &DebugSession::step);
+  debug_command(kDebugStart, QStringLiteral("Старт"), &DebugSession::run);
+  debug_command(kDebugStop, QStringLiteral("Стоп"), &DebugSession::halt);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
   addCommand(help, kAppAbout, QStringLiteral("&О программе Zelta..."), {}, [this] {
@@ -239,10 +249,11 @@ void CMainFrame::buildToolbar() {
   }
   debug_panel_ = new QToolBar(QStringLiteral("Панель отладки"), this);
   debug_panel_->setObjectName(id_name(kDebugPanelId));
-  // The debug session puts its controls here.
-  auto* placeholder = new QLabel(QStringLiteral(" Отладка "), debug_panel_);
-  placeholder->setEnabled(false);
-  debug_panel_->addWidget(placeholder);
+  debug_controls_ = std::make_unique<DebugPanel>(
+      debug_panel_, std::initializer_list<QAction*>{action(kDebugScheme), action(kDebugStep), action(kDebugStart),
+                                                    action(kDebugStop)});
+  // On a row of its own, where its commands and counts have room.
+  addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, debug_panel_);
 }
 
@@ -338,6 +349,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  debug_->end_run();
   runner_->stop();
   saveLayout();
   write_config(doc_.config, setup_.config_places);
@@ -379,6 +391,10 @@ void CMainFrame::updateCommands() {
       act->setData(recent[i]);
     }
   }
+  DebugCommandState debug_state = debug_->commands();
+  // The view's debug mode follows the run; editing goes by the view.
+  debug_state.editing_enabled = editing;
+  apply_debug_commands(debug_state, [this](int id) { return action(id); });
 }
 
 QStringList CMainFrame::recentFiles() const {

@@ -25,6 +25,10 @@ namespace zelta::editor {
 
 class ConsoleView;
 class CZeltaView;
+class DebugPanel;
+class DebugSession;
+class ScopeLibraryFeed;
+class WindowDebugHost;
 class ProgramRunner;
 class ScopeLibrary;
 
@@ -65,6 +69,8 @@ class CMainFrame : public QMainWindow {
   QDockWidget* bar(int id) const;
   ProgramRunner& runner() { return *runner_; }
   DiagramEditor& diagramEditor() { return editor_; }
+  DebugSession& debugSession() { return *debug_; }
+  WindowDebugHost& debugHost() { return *debug_host_; }
   QStringList recentFiles() const;
 
   // How a block type's own file is opened in a new editor; tests replace it.
@@ -87,6 +93,10 @@ class CMainFrame : public QMainWindow {
   void updateTitle();
   void addRecentFile(const QString& path);
   void diagramChanged();
+  // The debug session over the view's timer, the dialogs and the oscillograph.
+  void buildDebugSession();
+  // After every debug command: the view's texts, the panel and the commands.
+  void debugChanged();
 
   void newFile();
   void openCommand();
@@ -120,6 +130,10 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<ProgramRunner> runner_;
   std::unique_ptr<QPrinter> printer_;
   bool closing_saved_ = false;
+  std::unique_ptr<WindowDebugHost> debug_host_;
+  std::unique_ptr<ScopeLibraryFeed> scope_feed_;
+  std::unique_ptr<DebugSession> debug_;
+  std::unique_ptr<DebugPanel> debug_controls_;
 };
 
 }  // namespace zelta::editor
