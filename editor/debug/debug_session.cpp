@@ -2,20 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "editor/frame/command_template.h"
 #include "platform/file_lookup.h"
+#include "platform/package_file.h"
 #include "plugins/shp/result_message.h"
 
 namespace zelta::editor {
 
 namespace {
 
-// A module named without a folder is one installed beside the editor.
+// A module named without a folder is one installed with the editor: beside
+// it in a build tree, in the package's library folder once installed.
 std::string module_path(const std::string& program_directory, const std::string& name) {
   if (name.find_first_of("/\\") != std::string::npos || program_directory.empty()) return name;
-  return platform::find_file_ignoring_case(program_directory + "/" + name);
+  const std::string beside = platform::find_file_ignoring_case(program_directory + "/" + name);
+  if (std::filesystem::exists(beside)) return beside;
+  return platform::find_file_ignoring_case(platform::find_package_file(program_directory, name));
 }
 
 std::string text_or_empty(const char* text) { return text ? text : ""; }
