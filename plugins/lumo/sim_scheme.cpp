@@ -186,13 +186,13 @@ void flatten(SimScheme& sim, StepProgram& program) {
       program.complete = false;
       return;
     }
-    program.ops.push_back(Op{sim.inputs.data(), sim.outputs.data(), function,
+    program.ops.push_back(Op{sim.inputs.data(), sim.outputs.data(), function, 0,
                              static_cast<std::uint32_t>(sim.inputs.size()), OpKind::kCall});
     return;
   }
   for (const Move& move : sim.moves) {
     if (move.compute_first) flatten(*move.compute_first, program);
-    program.ops.push_back(Op{move.source, move.sink, nullptr, 0, copy_kind(move)});
+    program.ops.push_back(Op{move.source, move.sink, nullptr, 0, 0, copy_kind(move)});
   }
   for (SimScheme* block : sim.computed_last) flatten(*block, program);
 }
@@ -203,7 +203,10 @@ std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std
   sim = SimScheme{};
   BuildContext context{0, max_blocks, {}, {}};
   const std::uint16_t status = instantiate(sim, file_or_builtin(context, load_name), 0, context);
-  if (status == kLoaded) flatten(sim, sim.program);
+  if (status == kLoaded) {
+    flatten(sim, sim.program);
+    gather_call_arguments(sim.program);
+  }
   return status;
 }
 
