@@ -73,6 +73,7 @@ Failure compile(const CompilerOptions& options, std::ostream& console) {
   HeaderSettings settings;
   settings.class_name = class_name(scheme.name(0));
   settings.full_names = options.full_names;
+  settings.locals = options.locals;
   settings.trace = options.debug ? &console : nullptr;
   const std::string file_name = header_file_name(settings.class_name, options.full_names);
   convert_member_names(scheme);

@@ -43,8 +43,9 @@ Failure write_includes(const Scheme& scheme, bool full_names, BlockTypeResolver&
 // values; every link that ends in a variable assigns it. Blocks that only
 // feedback links read step at the end, for the next step's reads.
 Failure write_step_body(const Scheme& scheme, const std::vector<TypeOrigin>& origins, BlockTypeResolver& resolver,
-                        std::ostream* trace, std::ostream& header) {
-  OperandTexts operands(scheme, resolver, trace);
+                        const HeaderSettings& settings, std::ostream& header) {
+  OperandTexts operands(scheme, resolver, settings.trace);
+  if (settings.locals) operands.use_locals();
   std::vector<bool> stepped(scheme.blocks.size());
   std::vector<bool> read_over_feedback(scheme.blocks.size());
   auto step_call = [&](std::size_t block) {
@@ -55,7 +56,11 @@ Failure write_step_body(const Scheme& scheme, const std::vector<TypeOrigin>& ori
   for (const Link& link : scheme.links) {
     if (Failure failure = operands.sink(link.sink_kind, link.sink_index, sink)) return failure;
     const SourceRef ref{link.mode, link.source_kind, link.source_index};
+    // A link into a function's pin writes nothing: the locals its source
+    // would declare wait for the statement that reads the function.
+    const OperandTexts::LocalsState before = operands.locals_state();
     if (Failure failure = operands.source(ref, source)) return failure;
+    if (sink.empty()) operands.restore(before);
     const std::uint8_t block = link.source_kind;
     if (block <= kMaxBlockKind && link.mode != kLinkNotConnected && origins[block] != TypeOrigin::kFunction) {
       if (link.feedback) {
@@ -64,7 +69,10 @@ Failure write_step_body(const Scheme& scheme, const std::vector<TypeOrigin>& ori
         step_call(block);
       }
     }
-    if (!sink.empty()) header << "  " << sink << " = " << source << ";\n";
+    if (!sink.empty()) {
+      header << operands.declarations() << "  " << sink << " = " << source << ";\n";
+      operands.declarations().clear();
+    }
   }
   for (std::size_t block = 0; block < scheme.blocks.size(); ++block) {
     if (read_over_feedback[block] && !stepped[block]) step_call(block);
@@ -117,7 +125,7 @@ Failure write_header(const Scheme& scheme, const HeaderSettings& settings, Block
 
   header << " int step(void) //! STEP\n"
          << " {\n  int o = 1;\n";
-  if (Failure failure = write_step_body(scheme, origins, resolver, settings.trace, header)) return failure;
+  if (Failure failure = write_step_body(scheme, origins, resolver, settings, header)) return failure;
   header << "  return o;\n }\n"
          << "};\n\n"
          << "#endif\n\n";

@@ -16,6 +16,10 @@ namespace zelta::compiler {
 struct HeaderSettings {
   std::string class_name;   // from the scheme's own name
   bool full_names = false;  // include lines name headers by the whole type name
+  // Each function is computed once per step, into a local declared just
+  // before the statement that first reads it, and read from there: step()
+  // grows with the number of blocks, not with the reads of their results.
+  bool locals = false;
   std::ostream* trace = nullptr;  // the operand trace, when debugging
 };
 

@@ -6,7 +6,16 @@
 namespace zelta::compiler {
 
 OperandTexts::OperandTexts(const Scheme& scheme, BlockTypeResolver& resolver, std::ostream* trace)
-    : scheme_(scheme), resolver_(resolver), trace_(trace), in_call_(scheme.blocks.size()) {}
+    : scheme_(scheme),
+      resolver_(resolver),
+      trace_(trace),
+      in_call_(scheme.blocks.size()),
+      declared_(scheme.blocks.size()) {}
+
+void OperandTexts::restore(const LocalsState& state) {
+  declared_ = state.declared;
+  declarations_.resize(state.declarations_size);
+}
 
 void OperandTexts::traced(char tag, const std::string& text) const {
   if (trace_) *trace_ << tag << "|" << text << "|\n";
@@ -78,7 +87,9 @@ Failure OperandTexts::block_source(const SourceRef& ref, std::string& text) {
     return failure;
   }
   const bool inverted = ref.mode != kLinkDirect;
-  if (type->origin == TypeOrigin::kFunction) return call(ref.kind, type->scheme, inverted, text);
+  if (type->origin == TypeOrigin::kFunction) {
+    return locals_ ? local(ref.kind, type->scheme, inverted, text) : call(ref.kind, type->scheme, inverted, text);
+  }
   if (ref.index >= type->scheme.outputs.size()) {
     // An output the type does not have carries nothing.
     text = "0";
@@ -107,6 +118,19 @@ Failure OperandTexts::call(std::uint8_t block_index, const Scheme& function, boo
   }
   text += ")";
   in_call_[block_index] = false;
+  return std::nullopt;
+}
+
+Failure OperandTexts::local(std::uint8_t block, const Scheme& function, bool inverted, std::string& text) {
+  const std::string name = "_f" + std::to_string(block);
+  if (!declared_[block]) {
+    // The call's own function arguments declare their locals first.
+    std::string value;
+    if (Failure failure = call(block, function, false, value)) return failure;
+    declarations_ += "  auto " + name + " = " + value + ";\n";
+    declared_[block] = true;
+  }
+  text = (inverted ? "~" : "") + name;
   return std::nullopt;
 }
 

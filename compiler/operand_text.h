@@ -23,6 +23,20 @@ class OperandTexts {
   // up again; with a trace stream, every operand is traced on it.
   OperandTexts(const Scheme& scheme, BlockTypeResolver& resolver, std::ostream* trace);
 
+  // From now on a function is read from a local ("_f7" for block 7) that the
+  // first read declares: the statements to write before the one that reads
+  // it gather in declarations().
+  void use_locals() { locals_ = true; }
+  std::string& declarations() { return declarations_; }
+
+  // What the locals mode has declared, to undo a read that writes nothing.
+  struct LocalsState {
+    std::vector<bool> declared;
+    std::size_t declarations_size;
+  };
+  LocalsState locals_state() const { return {declared_, declarations_.size()}; }
+  void restore(const LocalsState& state);
+
   // What a link writes to: an output, a temp or a nested block's input; empty
   // for a function's input (its value flows into the call) and for a pin the
   // nested block's type does not have.
@@ -42,7 +56,12 @@ class OperandTexts {
   const Scheme& scheme_;
   BlockTypeResolver& resolver_;
   std::ostream* trace_;
+  Failure local(std::uint8_t block, const Scheme& function, bool inverted, std::string& text);
+
   std::vector<bool> in_call_;  // blocks whose call is being written, to catch loops
+  bool locals_ = false;
+  std::vector<bool> declared_;  // functions whose local is declared
+  std::string declarations_;
 };
 
 }  // namespace zelta::compiler

@@ -13,6 +13,8 @@ Failure parse_arguments(const std::vector<std::string>& arguments, CompilerOptio
       options.debug = true;
     } else if (argument == "-f") {
       options.full_names = true;
+    } else if (argument == "-O") {
+      options.locals = true;
     } else if (argument.starts_with("-i") || argument.starts_with("-I")) {
       options.include_paths.push_back(argument.substr(2));
     } else if (argument.starts_with("-c")) {

@@ -41,6 +41,13 @@ void build_prototype(Scheme& scheme, std::string_view builtin_name);
 // Milliseconds for CLOCK; the engine says where they come from.
 using ClockMs = double (*)();
 
+// What built-in functions compute: the result from `count` inputs (at least
+// one). Engines that call the same function every step look it up once.
+using BuiltinFn = double (*)(const double* inputs, std::size_t count, ClockMs clock_ms);
+
+// The function of built-in `code`; null for a code outside the catalogue.
+BuiltinFn builtin_function(std::uint16_t code);
+
 // Computes the output of built-in `code` from its inputs. False for a code
 // outside the catalogue.
 bool evaluate_builtin(std::uint16_t code, std::span<const double> inputs, double& result,

@@ -2,9 +2,7 @@
 
 namespace zelta {
 
-namespace {
-
-void append_field(std::string& line, std::string_view field) {
+void append_csv_field(std::string& line, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
     line += field;
     return;
@@ -17,13 +15,11 @@ void append_field(std::string& line, std::string_view field) {
   line += '"';
 }
 
-}  // namespace
-
 std::string csv_line(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ',';
-    append_field(line, fields[i]);
+    append_csv_field(line, fields[i]);
   }
   line += '\n';
   return line;

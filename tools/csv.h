@@ -11,4 +11,7 @@ namespace zelta {
 // break (quotes inside doubled), ended by a line break.
 std::string csv_line(const std::vector<std::string>& fields);
 
+// Appends one field so quoted to a line being built.
+void append_csv_field(std::string& line, std::string_view field);
+
 }  // namespace zelta

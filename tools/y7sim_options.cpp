@@ -56,7 +56,7 @@ bool sets_within_steps(const Options& options, std::string& error) {
 }  // namespace
 
 const char* usage() {
-  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--realtime] [--sg2 OUT] FILE\n"
+  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--realtime] [--sg2 OUT] [--every N] FILE\n"
          "  -p PLUGIN   a plug-in file, or lumo, runa or basra beside y7sim (default lumo)\n"
          "  -n STEPS    the number of steps (default 10)\n"
          "  -s [STEP:]NAME=TEXT\n"
@@ -66,6 +66,7 @@ const char* usage() {
          "  --values    print the plotted numbers instead of the value texts\n"
          "  --realtime  pace the steps at the plug-in's step period (at least 55 ms)\n"
          "  --sg2 OUT   record the steps into the signal file OUT as the oscillograph does\n"
+         "  --every N   print the rows of every Nth step only (and of a step that fails)\n"
          "  -h, --help  show this help\n"
          "  --version   show the version\n"
          "FILE is handed to the plug-in unchanged. Prints CSV: a header of every input,\n"
@@ -78,6 +79,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       {"values", no_argument, nullptr, 'v'},
       {"realtime", no_argument, nullptr, 'r'},
       {"sg2", required_argument, nullptr, 'g'},
+      {"every", required_argument, nullptr, 'e'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -107,6 +109,15 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       case 'v': options.values = true; break;
       case 'r': options.realtime = true; break;
       case 'g': options.sg2 = optarg; break;
+      case 'e': {
+        const std::optional<int> every = whole_number(optarg, 1);
+        if (!every) {
+          error = std::string("bad step interval (want a whole number from 1): ") + optarg;
+          return {};
+        }
+        options.every = *every;
+        break;
+      }
       case 'h': options.help = true; return options;
       case 'V': options.version = true; return options;
       default:

@@ -22,6 +22,7 @@ struct Options {
   bool values = false;     // the numbers of ShP_GetValue instead of the texts
   bool realtime = false;   // steps paced at the plug-in's step period
   std::string sg2;         // --sg2: the session recorded into this signal file
+  int every = 1;           // --every N: a row for every Nth step only
   bool help = false;
   bool version = false;
   std::string file;        // for ShP_LoadShema, unchanged

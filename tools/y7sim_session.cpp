@@ -61,15 +61,16 @@ void report(const char* what, shp::Call call, int code) {
   std::fprintf(stderr, "y7sim: %s: %s\n", what, shp::result_report(call, code).c_str());
 }
 
-std::string number_text(double value) {
+// Appends a number as the shortest text that reads back the same.
+void append_number(std::string& line, double value) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  line.append(text, result.ptr);
 }
 
-// Fetches one CSV row of value texts (or numbers); false after reporting a
-// failure of the plug-in.
-bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, std::vector<std::string>& row) {
+// Builds one CSV row of value texts (or numbers) into `line`, which keeps its
+// memory from row to row; false after reporting a failure of the plug-in.
+bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int step, std::string& line) {
   struct Table {
     const char* what;
     int (*get)(int, char*);
@@ -79,6 +80,9 @@ bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, std::
       {"ShP_GetOutput", plugin.get_output, items.outputs},
       {"ShP_GetTempo", plugin.get_tempo, items.temps},
   };
+  line.clear();
+  char step_text[16];
+  line.append(step_text, std::to_chars(step_text, step_text + sizeof step_text, step).ptr);
   for (const Table& table : tables) {
     for (std::size_t i = 0; i < table.names.size(); ++i) {
       char text[shp::kValueBufferSize] = "";
@@ -87,9 +91,15 @@ bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, std::
         report(table.what, shp::Call::kGetText, result);
         return false;
       }
-      row.push_back(values ? number_text(plugin.get_value(table.names[i].c_str())) : text);
+      line += ',';
+      if (values) {
+        append_number(line, plugin.get_value(table.names[i].c_str()));
+      } else {
+        append_csv_field(line, text);
+      }
     }
   }
+  line += '\n';
   return true;
 }
 
@@ -171,6 +181,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
 
   const std::optional<StepPacer> pacer =
       options.realtime ? std::optional<StepPacer>(StepPacer(plugin.get_step())) : std::nullopt;
+  std::string line;
   for (int step = 0; step <= options.steps; ++step) {
     int step_result = shp::kOk;
     if (step > 0) {
@@ -181,9 +192,10 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
     }
     // Row 0 shows the values as loaded; the values stay readable after a
     // failed step, as the editor shows them.
-    std::vector<std::string> row = {std::to_string(step)};
-    if (!fetch_row(plugin, *items, options.values, row)) return kExitPluginError;
-    std::fputs(csv_line(row).c_str(), stdout);
+    if (step % options.every == 0 || step_result != shp::kOk) {
+      if (!fetch_row(plugin, *items, options.values, step, line)) return kExitPluginError;
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    }
     if (step_result != shp::kOk) {
       report("ShP_Step", shp::Call::kStep, step_result);
       return kExitPluginError;

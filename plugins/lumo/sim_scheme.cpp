@@ -1,5 +1,6 @@
 #include "plugins/lumo/sim_scheme.h"
 
+#include <map>
 #include <optional>
 
 #include "core/literal.h"
@@ -12,15 +13,6 @@ namespace {
 
 // What an unconnected link reads.
 constexpr double kNothing = 0.0;
-
-double as_bool(bool b) { return b ? -1.0 : 0.0; }
-
-// A scheme by name: the file, else the built-in of that name.
-Scheme load_file_or_builtin(const std::string& name) {
-  Scheme scheme = construct(name);
-  if (!scheme.ok()) construct(scheme, name, true);
-  return scheme;
-}
 
 void evaluate_constants(SimScheme& sim) {
   const Scheme& s = sim.scheme;
@@ -124,27 +116,43 @@ void plan_moves(SimScheme& sim) {
   }
 }
 
-// What the construction of one tree has used so far.
-struct TreeBudget {
+// What the construction of one tree has used so far, and the block types it
+// has read: files do not change during a load, so each name is read (and its
+// folder searched) once however many blocks use it.
+struct BuildContext {
   std::size_t blocks = 0;
   std::size_t max_blocks;
+  std::map<std::string, Scheme> files;
+  std::map<std::string, Scheme> builtins;
 };
 
-std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, TreeBudget& budget);
-
-std::uint16_t instantiate_block(SimScheme& child, const std::string& type, std::size_t pins, int depth,
-                                TreeBudget& budget) {
-  if (depth > kMaxNesting) return kStatusNestedTooDeep;
-  if (library::find_standard_block(type)) return kStatusFunctionBlock;
-  Scheme probe = construct(type);
-  if (probe.ok()) return instantiate(child, std::move(probe), depth, budget);
-  return instantiate(child, load_file_or_builtin(type + std::to_string(pins)), depth, budget);
+const Scheme& cached(std::map<std::string, Scheme>& cache, const std::string& name, bool builtin) {
+  auto found = cache.find(name);
+  if (found == cache.end()) found = cache.emplace(name, construct(name, builtin)).first;
+  return found->second;
 }
 
-std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, TreeBudget& budget) {
+// A scheme by name: the file, else the built-in of that name.
+const Scheme& file_or_builtin(BuildContext& context, const std::string& name) {
+  const Scheme& file = cached(context.files, name, false);
+  return file.ok() ? file : cached(context.builtins, name, true);
+}
+
+std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, BuildContext& context);
+
+std::uint16_t instantiate_block(SimScheme& child, const std::string& type, std::size_t pins, int depth,
+                                BuildContext& context) {
+  if (depth > kMaxNesting) return kStatusNestedTooDeep;
+  if (library::find_standard_block(type)) return kStatusFunctionBlock;
+  const Scheme& probe = cached(context.files, type, false);
+  if (probe.ok()) return instantiate(child, probe, depth, context);
+  return instantiate(child, file_or_builtin(context, type + std::to_string(pins)), depth, context);
+}
+
+std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, BuildContext& context) {
   if (!scheme.ok()) return scheme.status;
-  budget.blocks += scheme.blocks.size();
-  if (budget.blocks > budget.max_blocks) return kStatusTreeTooLarge;
+  context.blocks += scheme.blocks.size();
+  if (context.blocks > context.max_blocks) return kStatusTreeTooLarge;
   sim.scheme = std::move(scheme);
   const Scheme& s = sim.scheme;
   sim.inputs.assign(s.inputs.size(), 0.0);
@@ -154,7 +162,7 @@ std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, TreeBudget& 
   for (std::size_t i = 0; i < s.blocks.size(); ++i) {
     const BlockRec& block = s.blocks[i];
     const std::uint16_t status =
-        instantiate_block(sim.children[i], s.name(block.type), block.pins.size(), depth + 1, budget);
+        instantiate_block(sim.children[i], s.name(block.type), block.pins.size(), depth + 1, context);
     if (status != kLoaded) return status;
   }
   if (!links_fit_blocks(sim)) return kStatusPinMismatch;
@@ -164,28 +172,47 @@ std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, TreeBudget& 
   return kLoaded;
 }
 
+OpKind copy_kind(const Move& move) {
+  if (move.invert) return OpKind::kInvert;  // already -1 or 0
+  return move.to_bool ? OpKind::kToBool : OpKind::kCopy;
+}
+
+// Appends what one evaluation of the scheme does, each block inlined where
+// the plan computes it.
+void flatten(SimScheme& sim, StepProgram& program) {
+  if (sim.scheme.is_prototype) {
+    const BuiltinFn function = builtin_function(sim.scheme.builtin_code);
+    if (!function || sim.inputs.empty()) {
+      program.complete = false;
+      return;
+    }
+    program.ops.push_back(Op{sim.inputs.data(), sim.outputs.data(), function, 0,
+                             static_cast<std::uint32_t>(sim.inputs.size()), OpKind::kCall});
+    return;
+  }
+  for (const Move& move : sim.moves) {
+    if (move.compute_first) flatten(*move.compute_first, program);
+    program.ops.push_back(Op{move.source, move.sink, nullptr, 0, 0, copy_kind(move)});
+  }
+  for (SimScheme* block : sim.computed_last) flatten(*block, program);
+}
+
 }  // namespace
 
 std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std::size_t max_blocks) {
   sim = SimScheme{};
-  TreeBudget budget{0, max_blocks};
-  return instantiate(sim, load_file_or_builtin(load_name), 0, budget);
+  BuildContext context{0, max_blocks, {}, {}};
+  const std::uint16_t status = instantiate(sim, file_or_builtin(context, load_name), 0, context);
+  if (status == kLoaded) {
+    flatten(sim, sim.program);
+    gather_call_arguments(sim.program);
+  }
+  return status;
 }
 
 bool evaluate(SimScheme& sim, ClockMs clock_ms) {
-  if (sim.scheme.is_prototype) {
-    return evaluate_builtin(sim.scheme.builtin_code, sim.inputs, sim.outputs[0], clock_ms);
-  }
-  bool ok = true;
-  for (const Move& move : sim.moves) {
-    if (move.compute_first) ok = evaluate(*move.compute_first, clock_ms) && ok;
-    double value = *move.source;
-    if (move.invert) value = as_bool(value == 0);
-    if (move.to_bool) value = as_bool(value != 0);
-    *move.sink = value;
-  }
-  for (SimScheme* block : sim.computed_last) ok = evaluate(*block, clock_ms) && ok;
-  return ok;
+  run_program(sim.program, clock_ms);
+  return sim.program.complete;
 }
 
 const double* find_value(const SimScheme& sim, std::string_view name) {

@@ -4,6 +4,8 @@
 // first time one of its outputs is read over a link that is not a feedback
 // link. A feedback link reads what its block gave in the previous step, so
 // every loop delays by exactly one step, whichever pin the loop enters by.
+// The tree holds the values and the plan of each scheme; at load the plans are
+// flattened into the root's one linear program, which the steps run.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "core/builtin.h"
 #include "core/scheme.h"
 #include "platform/clock.h"
+#include "plugins/lumo/step_program.h"
 
 namespace zelta::lumo {
 
@@ -48,6 +51,9 @@ struct SimScheme {
   // Blocks read only over feedback links, computed at the end of the step
   // for the next step's reads.
   std::vector<SimScheme*> computed_last;
+  // The root's plan and those of every block beneath it, in the order one
+  // step runs them; empty below the root.
+  StepProgram program;
 };
 
 // Levels of blocks below the root that construction follows. A scheme that

@@ -12,4 +12,20 @@ void run_cycle(Program& program, Cells& cells, std::uint32_t now_ms) {
   }
 }
 
+bool reads_clock(const Program& program) {
+  constexpr std::uint16_t kClockCode = 38;
+  for (const Level& level : program.levels) {
+    for (const FunctionObject& function : level.functions) {
+      if (function.code == kClockCode) return true;
+    }
+    for (const FunctionBlock& block : level.blocks) {
+      if (block.kind == BlockKind::kTP || block.kind == BlockKind::kTON || block.kind == BlockKind::kTOF) return true;
+    }
+    for (const Program& nested : level.nested) {
+      if (reads_clock(nested)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace zelta::runa

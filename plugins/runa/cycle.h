@@ -13,4 +13,8 @@ namespace zelta::runa {
 // the timers and CLOCK run.
 void run_cycle(Program& program, Cells& cells, std::uint32_t now_ms);
 
+// Whether a cycle reads `now_ms`: the program or a scheme nested in it holds a
+// timer (TP, TON, TOF) or CLOCK. Other programs may be given any time.
+bool reads_clock(const Program& program);
+
 }  // namespace zelta::runa

@@ -29,43 +29,74 @@ double fold_int16(std::span<const double> inputs, Combine combine) {
   return static_cast<std::int16_t>(acc);
 }
 
+template <int (*Combine)(int, int)>
+double folded16(const double* x, std::size_t n, std::uint32_t) {
+  return fold_int16(std::span<const double>(x, n), Combine);
+}
+
+int bit_and(int a, int b) { return a & b; }
+int bit_or(int a, int b) { return a | b; }
+int bit_xor(int a, int b) { return a ^ b; }
+int remainder16(int a, int b) { return b == 0 ? 0 : a % b; }
+
+double not16(const double* x, std::size_t, std::uint32_t) { return static_cast<std::int16_t>(~to_int16(x[0])); }
+double truncate16(const double* x, std::size_t, std::uint32_t) { return to_int16(x[0]); }
+double copy_first(const double* x, std::size_t, std::uint32_t) { return x[0]; }
+double clock_ticks(const double* x, std::size_t, std::uint32_t now_ms) {
+  return x[0] != 0 ? std::uint64_t{now_ms} * 100.0 : 0.0;
+}
+double usub32(const double* x, std::size_t n, std::uint32_t) {
+  return static_cast<std::uint32_t>(to_uint32(x[0]) - (n > 1 ? to_uint32(x[1]) : 0u));
+}
+double uadd32(const double* x, std::size_t n, std::uint32_t) {
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < n; ++i) sum += to_uint32(x[i]);
+  return sum;
+}
+
+// runa's own version of a code, or null where it computes as the catalogue does.
+OwnFunction own_function(std::uint16_t code) {
+  switch (code) {
+    case kAnd: return folded16<bit_and>;
+    case kOr: return folded16<bit_or>;
+    case kXor: return folded16<bit_xor>;
+    case kMod: return folded16<remainder16>;
+    case kNot: return not16;
+    case kTrunc:
+    case kRealToInt:
+    case kLrealToDint: return truncate16;
+    case kIntToReal:
+    case kDintToLreal: return copy_first;
+    case kClock: return clock_ticks;
+    case kUsub: return usub32;
+    case kUadd: return uadd32;
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 FunctionObject make_function(std::uint16_t code, std::uint32_t input_count, Cells& cells) {
   const std::uint32_t first = cells.add_many(ValueType::kLreal, input_count).index;
-  return {code, first, input_count, cells.add(ValueType::kLreal).index};
+  const OwnFunction own = own_function(code);
+  return {code, first, input_count, cells.add(ValueType::kLreal).index, own, own ? nullptr : builtin_function(code)};
 }
 
 double evaluate_function(std::uint16_t code, std::span<const double> x, std::uint32_t now_ms) {
-  switch (code) {
-    case kAnd: return fold_int16(x, [](int a, int b) { return a & b; });
-    case kOr: return fold_int16(x, [](int a, int b) { return a | b; });
-    case kXor: return fold_int16(x, [](int a, int b) { return a ^ b; });
-    case kMod: return fold_int16(x, [](int a, int b) { return b == 0 ? 0 : a % b; });
-    case kNot: return static_cast<std::int16_t>(~to_int16(x[0]));
-    case kTrunc:
-    case kRealToInt:
-    case kLrealToDint: return to_int16(x[0]);
-    case kIntToReal:
-    case kDintToLreal: return x[0];
-    case kClock: return x[0] != 0 ? std::uint64_t{now_ms} * 100.0 : 0.0;
-    case kUsub: return static_cast<std::uint32_t>(to_uint32(x[0]) - (x.size() > 1 ? to_uint32(x[1]) : 0u));
-    case kUadd: {
-      std::uint32_t sum = 0;
-      for (double v : x) sum += to_uint32(v);
-      return sum;
-    }
-    default: {
-      double result = 0;
-      return evaluate_builtin(code, x, result) ? result : 0.0;
-    }
-  }
+  if (const OwnFunction own = own_function(code)) return own(x.data(), x.size(), now_ms);
+  double result = 0;
+  return evaluate_builtin(code, x, result) ? result : 0.0;
 }
 
 void run_function(const FunctionObject& function, Cells& cells, std::uint32_t now_ms) {
   if (function.code == 0 || function.input_count == 0) return;
-  const std::span<const double> inputs(cells.lreals.data() + function.first_input, function.input_count);
-  cells.lreals[function.output] = evaluate_function(function.code, inputs, now_ms);
+  const double* inputs = cells.lreals.data() + function.first_input;
+  double& result = cells.lreals[function.output];
+  if (function.own) {
+    result = function.own(inputs, function.input_count, now_ms);
+  } else {
+    result = function.builtin ? function.builtin(inputs, function.input_count, nullptr) : 0.0;
+  }
 }
 
 }  // namespace zelta::runa

@@ -59,8 +59,14 @@ int ShP_Start(const char* parameters) {
 
 int ShP_Step() {
   if (!g_simulation) return shp::kNoSimulation;
-  const std::uint32_t now_ms = g_simulated_clock ? zelta::runa::simulated_clock_ms(*g_simulation)
-                                                 : zelta::platform::time_of_day_ms();
+  // Reading the time of day costs more than a small scheme's whole cycle, so
+  // a program without timers or CLOCK is given 0.
+  std::uint32_t now_ms = 0;
+  if (g_simulated_clock) {
+    now_ms = zelta::runa::simulated_clock_ms(*g_simulation);
+  } else if (g_simulation->reads_clock) {
+    now_ms = zelta::platform::time_of_day_ms();
+  }
   return shp::guarded(shp::kNotLoaded, [&] { return zelta::runa::step(*g_simulation, now_ms); });
 }
 

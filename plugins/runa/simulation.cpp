@@ -36,6 +36,7 @@ bool build(Simulation& simulation, const std::string& scheme_name) {
   if (!simulation.scheme.ok()) return false;
   if (!translate(simulation.scheme, simulation.cells, simulation.program)) return false;
   simulation.loaded = true;
+  simulation.reads_clock = reads_clock(simulation.program);
   simulation.file_name = scheme_name;
   return true;
 }

@@ -21,6 +21,9 @@ struct Simulation {
   Scheme scheme;  // the root scheme: names and types of its items
   Cells cells;
   Program program;
+  // Timers or CLOCK somewhere in the program: only then is the time of day
+  // worth reading for a step.
+  bool reads_clock = false;
   std::string file_name;  // as loaded, or the stimulus file's scheme with ".Y7"
   double step_period = kDefaultStepPeriod;
 

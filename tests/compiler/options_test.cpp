@@ -14,6 +14,9 @@ TEST(Options, ReadsSettingsAndTheFileName) {
   EXPECT_TRUE(options.full_names);
   EXPECT_EQ(options.include_paths, (std::vector<std::string>{"lib", "lib", ""}));
   EXPECT_EQ(options.file_name, "motor.y7");
+  EXPECT_FALSE(options.locals);
+  ASSERT_FALSE(parse_arguments({"-O", "motor"}, options));
+  EXPECT_TRUE(options.locals);
 }
 
 TEST(Options, RefusesWhatItDoesNotKnow) {
@@ -27,6 +30,8 @@ TEST(Options, RefusesWhatItDoesNotKnow) {
       {{"-F", "motor"}, kErrorBadOption},
       {{"-C1", "motor"}, kErrorBadOption},
       {{"-dd", "motor"}, kErrorBadOption},
+      {{"-o", "motor"}, kErrorBadOption},
+      {{"-O2", "motor"}, kErrorBadOption},
       {{"motor", "pump"}, kErrorBadCommandLine},
       {{"motor", "pump", "-x"}, kErrorBadCommandLine},  // left to right: the second name comes first
       {{"-d"}, kErrorBadCommandLine},

@@ -56,6 +56,12 @@ TEST(Y7sim, RunsTheExamples) {
        "3,FALSE,TRUE,3\n"
        "4,FALSE,FALSE,4\n"
        "5,FALSE,TRUE,5\n"},
+      // Every second row; the steps between are made all the same.
+      {"-n 5 --every 2 blinker",
+       "step,Reset,Lamp,Steps\n"
+       "0,FALSE,FALSE,0\n"
+       "2,FALSE,FALSE,2\n"
+       "4,FALSE,FALSE,4\n"},
       {"-n 4 -s 3:Reset=TRUE -s 4:Reset=FALSE blinker.y7",
        "step,Reset,Lamp,Steps\n"
        "0,FALSE,FALSE,0\n"
@@ -232,7 +238,8 @@ TEST(Y7sim, TheSimulatedClockMakesTimerRunsRepeatable) {
 
 TEST(Y7sim, RefusesABadCommandLine) {
   for (const char* arguments : {"", "-n -1 blinker", "-n x blinker", "-s Reset blinker", "-s 0:Reset=1 blinker",
-                                "-q blinker", "blinker mixer", "-s Nothing=1 blinker"}) {
+                                "-q blinker", "blinker mixer", "-s Nothing=1 blinker", "--every 0 blinker",
+                                "--every 2x blinker"}) {
     const SimRun run = y7sim(examples(), arguments);
     EXPECT_EQ(run.exit_code, 2) << arguments;
     EXPECT_TRUE(run.err.starts_with("y7sim: ")) << arguments << ": " << run.err;

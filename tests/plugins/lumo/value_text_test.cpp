@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace zelta::lumo {
@@ -44,6 +45,20 @@ TEST(ValueText, NeverOverrunsItsBuffer) {
   format_value_text("LREAL", 1e300, buffer, 256);
   EXPECT_EQ(std::strlen(buffer), 255u);
   EXPECT_EQ(buffer[256], 'x');
+}
+
+TEST(ValueText, NumbersReadAsTheEditorsFormatsWriteThem) {
+  // The texts are written without printf; its formats are the reference.
+  const double values[] = {0,     -0.0,     1e-5,    -1e-5,   0.00005, 0.99995, 2.5,  -2.5,      1234.56789,
+                           1e15,  -1e15,    1e300,   1e-300,  INFINITY, -INFINITY, NAN, -NAN, 123456.0005,
+                           0.125, 4.00005, -7.99995, 86400000};
+  for (const double v : values) {
+    char expected[400];
+    std::snprintf(expected, 256, "%4.4lfs", v);
+    EXPECT_EQ(text_of("LREAL", v), expected) << v;
+    std::snprintf(expected, 256, "T#%3.3lfs", v / 1000);
+    EXPECT_EQ(text_of("TIME", v), expected) << v;
+  }
 }
 
 TEST(TwoDecimalValue, RoundsToTwoDecimals) {

@@ -186,5 +186,32 @@ TEST(RunaSimulatedClock, CountsStepPeriodsAndRollsOverAtMidnight) {
   }
 }
 
+TEST_F(RunaSimulation, OnlyTimersAndClockMakeAStepReadTheTime) {
+  // Inner holds a TOF, so a scheme that places Inner reads the time too.
+  SchemeBuilder inner("Inner");
+  const SourceRef pulse = inner.input("Pulse", "BOOL", 0, 2);
+  inner.output("Q", "BOOL", 20, 2, block_output(inner.block("TOF", "Off", 10, 2, {pulse, unconnected()})));
+  save(inner, "inner.y7");
+  struct Case {
+    const char* type;  // the one block of the scheme
+    const char* instance;
+    std::size_t pins;
+    bool reads_clock;
+  } cases[] = {
+      {"ADD", "", 2, false},     {"CTU", "Count", 3, false}, {"R_TRIG", "Edge", 1, false}, {"CLOCK", "", 1, true},
+      {"TON", "Delay", 2, true}, {"TP", "Pulse", 2, true},   {"Inner", "Nested", 1, true},
+  };
+  for (const Case& c : cases) {
+    SchemeBuilder s("one");
+    const SourceRef in = s.input("In", "BOOL", 0, 2);
+    const std::vector<SourceRef> pins(c.pins, in);
+    s.output("Out", "BOOL", 20, 2, block_output(s.block(c.type, c.instance, 10, 2, pins)));
+    save(s, "one.y7");
+    Simulation simulation;
+    ASSERT_EQ(load(simulation, "one.y7"), 0) << c.type;
+    EXPECT_EQ(simulation.reads_clock, c.reads_clock) << c.type;
+  }
+}
+
 }  // namespace
 }  // namespace zelta::runa
