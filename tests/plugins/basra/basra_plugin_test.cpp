@@ -15,6 +15,7 @@
 #include "plugins/shp/shp_host.h"
 #include "tests/core/run_program.h"
 #include "tests/core/temp_dir.h"
+#include "tests/plugins/basra/console_file.h"
 
 namespace {
 
@@ -65,21 +66,8 @@ class Basra : public testing::Test {
     ::close(saved_err_);
   }
 
-  static std::string console() {
-    std::ifstream in("console.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // Waits until the console shows `text`; false after ten seconds.
-  static bool shows(const std::string& text) {
-    for (int i = 0; i < 1000; ++i) {
-      if (console().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
+  static std::string console() { return testing_support::console_text(); }
+  static bool shows(const std::string& text) { return testing_support::console_shows(text); }
 
   static std::string text_of(int (*get)(int, char*), int index) {
     char buffer[shp::kValueBufferSize] = "unset";

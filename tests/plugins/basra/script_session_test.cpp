@@ -17,6 +17,7 @@
 #include "plugins/lumo/sim_items.h"
 #include "plugins/shp/shp.h"
 #include "tests/core/temp_dir.h"
+#include "tests/plugins/basra/console_file.h"
 
 namespace zelta::basra {
 namespace {
@@ -49,21 +50,8 @@ class Session : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
   }
 
-  static std::string shown() {
-    std::ifstream in("console.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // Waits until the console shows `text`; false after ten seconds.
-  static bool shows(const std::string& text) {
-    for (int i = 0; i < 1000; ++i) {
-      if (shown().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
+  static std::string shown() { return testing_support::console_text(); }
+  static bool shows(const std::string& text) { return testing_support::console_shows(text); }
 
   void type(const std::string& line) { ASSERT_EQ(::write(typed_[1], line.data(), line.size()), ssize_t(line.size())); }
 
