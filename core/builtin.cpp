@@ -1,11 +1,6 @@
 #include "core/builtin.h"
 
-#include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
-
-#include "core/integer_conversion.h"
 
 namespace zelta {
 
@@ -75,23 +70,6 @@ int fixed_arity(Arity arity) {
     case kExtensible: break;
   }
   return 0;
-}
-
-double bool_value(bool b) { return b ? -1.0 : 0.0; }
-
-template <typename Combine>
-double fold_int64(std::span<const double> inputs, Combine combine) {
-  std::int64_t acc = truncate_to_int64(inputs[0]);
-  for (std::size_t i = 1; i < inputs.size(); ++i) acc = combine(acc, truncate_to_int64(inputs[i]));
-  return static_cast<double>(acc);
-}
-
-// Sums and differences on 64-bit integers wrap around instead of overflowing.
-std::int64_t wrapping_add(std::int64_t a, std::int64_t b) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-std::int64_t wrapping_sub(std::int64_t a, std::int64_t b) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
 }
 
 }  // namespace
@@ -176,119 +154,8 @@ void build_prototype(Scheme& scheme, std::string_view builtin_name) {
   output.type = static_cast<std::uint16_t>(find_or_add_name(scheme, function->result_type));
 }
 
-namespace {
-
-// One function per catalogue entry. Every one takes at least one input; a
-// second operand a call does not give reads 0.
-double second(const double* x, std::size_t n) { return n > 1 ? x[1] : 0.0; }
-
-template <typename Combine>
-BuiltinFn folded_int64() {
-  return [](const double* x, std::size_t n, ClockMs) {
-    return fold_int64(std::span<const double>(x, n), Combine{});
-  };
-}
-
-struct BitAnd { std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a & b; } };
-struct BitOr { std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a | b; } };
-struct BitXor { std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a ^ b; } };
-struct WrappingSub { std::int64_t operator()(std::int64_t a, std::int64_t b) const { return wrapping_sub(a, b); } };
-struct WrappingAdd { std::int64_t operator()(std::int64_t a, std::int64_t b) const { return wrapping_add(a, b); } };
-
-template <double (*Unary)(double)>
-BuiltinFn unary() {
-  return [](const double* x, std::size_t, ClockMs) { return Unary(x[0]); };
-}
-
-double identity(double v) { return v; }
-double fabs_of(double v) { return std::fabs(v); }
-double sqrt_of(double v) { return std::sqrt(v); }
-double log_of(double v) { return std::log(v); }
-double log10_of(double v) { return std::log10(v); }
-double exp_of(double v) { return std::exp(v); }
-double sin_of(double v) { return std::sin(v); }
-double cos_of(double v) { return std::cos(v); }
-double tan_of(double v) { return std::tan(v); }
-double asin_of(double v) { return std::asin(v); }
-double acos_of(double v) { return std::acos(v); }
-double atan_of(double v) { return std::atan(v); }
-double not_of(double v) { return bool_value(v == 0); }
-double trunc_of(double v) { return static_cast<double>(truncate_to_int64(v)); }
-double int_to_real_of(double v) { return wrap_to_int16(truncate_to_int64(v)); }
-double dint_to_lreal_of(double v) { return wrap_to_int32(truncate_to_int64(v)); }
-double real_to_int_of(double v) { return real_to_int(v); }
-double lreal_to_dint_of(double v) { return wrap_to_int32(round_to_int64(v)); }
-
-constexpr std::size_t kCodeCount = 46;
-
-std::array<BuiltinFn, kCodeCount> make_functions() {
-  std::array<BuiltinFn, kCodeCount> f{};
-  f[1] = [](const double* x, std::size_t n, ClockMs) {
-    double r = 0;
-    for (std::size_t i = 0; i < n; ++i) r += x[i];
-    return r;
-  };
-  f[2] = [](const double* x, std::size_t n, ClockMs) {
-    double r = 1;
-    for (std::size_t i = 0; i < n; ++i) r *= x[i];
-    return r;
-  };
-  f[3] = folded_int64<BitAnd>();
-  f[4] = folded_int64<BitOr>();
-  f[5] = folded_int64<BitXor>();
-  f[6] = [](const double* x, std::size_t n, ClockMs) {
-    double r = x[0];
-    for (std::size_t i = 0; i < n; ++i) if (x[i] > r) r = x[i];
-    return r;
-  };
-  f[7] = [](const double* x, std::size_t n, ClockMs) {
-    double r = x[0];
-    for (std::size_t i = 0; i < n; ++i) if (x[i] < r) r = x[i];
-    return r;
-  };
-  f[8] = [](const double* x, std::size_t n, ClockMs) { return x[0] - second(x, n); };
-  f[10] = [](const double* x, std::size_t n, ClockMs) { return x[0] / second(x, n); };
-  f[11] = [](const double* x, std::size_t n, ClockMs) { return remainder_int32(x[0], second(x, n)); };
-  f[12] = [](const double* x, std::size_t n, ClockMs) { return bool_value(x[0] == second(x, n)); };
-  f[13] = [](const double* x, std::size_t n, ClockMs) { return bool_value(x[0] != second(x, n)); };
-  f[14] = [](const double* x, std::size_t n, ClockMs) { return bool_value(x[0] > second(x, n)); };
-  f[15] = [](const double* x, std::size_t n, ClockMs) { return bool_value(x[0] >= second(x, n)); };
-  f[16] = [](const double* x, std::size_t n, ClockMs) { return bool_value(x[0] < second(x, n)); };
-  f[17] = [](const double* x, std::size_t n, ClockMs) { return bool_value(x[0] <= second(x, n)); };
-  f[18] = [](const double* x, std::size_t n, ClockMs) { return std::pow(x[0], second(x, n)); };
-  f[19] = unary<identity>();
-  f[20] = unary<fabs_of>();
-  f[21] = unary<sqrt_of>();
-  f[22] = unary<log_of>();
-  f[23] = unary<log10_of>();
-  f[24] = unary<exp_of>();
-  f[25] = unary<sin_of>();
-  f[26] = unary<cos_of>();
-  f[27] = unary<tan_of>();
-  f[28] = unary<asin_of>();
-  f[29] = unary<acos_of>();
-  f[30] = unary<atan_of>();
-  f[31] = unary<not_of>();
-  f[32] = unary<trunc_of>();
-  f[33] = unary<int_to_real_of>();
-  f[34] = unary<dint_to_lreal_of>();
-  f[35] = unary<real_to_int_of>();
-  f[36] = unary<lreal_to_dint_of>();
-  f[37] = [](const double* x, std::size_t n, ClockMs) { return x[0] != 0 ? (n > 2 ? x[2] : 0.0) : second(x, n); };
-  f[38] = [](const double* x, std::size_t, ClockMs clock_ms) {
-    return (truncate_to_int64(x[0]) != 0 && clock_ms) ? clock_ms() : 0.0;
-  };
-  for (std::size_t code = 39; code <= 43; ++code) f[code] = unary<identity>();
-  f[44] = folded_int64<WrappingSub>();
-  f[45] = folded_int64<WrappingAdd>();
-  return f;
-}
-
-}  // namespace
-
 BuiltinFn builtin_function(std::uint16_t code) {
-  static const std::array<BuiltinFn, kCodeCount> functions = make_functions();
-  return code < kCodeCount ? functions[code] : nullptr;
+  return code < kBuiltinCodeCount ? kBuiltinFunctions[code] : nullptr;
 }
 
 bool evaluate_builtin(std::uint16_t code, std::span<const double> x, double& result, ClockMs clock_ms) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/builtin_functions.h"
 #include "core/scheme.h"
 
 namespace zelta {
@@ -37,13 +38,6 @@ const char* builtin_input_type(const BuiltinFunction& function, int pin);
 // Fills the scheme as the prototype of a built-in name such as "ADD3";
 // the status tells success (7, 9, 10 on failure).
 void build_prototype(Scheme& scheme, std::string_view builtin_name);
-
-// Milliseconds for CLOCK; the engine says where they come from.
-using ClockMs = double (*)();
-
-// What built-in functions compute: the result from `count` inputs (at least
-// one). Engines that call the same function every step look it up once.
-using BuiltinFn = double (*)(const double* inputs, std::size_t count, ClockMs clock_ms);
 
 // The function of built-in `code`; null for a code outside the catalogue.
 BuiltinFn builtin_function(std::uint16_t code);

@@ -172,29 +172,24 @@ std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, BuildContext
   return kLoaded;
 }
 
-OpKind copy_kind(const Move& move) {
-  if (move.invert) return OpKind::kInvert;  // already -1 or 0
-  return move.to_bool ? OpKind::kToBool : OpKind::kCopy;
+Read copy_read(const Move& move) {
+  if (move.invert) return Read::kInvert;  // already -1 or 0
+  return move.to_bool ? Read::kToBool : Read::kPlain;
 }
 
 // Appends what one evaluation of the scheme does, each block inlined where
 // the plan computes it.
-void flatten(SimScheme& sim, StepProgram& program) {
+void flatten(SimScheme& sim, std::vector<Instruction>& step) {
   if (sim.scheme.is_prototype) {
-    const BuiltinFn function = builtin_function(sim.scheme.builtin_code);
-    if (!function || sim.inputs.empty()) {
-      program.complete = false;
-      return;
-    }
-    program.ops.push_back(Op{sim.inputs.data(), sim.outputs.data(), function, 0,
-                             static_cast<std::uint32_t>(sim.inputs.size()), OpKind::kCall});
+    step.push_back(Instruction{true, sim.inputs.data(), sim.outputs.data(), sim.scheme.builtin_code,
+                               static_cast<std::uint32_t>(sim.inputs.size()), Read::kPlain});
     return;
   }
   for (const Move& move : sim.moves) {
-    if (move.compute_first) flatten(*move.compute_first, program);
-    program.ops.push_back(Op{move.source, move.sink, nullptr, 0, 0, copy_kind(move)});
+    if (move.compute_first) flatten(*move.compute_first, step);
+    step.push_back(Instruction{false, move.source, move.sink, 0, 0, copy_read(move)});
   }
-  for (SimScheme* block : sim.computed_last) flatten(*block, program);
+  for (SimScheme* block : sim.computed_last) flatten(*block, step);
 }
 
 }  // namespace
@@ -204,8 +199,9 @@ std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std
   BuildContext context{0, max_blocks, {}, {}};
   const std::uint16_t status = instantiate(sim, file_or_builtin(context, load_name), 0, context);
   if (status == kLoaded) {
-    flatten(sim, sim.program);
-    gather_call_arguments(sim.program);
+    std::vector<Instruction> step;
+    flatten(sim, step);
+    sim.program = compile_program(step);
   }
   return status;
 }

@@ -1,66 +1,238 @@
 #include "plugins/lumo/step_program.h"
 
+#include <algorithm>
+#include <array>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace zelta::lumo {
 
-void gather_call_arguments(StepProgram& program) {
-  std::vector<Op>& ops = program.ops;
-  // Where each value was last written so far, by op position.
-  std::unordered_map<const double*, std::size_t> last_write;
-  auto written_after = [&](const double* value, std::size_t position) {
-    const auto found = last_write.find(value);
-    return found != last_write.end() && found->second > position;
-  };
-  std::vector<bool> dropped(ops.size());
-  for (std::size_t j = 0; j < ops.size(); ++j) {
-    Op& op = ops[j];
-    if (op.kind == OpKind::kCall && op.count <= kMaxGathered) {
-      std::vector<const double*> arguments;
-      bool any_gathered = false;
-      for (std::uint32_t pin = 0; pin < op.count; ++pin) {
-        const double* argument = op.in + pin;
-        const auto writer = last_write.find(argument);
-        if (writer != last_write.end() && ops[writer->second].kind == OpKind::kCopy &&
-            !written_after(ops[writer->second].in, writer->second)) {
-          argument = ops[writer->second].in;
-          dropped[writer->second] = true;
-          any_gathered = true;
-        }
-        arguments.push_back(argument);
-      }
-      if (any_gathered) {
-        op.kind = OpKind::kGather;
-        op.first_argument = static_cast<std::uint32_t>(program.arguments.size());
-        program.arguments.insert(program.arguments.end(), arguments.begin(), arguments.end());
-      }
-    }
-    last_write[op.out] = j;
+namespace {
+
+constexpr std::uint16_t kSelCode = 37;
+
+template <Read R>
+inline double read_value(const double* value) {
+  if constexpr (R == Read::kInvert) {
+    return *value == 0 ? -1.0 : 0.0;
+  } else if constexpr (R == Read::kToBool) {
+    return *value != 0 ? -1.0 : 0.0;
+  } else {
+    return *value;
   }
-  std::size_t kept = 0;
-  for (std::size_t j = 0; j < ops.size(); ++j) {
-    if (!dropped[j]) ops[kept++] = ops[j];
-  }
-  ops.resize(kept);
 }
 
-void run_program(const StepProgram& program, ClockMs clock_ms) {
-  const double* const* arguments = program.arguments.data();
-  for (const Op& op : program.ops) {
-    switch (op.kind) {
-      case OpKind::kCopy: *op.out = *op.in; break;
-      case OpKind::kInvert: *op.out = *op.in == 0 ? -1.0 : 0.0; break;
-      case OpKind::kToBool: *op.out = *op.in != 0 ? -1.0 : 0.0; break;
-      case OpKind::kCall: *op.out = op.function(op.in, op.count, clock_ms); break;
-      case OpKind::kGather: {
-        double x[kMaxGathered];
-        const double* const* from = arguments + op.first_argument;
-        for (std::uint32_t i = 0; i < op.count; ++i) x[i] = *from[i];
-        *op.out = op.function(x, op.count, clock_ms);
-        break;
-      }
+double read_value(const Argument& argument) {
+  switch (argument.read) {
+    case Read::kInvert: return read_value<Read::kInvert>(argument.value);
+    case Read::kToBool: return read_value<Read::kToBool>(argument.value);
+    case Read::kPlain: break;
+  }
+  return *argument.value;
+}
+
+template <Read R>
+void copy(const Op& op, ClockMs) {
+  *op.out = read_value<R>(op.in[0]);
+}
+
+// A call of F on up to three arguments, each read its own way: the function
+// is inlined and its loops run a known number of times.
+template <BuiltinFn F, Read... R, std::size_t... I>
+inline void call_with(const Op& op, ClockMs clock_ms, std::index_sequence<I...>) {
+  const double x[] = {read_value<R>(op.in[I])...};
+  *op.out = F(x, sizeof...(R), clock_ms);
+}
+
+template <BuiltinFn F, Read... R>
+void call(const Op& op, ClockMs clock_ms) {
+  call_with<F, R...>(op, clock_ms, std::make_index_sequence<sizeof...(R)>{});
+}
+
+// Any call, through its function pointer and argument list.
+void wide_call(const Op& op, ClockMs clock_ms) {
+  double x[kMaxPins];
+  for (std::uint32_t i = 0; i < op.count; ++i) x[i] = read_value(op.arguments[i]);
+  *op.out = op.function(x, op.count, clock_ms);
+}
+
+// The handler of F for `count` arguments read as `reads` say, chosen one
+// argument at a time; at most MaxCount arguments.
+template <BuiltinFn F, std::size_t MaxCount, Read... Fixed>
+OpHandler with_reads(const Read* reads, std::size_t count) {
+  if constexpr (sizeof...(Fixed) > 0) {
+    if (count == sizeof...(Fixed)) return call<F, Fixed...>;
+  }
+  if constexpr (sizeof...(Fixed) < MaxCount) {
+    switch (reads[sizeof...(Fixed)]) {
+      case Read::kPlain: return with_reads<F, MaxCount, Fixed..., Read::kPlain>(reads, count);
+      case Read::kInvert: return with_reads<F, MaxCount, Fixed..., Read::kInvert>(reads, count);
+      case Read::kToBool: return with_reads<F, MaxCount, Fixed..., Read::kToBool>(reads, count);
     }
   }
+  return nullptr;
+}
+
+// The handler made for built-in Code on these arguments, or null where the
+// wide call serves: one and two arguments read any way, SEL's three read any
+// way, three plain arguments of the others.
+template <std::size_t Code>
+OpHandler handler_for_code(const Read* reads, std::size_t count) {
+  constexpr BuiltinFn F = kBuiltinFunctions[Code];
+  if constexpr (F == nullptr) {
+    return nullptr;
+  } else {
+    constexpr std::size_t kMaxMixed = Code == kSelCode ? 3 : 2;
+    if (count <= kMaxMixed) return with_reads<F, kMaxMixed>(reads, count);
+    const bool plain = std::all_of(reads, reads + count, [](Read r) { return r == Read::kPlain; });
+    if (count == 3 && plain) return call<F, Read::kPlain, Read::kPlain, Read::kPlain>;
+    return nullptr;
+  }
+}
+
+template <std::size_t... Code>
+OpHandler handler_for(std::uint16_t code, const Read* reads, std::size_t count, std::index_sequence<Code...>) {
+  static constexpr OpHandler (*kHandlers[])(const Read*, std::size_t) = {handler_for_code<Code>...};
+  return kHandlers[code](reads, count);
+}
+
+OpHandler copy_handler(Read read) {
+  switch (read) {
+    case Read::kInvert: return copy<Read::kInvert>;
+    case Read::kToBool: return copy<Read::kToBool>;
+    case Read::kPlain: break;
+  }
+  return copy<Read::kPlain>;
+}
+
+bool is_copy(const Instruction& instruction) { return !instruction.is_call; }
+
+BuiltinFn function_of(const Instruction& call) {
+  return call.code < kBuiltinCodeCount && call.count > 0 && call.count <= kMaxPins ? kBuiltinFunctions[call.code]
+                                                                                   : nullptr;
+}
+
+// Values only ever written by functions that give -1 or 0: reading one as
+// BOOL changes nothing.
+std::unordered_set<const double*> bool_valued(const std::vector<Instruction>& instructions) {
+  std::unordered_set<const double*> only_bool, other;
+  for (const Instruction& i : instructions) {
+    (!is_copy(i) && gives_bool_value(i.code) ? only_bool : other).insert(i.out);
+  }
+  for (const double* value : other) only_bool.erase(value);
+  return only_bool;
+}
+
+// A call whose result is copied as it is right after the call, by the only
+// copy that writes its destination, writes the destination itself: the two
+// values are equal at every moment outside the step between the call and the
+// copy, so everything that reads the result reads the destination instead.
+void store_results_where_copied(StepProgram& program) {
+  std::unordered_map<const double*, int> writers;
+  for (const Op& op : program.ops) ++writers[op.out];
+  std::unordered_map<const double*, double*> moved;  // result -> its destination
+  std::vector<Op> kept;
+  for (std::size_t i = 0; i < program.ops.size(); ++i) {
+    Op op = program.ops[i];
+    const bool is_call = op.run != copy<Read::kPlain> && op.run != copy<Read::kInvert> && op.run != copy<Read::kToBool>;
+    if (is_call && i + 1 < program.ops.size()) {
+      const Op& next = program.ops[i + 1];
+      if (next.run == copy<Read::kPlain> && next.in[0] == op.out && writers[op.out] == 1 && writers[next.out] == 1) {
+        moved[op.out] = next.out;
+        op.out = next.out;
+        ++i;
+      }
+    }
+    kept.push_back(op);
+  }
+  auto redirect = [&](const double*& value) {
+    const auto found = moved.find(value);
+    if (found != moved.end()) value = found->second;
+  };
+  for (Op& op : kept) {
+    for (const double*& in : op.in) redirect(in);
+  }
+  for (Argument& argument : program.arguments) redirect(argument.value);
+  program.ops = std::move(kept);
+}
+
+struct CallArguments {
+  std::size_t position;
+  std::array<Argument, kMaxPins> arguments;
+};
+
+}  // namespace
+
+StepProgram compile_program(const std::vector<Instruction>& instructions) {
+  const std::unordered_set<const double*> bools = bool_valued(instructions);
+  auto plain_if_bool = [&](Argument a) {
+    if (a.read == Read::kToBool && bools.contains(a.value)) a.read = Read::kPlain;
+    return a;
+  };
+
+  // Where each value was last written so far, by position.
+  std::unordered_map<const double*, std::size_t> last_write;
+  std::vector<bool> folded(instructions.size());
+  std::vector<CallArguments> calls;
+  for (std::size_t j = 0; j < instructions.size(); ++j) {
+    const Instruction& call = instructions[j];
+    if (!is_copy(call) && function_of(call)) {
+      CallArguments resolved{j, {}};
+      for (std::uint32_t pin = 0; pin < call.count; ++pin) {
+        Argument argument{call.in + pin, Read::kPlain};
+        const auto writer = last_write.find(argument.value);
+        if (writer != last_write.end() && is_copy(instructions[writer->second])) {
+          const Instruction& feeding = instructions[writer->second];
+          const auto source_written = last_write.find(feeding.in);
+          if (source_written == last_write.end() || source_written->second < writer->second) {
+            argument = {feeding.in, feeding.read};
+            folded[writer->second] = true;
+          }
+        }
+        resolved.arguments[pin] = plain_if_bool(argument);
+      }
+      calls.push_back(resolved);
+    }
+    last_write[call.out] = j;
+  }
+
+  StepProgram program;
+  std::vector<std::pair<std::size_t, std::size_t>> wide;  // op, first argument
+  auto next_call = calls.begin();
+  for (std::size_t j = 0; j < instructions.size(); ++j) {
+    const Instruction& instruction = instructions[j];
+    if (is_copy(instruction)) {
+      if (folded[j]) continue;
+      const Argument source = plain_if_bool({instruction.in, instruction.read});
+      program.ops.push_back(Op{copy_handler(source.read), instruction.out, {source.value}, nullptr, nullptr, 0});
+      continue;
+    }
+    const BuiltinFn function = function_of(instruction);
+    if (!function) {
+      program.complete = false;
+      continue;
+    }
+    const CallArguments& resolved = *next_call++;
+    std::array<Read, kMaxPins> reads{};
+    for (std::uint32_t pin = 0; pin < instruction.count; ++pin) reads[pin] = resolved.arguments[pin].read;
+    Op op{handler_for(instruction.code, reads.data(), instruction.count,
+                      std::make_index_sequence<kBuiltinCodeCount>{}),
+          instruction.out, {}, nullptr, function, instruction.count};
+    if (op.run) {
+      for (std::uint32_t pin = 0; pin < instruction.count; ++pin) op.in[pin] = resolved.arguments[pin].value;
+    } else {
+      op.run = wide_call;
+      wide.emplace_back(program.ops.size(), program.arguments.size());
+      program.arguments.insert(program.arguments.end(), resolved.arguments.begin(),
+                               resolved.arguments.begin() + instruction.count);
+    }
+    program.ops.push_back(op);
+  }
+  // The argument list has its final place only now.
+  for (const auto& [op, first] : wide) program.ops[op].arguments = program.arguments.data() + first;
+  store_results_where_copied(program);
+  return program;
 }
 
 }  // namespace zelta::lumo

@@ -1,65 +1,113 @@
-// The flat program's gathering of call arguments on hand-made programs.
+// Compiling a step's instructions on hand-made programs: folding copies into
+// calls must not change what a call reads.
 #include "plugins/lumo/step_program.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zelta::lumo {
 namespace {
 
-double subtract(const double* x, std::size_t, ClockMs) { return x[0] - x[1]; }
+constexpr std::uint16_t kAdd = 1, kSub = 8, kGt = 14, kSel = 37, kMax = 6;
 
-// Values: a and b feed the pins of a SUB through copies; between the copies
-// and the call, `between` may overwrite a.
-struct Fixture {
-  double a = 10, b = 3, other = 100;
-  double pins[2] = {0, 0};
-  double result = 0;
+Instruction copy(const double* from, double* to, Read read = Read::kPlain) {
+  return Instruction{false, from, to, 0, 0, read};
+}
 
-  StepProgram program(bool overwrite_a_between, OpKind second_copy) {
-    StepProgram p;
-    p.ops.push_back(Op{&a, &pins[0], nullptr, 0, 0, OpKind::kCopy});
-    p.ops.push_back(Op{&b, &pins[1], nullptr, 0, 0, second_copy});
-    if (overwrite_a_between) p.ops.push_back(Op{&other, &a, nullptr, 0, 0, OpKind::kCopy});
-    p.ops.push_back(Op{pins, &result, subtract, 0, 2, OpKind::kCall});
-    return p;
-  }
-};
+Instruction call(std::uint16_t code, const double* pins, std::uint32_t count, double* result) {
+  return Instruction{true, pins, result, code, count, Read::kPlain};
+}
 
+double run_once(const std::vector<Instruction>& instructions) {
+  const StepProgram program = compile_program(instructions);
+  run_program(program, nullptr);
+  return program.ops.size();
+}
+
+// a and b feed the pins of a SUB through copies; `between` may overwrite a
+// after its copy; the second copy reads as given.
 TEST(StepProgram, CallsReadTheValuesTheirPinsWouldHoldAtTheCall) {
   struct Case {
     bool overwrite_a_between;
-    OpKind second_copy;
-    std::size_t ops_left;  // after gathering
+    Read second_read;
+    double ops_left;
     double result;
   } cases[] = {
-      // Both copies plain, their sources untouched: the call reads a and b.
-      {false, OpKind::kCopy, 1, 7},
-      // a changes after its copy: that copy stays, the call reads its pin.
-      {true, OpKind::kCopy, 3, 7},
-      // A converting copy stays; the plain one is still gathered.
-      {false, OpKind::kToBool, 2, 11},
+      {false, Read::kPlain, 1, 7},    // both copies folded: SUB(a, b)
+      {true, Read::kPlain, 3, 7},     // a changes after its copy: that copy stays
+      {false, Read::kToBool, 1, 11},  // SUB(a, -1)
+      {false, Read::kInvert, 1, 10},  // SUB(a, 0)
   };
   for (const Case& c : cases) {
-    Fixture f;
-    StepProgram program = f.program(c.overwrite_a_between, c.second_copy);
-    gather_call_arguments(program);
-    EXPECT_EQ(program.ops.size(), c.ops_left);
-    run_program(program, nullptr);
-    EXPECT_EQ(f.result, c.result) << c.ops_left;
+    double a = 10, b = 3, other = 100, pins[2] = {0, 0}, result = 0;
+    std::vector<Instruction> step = {copy(&a, &pins[0]), copy(&b, &pins[1], c.second_read)};
+    if (c.overwrite_a_between) step.push_back(copy(&other, &a));
+    step.push_back(call(kSub, pins, 2, &result));
+    EXPECT_EQ(run_once(step), c.ops_left);
+    EXPECT_EQ(result, c.result) << c.ops_left;
   }
 }
 
-TEST(StepProgram, ACallWithoutCopiesKeepsReadingItsPins) {
-  Fixture f;
-  f.pins[0] = 5;
-  f.pins[1] = 1;
-  StepProgram program;
-  program.ops.push_back(Op{f.pins, &f.result, subtract, 0, 2, OpKind::kCall});
-  gather_call_arguments(program);
-  ASSERT_EQ(program.ops.size(), 1u);
-  EXPECT_EQ(program.ops[0].kind, OpKind::kCall);
+TEST(StepProgram, AFeedbackPinKeepsLastStepsValue) {
+  // ADD(in, fed back) where the fed-back pin is written after the call, and
+  // the sum copied to an output.
+  double in = 1, pins[2] = {0, 0}, sum = 0, out = 0;
+  const StepProgram program = compile_program(
+      {copy(&in, &pins[0]), call(kAdd, pins, 2, &sum), copy(&sum, &pins[1]), copy(&sum, &out)});
+  const double expected[] = {1, 2, 3, 4};
+  for (const double value : expected) {
+    run_program(program, nullptr);
+    EXPECT_EQ(out, value);
+  }
+}
+
+TEST(StepProgram, BoolReadsOfComparisonsAreLeftAsTheyAre) {
+  // GT gives -1 or 0; reading it as BOOL gives the same, NaN included on the
+  // other side of the comparison.
+  double x[2] = {5, 2}, gt_pins[2] = {0, 0}, flag = 0;
+  double sel_pins[3] = {0, 0, 0}, low = 7, high = 9, chosen = 0;
+  const StepProgram program = compile_program({
+      copy(&x[0], &gt_pins[0]), copy(&x[1], &gt_pins[1]), call(kGt, gt_pins, 2, &flag),
+      copy(&flag, &sel_pins[0], Read::kToBool), copy(&low, &sel_pins[1]), copy(&high, &sel_pins[2]),
+      call(kSel, sel_pins, 3, &chosen)});
+  ASSERT_EQ(program.ops.size(), 2u);
   run_program(program, nullptr);
-  EXPECT_EQ(f.result, 4);
+  EXPECT_EQ(chosen, 9);
+  x[0] = std::nan("");
+  run_program(program, nullptr);
+  EXPECT_EQ(chosen, 7);
+}
+
+TEST(StepProgram, WideCallsReadEachArgumentItsOwnWay) {
+  // MAX of five: one inverted, one read as BOOL, one left in its pin.
+  double v[4] = {-4, 0, 3, 0.5}, pins[5] = {0, 0, 0, 0, -8}, result = 0;
+  const StepProgram program = compile_program({copy(&v[0], &pins[0]), copy(&v[1], &pins[1], Read::kInvert),
+                                               copy(&v[2], &pins[2], Read::kToBool), copy(&v[3], &pins[3]),
+                                               call(kMax, pins, 5, &result)});
+  ASSERT_EQ(program.ops.size(), 1u);
+  run_program(program, nullptr);
+  EXPECT_EQ(result, 0.5);
+  v[3] = -20;
+  run_program(program, nullptr);
+  EXPECT_EQ(result, -1);  // the inverted 0
+}
+
+TEST(StepProgram, ACallWithoutAFunctionMakesTheProgramIncomplete) {
+  double pins[2] = {5, 1}, result = 0;
+  const struct {
+    std::uint16_t code;
+    std::uint32_t count;
+  } cases[] = {{9, 2}, {46, 2}, {kAdd, 0}};
+  for (const auto& c : cases) {
+    const StepProgram program = compile_program({call(c.code, pins, c.count, &result)});
+    EXPECT_FALSE(program.complete) << c.code;
+    EXPECT_TRUE(program.ops.empty());
+  }
+  const StepProgram program = compile_program({call(kSub, pins, 2, &result)});
+  EXPECT_TRUE(program.complete);
+  run_program(program, nullptr);
+  EXPECT_EQ(result, 4);
 }
 
 }  // namespace
