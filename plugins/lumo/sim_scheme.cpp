@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_set>
 
 #include "core/literal.h"
 #include "library/standard_blocks.h"
@@ -192,6 +193,18 @@ void flatten(SimScheme& sim, std::vector<Instruction>& step) {
   for (SimScheme* block : sim.computed_last) flatten(*block, step);
 }
 
+// The values of every scheme's items in the tree, nested ones too: all a
+// host or a look into the tree may read. Built-ins' pins and results are
+// read by the step alone.
+void collect_items(const SimScheme& sim, std::unordered_set<const double*>& items) {
+  for (const std::vector<double>* values : {&sim.inputs, &sim.outputs, &sim.temps}) {
+    for (const double& value : *values) items.insert(&value);
+  }
+  for (const SimScheme& child : sim.children) {
+    if (!child.scheme.is_prototype) collect_items(child, items);
+  }
+}
+
 }  // namespace
 
 std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std::size_t max_blocks) {
@@ -201,7 +214,9 @@ std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std
   if (status == kLoaded) {
     std::vector<Instruction> step;
     flatten(sim, step);
-    sim.program = compile_program(step);
+    std::unordered_set<const double*> items;
+    collect_items(sim, items);
+    sim.program = compile_program(step, items);
   }
   return status;
 }

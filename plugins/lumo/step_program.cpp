@@ -128,7 +128,7 @@ std::unordered_set<const double*> bool_valued(const std::vector<Instruction>& in
 // copy that writes its destination, writes the destination itself: the two
 // values are equal at every moment outside the step between the call and the
 // copy, so everything that reads the result reads the destination instead.
-void store_results_where_copied(StepProgram& program) {
+void store_results_where_copied(StepProgram& program, const std::unordered_set<const double*>& observed) {
   std::unordered_map<const double*, int> writers;
   for (const Op& op : program.ops) ++writers[op.out];
   std::unordered_map<const double*, double*> moved;  // result -> its destination
@@ -138,7 +138,7 @@ void store_results_where_copied(StepProgram& program) {
     const bool is_call = op.run != copy<Read::kPlain> && op.run != copy<Read::kInvert> && op.run != copy<Read::kToBool>;
     if (is_call && i + 1 < program.ops.size()) {
       const Op& next = program.ops[i + 1];
-      if (next.run == copy<Read::kPlain> && next.in[0] == op.out && writers[op.out] == 1 && writers[next.out] == 1) {
+      if (next.run == copy<Read::kPlain> && next.in[0] == op.out && !observed.contains(op.out) && writers[op.out] == 1 && writers[next.out] == 1) {
         moved[op.out] = next.out;
         op.out = next.out;
         ++i;
@@ -157,54 +157,97 @@ void store_results_where_copied(StepProgram& program) {
   program.ops = std::move(kept);
 }
 
-struct CallArguments {
-  std::size_t position;
-  std::array<Argument, kMaxPins> arguments;
-};
+// The read of a value read `outer` way whose writer read its own source
+// `inner` way.
+Read composed(Read outer, Read inner) {
+  if (outer == Read::kPlain) return inner;
+  if (inner == Read::kPlain) return outer;
+  // Both give -1 or 0: inverting twice tests for non-zero, and a BOOL read of
+  // an inversion changes nothing.
+  if (outer == Read::kInvert && inner == Read::kInvert) return Read::kToBool;
+  return outer == Read::kToBool ? inner : Read::kInvert;
+}
+
+// What every instruction reads (a copy its source, a call its pins), each
+// read followed back through the copies that wrote it in this step: where a
+// copy wrote the value read and nothing has written that copy's source
+// since, the source is read instead.
+std::vector<std::vector<Argument>> follow_copies(const std::vector<Instruction>& instructions) {
+  std::vector<std::vector<Argument>> reads(instructions.size());
+  std::unordered_map<const double*, std::size_t> last_write;  // so far, by position
+  auto follow = [&](Argument read) {
+    const auto writer = last_write.find(read.value);
+    if (writer == last_write.end() || !is_copy(instructions[writer->second])) return read;
+    const Argument source = reads[writer->second][0];
+    const auto source_written = last_write.find(source.value);
+    if (source_written != last_write.end() && source_written->second > writer->second) return read;
+    return Argument{source.value, composed(read.read, source.read)};
+  };
+  for (std::size_t j = 0; j < instructions.size(); ++j) {
+    const Instruction& instruction = instructions[j];
+    if (is_copy(instruction)) {
+      reads[j].push_back(follow({instruction.in, instruction.read}));
+    } else if (function_of(instruction)) {
+      for (std::uint32_t pin = 0; pin < instruction.count; ++pin) {
+        reads[j].push_back(follow({instruction.in + pin, Read::kPlain}));
+      }
+    }
+    last_write[instruction.out] = j;
+  }
+  return reads;
+}
+
+// Which instructions matter: those that write an observed value or a value
+// some instruction that matters reads.
+std::vector<bool> find_live(const std::vector<Instruction>& instructions,
+                            const std::vector<std::vector<Argument>>& reads,
+                            const std::unordered_set<const double*>& observed) {
+  std::unordered_map<const double*, int> readers;
+  std::unordered_multimap<const double*, std::size_t> writers;
+  for (std::size_t j = 0; j < instructions.size(); ++j) {
+    for (const Argument& read : reads[j]) ++readers[read.value];
+    writers.emplace(instructions[j].out, j);
+  }
+  std::vector<bool> live(instructions.size(), true);
+  std::vector<std::size_t> dead;
+  auto unused = [&](const double* value) { return !observed.contains(value) && readers[value] == 0; };
+  for (std::size_t j = 0; j < instructions.size(); ++j) {
+    if (unused(instructions[j].out)) dead.push_back(j);
+  }
+  while (!dead.empty()) {
+    const std::size_t j = dead.back();
+    dead.pop_back();
+    if (!live[j]) continue;
+    live[j] = false;
+    for (const Argument& read : reads[j]) {
+      if (--readers[read.value] == 0 && unused(read.value)) {
+        const auto [first, last] = writers.equal_range(read.value);
+        for (auto w = first; w != last; ++w) dead.push_back(w->second);
+      }
+    }
+  }
+  return live;
+}
 
 }  // namespace
 
-StepProgram compile_program(const std::vector<Instruction>& instructions) {
+StepProgram compile_program(const std::vector<Instruction>& instructions,
+                            const std::unordered_set<const double*>& observed) {
   const std::unordered_set<const double*> bools = bool_valued(instructions);
   auto plain_if_bool = [&](Argument a) {
     if (a.read == Read::kToBool && bools.contains(a.value)) a.read = Read::kPlain;
     return a;
   };
-
-  // Where each value was last written so far, by position.
-  std::unordered_map<const double*, std::size_t> last_write;
-  std::vector<bool> folded(instructions.size());
-  std::vector<CallArguments> calls;
-  for (std::size_t j = 0; j < instructions.size(); ++j) {
-    const Instruction& call = instructions[j];
-    if (!is_copy(call) && function_of(call)) {
-      CallArguments resolved{j, {}};
-      for (std::uint32_t pin = 0; pin < call.count; ++pin) {
-        Argument argument{call.in + pin, Read::kPlain};
-        const auto writer = last_write.find(argument.value);
-        if (writer != last_write.end() && is_copy(instructions[writer->second])) {
-          const Instruction& feeding = instructions[writer->second];
-          const auto source_written = last_write.find(feeding.in);
-          if (source_written == last_write.end() || source_written->second < writer->second) {
-            argument = {feeding.in, feeding.read};
-            folded[writer->second] = true;
-          }
-        }
-        resolved.arguments[pin] = plain_if_bool(argument);
-      }
-      calls.push_back(resolved);
-    }
-    last_write[call.out] = j;
-  }
+  const std::vector<std::vector<Argument>> reads = follow_copies(instructions);
+  const std::vector<bool> live = find_live(instructions, reads, observed);
 
   StepProgram program;
   std::vector<std::pair<std::size_t, std::size_t>> wide;  // op, first argument
-  auto next_call = calls.begin();
   for (std::size_t j = 0; j < instructions.size(); ++j) {
     const Instruction& instruction = instructions[j];
     if (is_copy(instruction)) {
-      if (folded[j]) continue;
-      const Argument source = plain_if_bool({instruction.in, instruction.read});
+      if (!live[j]) continue;
+      const Argument source = plain_if_bool(reads[j][0]);
       program.ops.push_back(Op{copy_handler(source.read), instruction.out, {source.value}, nullptr, nullptr, 0});
       continue;
     }
@@ -213,25 +256,28 @@ StepProgram compile_program(const std::vector<Instruction>& instructions) {
       program.complete = false;
       continue;
     }
-    const CallArguments& resolved = *next_call++;
-    std::array<Read, kMaxPins> reads{};
-    for (std::uint32_t pin = 0; pin < instruction.count; ++pin) reads[pin] = resolved.arguments[pin].read;
-    Op op{handler_for(instruction.code, reads.data(), instruction.count,
+    if (!live[j]) continue;
+    std::array<Argument, kMaxPins> arguments{};
+    std::array<Read, kMaxPins> pin_reads{};
+    for (std::uint32_t pin = 0; pin < instruction.count; ++pin) {
+      arguments[pin] = plain_if_bool(reads[j][pin]);
+      pin_reads[pin] = arguments[pin].read;
+    }
+    Op op{handler_for(instruction.code, pin_reads.data(), instruction.count,
                       std::make_index_sequence<kBuiltinCodeCount>{}),
           instruction.out, {}, nullptr, function, instruction.count};
     if (op.run) {
-      for (std::uint32_t pin = 0; pin < instruction.count; ++pin) op.in[pin] = resolved.arguments[pin].value;
+      for (std::uint32_t pin = 0; pin < instruction.count; ++pin) op.in[pin] = arguments[pin].value;
     } else {
       op.run = wide_call;
       wide.emplace_back(program.ops.size(), program.arguments.size());
-      program.arguments.insert(program.arguments.end(), resolved.arguments.begin(),
-                               resolved.arguments.begin() + instruction.count);
+      program.arguments.insert(program.arguments.end(), arguments.begin(), arguments.begin() + instruction.count);
     }
     program.ops.push_back(op);
   }
   // The argument list has its final place only now.
   for (const auto& [op, first] : wide) program.ops[op].arguments = program.arguments.data() + first;
-  store_results_where_copied(program);
+  store_results_where_copied(program, observed);
   return program;
 }
 

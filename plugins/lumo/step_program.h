@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "core/builtin_functions.h"
@@ -71,15 +72,18 @@ struct StepProgram {
   bool complete = true;
 };
 
-// A call's pins are read by nothing but the call, so a copy into a pin is
-// folded into the call where the call can read the copy's source itself:
-// the copy comes before the call in the step and nothing writes the source
-// in between. A pin written after the call (a feedback link) keeps its copy,
-// and the call reads the pin. A value read as BOOL from a function that only
-// gives -1 or 0 is read as it is. A call's result is read through the
-// program only: where a copy follows the call, the call may store its result
-// at the copy's destination instead.
-StepProgram compile_program(const std::vector<Instruction>& instructions);
+// Compiles a step. Only `observed` values (the items a host reads) and the
+// values the program itself reads are kept: a read is followed back through
+// the copies that wrote its value in this step to their source, where nothing
+// has written that source since, and a copy or call whose result nobody reads
+// any more is left out. So a copy into a call's pin becomes the call reading
+// the copy's source, and the items of nested schemes cost nothing. A value
+// written after its read (a feedback link) keeps its copy, and the read gets
+// what the previous step left there. A value read as BOOL from a function
+// that only gives -1 or 0 is read as it is. Where a result is copied as it is
+// right after its call, the call stores it at the copy's destination.
+StepProgram compile_program(const std::vector<Instruction>& instructions,
+                            const std::unordered_set<const double*>& observed);
 
 // One step. CLOCK reads clock_ms.
 inline void run_program(const StepProgram& program, ClockMs clock_ms) {

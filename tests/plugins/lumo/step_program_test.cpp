@@ -19,8 +19,9 @@ Instruction call(std::uint16_t code, const double* pins, std::uint32_t count, do
   return Instruction{true, pins, result, code, count, Read::kPlain};
 }
 
-double run_once(const std::vector<Instruction>& instructions) {
-  const StepProgram program = compile_program(instructions);
+// Compiles and runs one step; the ops left.
+double run_once(const std::vector<Instruction>& instructions, const double* observed) {
+  const StepProgram program = compile_program(instructions, {observed});
   run_program(program, nullptr);
   return program.ops.size();
 }
@@ -44,9 +45,52 @@ TEST(StepProgram, CallsReadTheValuesTheirPinsWouldHoldAtTheCall) {
     std::vector<Instruction> step = {copy(&a, &pins[0]), copy(&b, &pins[1], c.second_read)};
     if (c.overwrite_a_between) step.push_back(copy(&other, &a));
     step.push_back(call(kSub, pins, 2, &result));
-    EXPECT_EQ(run_once(step), c.ops_left);
+    EXPECT_EQ(run_once(step, &result), c.ops_left);
     EXPECT_EQ(result, c.result) << c.ops_left;
   }
+}
+
+double read_as(Read read, double x) {
+  switch (read) {
+    case Read::kInvert: return x == 0 ? -1 : 0;
+    case Read::kToBool: return x != 0 ? -1 : 0;
+    case Read::kPlain: break;
+  }
+  return x;
+}
+
+TEST(StepProgram, AChainOfCopiesReadsItsSourceOnceInEveryCombinationOfReads) {
+  const Read all[] = {Read::kPlain, Read::kInvert, Read::kToBool};
+  for (const double source : {0.0, 2.0, -1.0}) {
+    for (const Read first : all) {
+      for (const Read second : all) {
+        // source -> middle -> last; only the last is an item.
+        double s = source, middle = 0, last = 0;
+        const std::vector<Instruction> step = {copy(&s, &middle, first), copy(&middle, &last, second)};
+        EXPECT_EQ(run_once(step, &last), 1);
+        EXPECT_EQ(last, read_as(second, read_as(first, source)));
+        // An item in the middle keeps its copy.
+        const StepProgram both = compile_program(step, {&middle, &last});
+        run_program(both, nullptr);
+        EXPECT_EQ(both.ops.size(), 2u);
+        EXPECT_EQ(middle, read_as(first, source));
+        EXPECT_EQ(last, read_as(second, read_as(first, source)));
+      }
+    }
+  }
+}
+
+TEST(StepProgram, WhatNoItemNeedsIsLeftOut) {
+  // SUB(a, b) is read by nothing that is kept.
+  double a = 5, b = 1, pins[2] = {0, 0}, result = 0, unread = 0, item = 0;
+  const StepProgram program = compile_program(
+      {copy(&a, &pins[0]), copy(&b, &pins[1]), call(kSub, pins, 2, &result), copy(&result, &unread),
+       copy(&b, &item)},
+      {&item});
+  run_program(program, nullptr);
+  EXPECT_EQ(program.ops.size(), 1u);
+  EXPECT_EQ(item, 1);
+  EXPECT_EQ(result, 0);
 }
 
 TEST(StepProgram, AFeedbackPinKeepsLastStepsValue) {
@@ -54,7 +98,7 @@ TEST(StepProgram, AFeedbackPinKeepsLastStepsValue) {
   // the sum copied to an output.
   double in = 1, pins[2] = {0, 0}, sum = 0, out = 0;
   const StepProgram program = compile_program(
-      {copy(&in, &pins[0]), call(kAdd, pins, 2, &sum), copy(&sum, &pins[1]), copy(&sum, &out)});
+      {copy(&in, &pins[0]), call(kAdd, pins, 2, &sum), copy(&sum, &pins[1]), copy(&sum, &out)}, {&out});
   const double expected[] = {1, 2, 3, 4};
   for (const double value : expected) {
     run_program(program, nullptr);
@@ -70,7 +114,7 @@ TEST(StepProgram, BoolReadsOfComparisonsAreLeftAsTheyAre) {
   const StepProgram program = compile_program({
       copy(&x[0], &gt_pins[0]), copy(&x[1], &gt_pins[1]), call(kGt, gt_pins, 2, &flag),
       copy(&flag, &sel_pins[0], Read::kToBool), copy(&low, &sel_pins[1]), copy(&high, &sel_pins[2]),
-      call(kSel, sel_pins, 3, &chosen)});
+      call(kSel, sel_pins, 3, &chosen)}, {&chosen});
   ASSERT_EQ(program.ops.size(), 2u);
   run_program(program, nullptr);
   EXPECT_EQ(chosen, 9);
@@ -84,7 +128,8 @@ TEST(StepProgram, WideCallsReadEachArgumentItsOwnWay) {
   double v[4] = {-4, 0, 3, 0.5}, pins[5] = {0, 0, 0, 0, -8}, result = 0;
   const StepProgram program = compile_program({copy(&v[0], &pins[0]), copy(&v[1], &pins[1], Read::kInvert),
                                                copy(&v[2], &pins[2], Read::kToBool), copy(&v[3], &pins[3]),
-                                               call(kMax, pins, 5, &result)});
+                                               call(kMax, pins, 5, &result)},
+                                              {&result});
   ASSERT_EQ(program.ops.size(), 1u);
   run_program(program, nullptr);
   EXPECT_EQ(result, 0.5);
@@ -100,11 +145,11 @@ TEST(StepProgram, ACallWithoutAFunctionMakesTheProgramIncomplete) {
     std::uint32_t count;
   } cases[] = {{9, 2}, {46, 2}, {kAdd, 0}};
   for (const auto& c : cases) {
-    const StepProgram program = compile_program({call(c.code, pins, c.count, &result)});
+    const StepProgram program = compile_program({call(c.code, pins, c.count, &result)}, {&result});
     EXPECT_FALSE(program.complete) << c.code;
     EXPECT_TRUE(program.ops.empty());
   }
-  const StepProgram program = compile_program({call(kSub, pins, 2, &result)});
+  const StepProgram program = compile_program({call(kSub, pins, 2, &result)}, {&result});
   EXPECT_TRUE(program.complete);
   run_program(program, nullptr);
   EXPECT_EQ(result, 4);
