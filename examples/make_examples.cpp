@@ -32,20 +32,20 @@ int pump_ctl() {
 int pump_station() {
   SchemeBuilder s("pump_station");
   const SourceRef level = s.input("Level", "LREAL", 0, 2);
-  const SourceRef enable = s.input("Enable", "BOOL", 0, 10);
+  const SourceRef enable = s.input("Enable", "BOOL", 0, 14);
   const SourceRef low = s.constant("LREAL", "2.5", 0, 4);
   const SourceRef high = s.constant("LREAL", "8.0", 0, 6);
-  const SourceRef very_low = s.constant("LREAL", "1.0", 0, 8);
-  const SourceRef alarm_level = s.constant("LREAL", "9.5", 0, 12);
+  const SourceRef very_low = s.constant("LREAL", "1.0", 0, 10);
+  const SourceRef alarm_level = s.constant("LREAL", "9.5", 0, 18);
   const int main_pump = s.block("PumpCtl", "Main", 10, 2, {level, low, high});
-  const int help_pump = s.block("PumpCtl", "Helper", 10, 6, {level, very_low, low});
+  const int help_pump = s.block("PumpCtl", "Helper", 10, 10, {level, very_low, low});
   const int motor1 = s.block("AND", "M1", 20, 2, {block_output(main_pump), enable});
-  const int motor2 = s.block("AND", "M2", 20, 6, {block_output(help_pump), enable});
-  const int alarm = s.block("GT", "Alarm", 20, 12, {level, alarm_level});
+  const int motor2 = s.block("AND", "M2", 20, 10, {block_output(help_pump), enable});
+  const int alarm = s.block("GT", "Alarm", 20, 16, {level, alarm_level});
   const SourceRef alarm_flag = s.temp("AlarmFlag", "BOOL", block_output(alarm));
   s.output("Motor1", "BOOL", 30, 2, block_output(motor1));
-  s.output("Motor2", "BOOL", 30, 6, block_output(motor2));
-  s.output("Alarm", "BOOL", 30, 12, alarm_flag);
+  s.output("Motor2", "BOOL", 30, 10, block_output(motor2));
+  s.output("Alarm", "BOOL", 36, 16, alarm_flag);
   return s.save("pump_station.y7");
 }
 
@@ -53,16 +53,16 @@ int pump_station() {
 // own sum counts the steps; Reset clears the count.
 int blinker() {
   SchemeBuilder s("blinker");
-  const SourceRef reset = s.input("Reset", "BOOL", 0, 6);
-  const SourceRef one = s.constant("INT", "1", 0, 4);
-  const SourceRef zero = s.constant("INT", "0", 0, 8);
+  const SourceRef reset = s.input("Reset", "BOOL", 0, 8);
+  const SourceRef one = s.constant("INT", "1", 0, 16);
+  const SourceRef zero = s.constant("INT", "0", 0, 11);
   const int toggle = s.block("NOT", "Toggle", 10, 2, {unconnected()});
   s.connect(toggle, 0, block_output(toggle));
-  const int count = s.block("ADD", "Count", 10, 4, {unconnected(), one});
-  const int start = s.block("SEL", "Start", 20, 6, {reset, block_output(count), zero});
+  const int count = s.block("ADD", "Count", 10, 14, {unconnected(), one});
+  const int start = s.block("SEL", "Start", 20, 8, {reset, block_output(count), zero});
   s.connect(count, 0, block_output(start));
   s.output("Lamp", "BOOL", 30, 2, block_output(toggle));
-  s.output("Steps", "INT", 30, 6, block_output(start));
+  s.output("Steps", "INT", 30, 8, block_output(start));
   return s.save("blinker.y7");
 }
 
