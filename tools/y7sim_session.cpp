@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 
+#include <unistd.h>
+
 #include "core/scheme.h"
 #include "platform/file_lookup.h"
 #include "plugins/shp/result_message.h"
@@ -57,6 +59,42 @@ std::optional<Items> find_items(const std::string& file, const shp::Plugin& plug
   return {};
 }
 
+// Bytes of CSV rows gathered before they are written out.
+constexpr std::size_t kRowBatchBytes = 1 << 16;
+
+// CSV rows to standard output, gathered and written many at a time (each at
+// once with a batch of 0: paced steps and a terminal show every row as its
+// step is made). What is gathered goes out when the output goes; a row left
+// unfinished by a failure never does.
+class RowOutput {
+ public:
+  explicit RowOutput(std::size_t batch) : batch_(batch) {}
+  RowOutput(const RowOutput&) = delete;
+  RowOutput& operator=(const RowOutput&) = delete;
+  ~RowOutput() { write(); }
+
+  // The text to append the next row to.
+  std::string& row() {
+    rows_.resize(finished_);
+    return rows_;
+  }
+  void end_row() {
+    finished_ = rows_.size();
+    if (finished_ >= batch_) write();
+  }
+
+ private:
+  void write() {
+    std::fwrite(rows_.data(), 1, finished_, stdout);
+    rows_.clear();
+    finished_ = 0;
+  }
+
+  std::size_t batch_;
+  std::string rows_;
+  std::size_t finished_ = 0;  // the length of the whole rows in rows_
+};
+
 void report(const char* what, shp::Call call, int code) {
   std::fprintf(stderr, "y7sim: %s: %s\n", what, shp::result_report(call, code).c_str());
 }
@@ -68,8 +106,9 @@ void append_number(std::string& line, double value) {
   line.append(text, result.ptr);
 }
 
-// Builds one CSV row of value texts (or numbers) into `line`, which keeps its
-// memory from row to row; false after reporting a failure of the plug-in.
+// Appends one CSV row of value texts (or, with `values`, of the numbers of
+// ShP_GetValue: only what the row shows is asked for) to `line`, which keeps
+// its memory from row to row; false after reporting a failure of the plug-in.
 bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int step, std::string& line) {
   struct Table {
     const char* what;
@@ -80,23 +119,23 @@ bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int s
       {"ShP_GetOutput", plugin.get_output, items.outputs},
       {"ShP_GetTempo", plugin.get_tempo, items.temps},
   };
-  line.clear();
   char step_text[16];
   line.append(step_text, std::to_chars(step_text, step_text + sizeof step_text, step).ptr);
   for (const Table& table : tables) {
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-      char text[shp::kValueBufferSize] = "";
+      line += ',';
+      if (values) {
+        append_number(line, plugin.get_value(table.names[i].c_str()));
+        continue;
+      }
+      char text[shp::kValueBufferSize];
+      text[0] = '\0';
       const int result = table.get(static_cast<int>(i), text);
       if (result != shp::kOk) {
         report(table.what, shp::Call::kGetText, result);
         return false;
       }
-      line += ',';
-      if (values) {
-        append_number(line, plugin.get_value(table.names[i].c_str()));
-      } else {
-        append_csv_field(line, text);
-      }
+      append_csv_text(line, text, sizeof text);
     }
   }
   line += '\n';
@@ -181,7 +220,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
 
   const std::optional<StepPacer> pacer =
       options.realtime ? std::optional<StepPacer>(StepPacer(plugin.get_step())) : std::nullopt;
-  std::string line;
+  RowOutput rows(pacer || ::isatty(STDOUT_FILENO) ? 0 : kRowBatchBytes);
   for (int step = 0; step <= options.steps; ++step) {
     int step_result = shp::kOk;
     if (step > 0) {
@@ -193,8 +232,8 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
     // Row 0 shows the values as loaded; the values stay readable after a
     // failed step, as the editor shows them.
     if (step % options.every == 0 || step_result != shp::kOk) {
-      if (!fetch_row(plugin, *items, options.values, step, line)) return kExitPluginError;
-      std::fwrite(line.data(), 1, line.size(), stdout);
+      if (!fetch_row(plugin, *items, options.values, step, rows.row())) return kExitPluginError;
+      rows.end_row();
     }
     if (step_result != shp::kOk) {
       report("ShP_Step", shp::Call::kStep, step_result);
