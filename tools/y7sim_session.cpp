@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <unistd.h>
@@ -39,20 +40,42 @@ Items items_of(const Scheme& scheme) {
   return items;
 }
 
-// The scheme the plug-in runs, read for its item names: the file as the
-// simple engines read it (a scheme file, else a built-in), else the scheme
-// file the plug-in names (runa and basra may be given a stimulus file or a
-// script), looked up beside the file first.
-std::optional<Items> find_items(const std::string& file, const shp::Plugin& plugin) {
-  Scheme scheme = construct(file);
+// Whether the plug-in is the full simulator, which runs function blocks of
+// its own.
+bool runs_function_blocks(const std::string& plugin) {
+  return plugin == "runa" || plugin.ends_with("/runa.so") || plugin == "runa.so";
+}
+
+// The scheme file the plug-in names as loaded; empty when it names none.
+std::string named_file(const shp::Plugin& plugin) {
+  char named[1024] = "";
+  if (plugin.get_y7_file(named) != shp::kOk) return {};
+  return std::string(named, ::strnlen(named, sizeof named));
+}
+
+// The scheme the plug-in runs, read for its item names: only the root file,
+// never the files of its block types. runa names the file it read (for a
+// stimulus file, the scheme the file names, from the current folder), so
+// that one is read. lumo and basra name the scheme's own name with ".y7",
+// which need not be the file: for them the file as the simple engines read
+// it (a scheme file, else a built-in), else the file the plug-in names
+// (basra may be given a script), looked up beside the file first.
+std::optional<Items> find_items(const Options& options, const shp::Plugin& plugin) {
+  const std::string& file = options.file;
+  const std::string named = named_file(plugin);
+  Scheme scheme;
+  if (runs_function_blocks(options.plugin) && !named.empty()) {
+    construct(scheme, named);
+    if (scheme.ok()) return items_of(scheme);
+  }
+  construct(scheme, file);
   if (scheme.ok()) return items_of(scheme);
   construct(scheme, file, true);
   if (scheme.ok()) return items_of(scheme);
 
-  char named[1024] = "";
-  if (plugin.get_y7_file(named) != shp::kOk || named[0] == '\0') return {};
+  if (named.empty()) return {};
   const std::string folder = file.substr(0, platform::file_name_start(file));
-  for (const std::string& path : {folder + named, std::string(named)}) {
+  for (const std::string& path : {folder + named, named}) {
     construct(scheme, path);
     if (scheme.ok()) return items_of(scheme);
   }
@@ -159,12 +182,6 @@ bool find_set_inputs(const Options& options, const Items& items, std::vector<int
   return true;
 }
 
-// Whether the plug-in is the full simulator, which runs function blocks of
-// its own.
-bool runs_function_blocks(const std::string& plugin) {
-  return plugin == "runa" || plugin.ends_with("/runa.so") || plugin == "runa.so";
-}
-
 // Sets the inputs due at the step; false after reporting a refusal.
 bool set_inputs_for_step(const Options& options, const shp::Plugin& plugin, const std::vector<int>& indices,
                          int step) {
@@ -199,7 +216,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
     }
     return kExitPluginError;
   }
-  const std::optional<Items> items = find_items(options.file, plugin);
+  const std::optional<Items> items = find_items(options, plugin);
   if (!items) {
     std::fprintf(stderr, "y7sim: cannot read the scheme of %s for its item names\n", options.file.c_str());
     return kExitPluginError;
