@@ -13,6 +13,7 @@ namespace zelta {
 namespace {
 
 constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+constexpr double kPowersOfTenAsDoubles[] = {1, 10, 100, 1000, 10000};
 
 // Magnitudes below this are scaled exactly in 128 bits; larger ones (and NaN
 // and the infinities) take the general path.
@@ -73,55 +74,83 @@ std::uint64_t exactly_scaled_magnitude(double value, int decimals) {
   return static_cast<std::uint64_t>(quotient) + (round_up ? 1 : 0);
 }
 
-// scaled / 10^decimals, by constants the compiler turns into multiplications.
-std::uint64_t whole_part(std::uint64_t scaled, int decimals) {
-  switch (decimals) {
-    case 1: return scaled / 10;
-    case 2: return scaled / 100;
-    case 3: return scaled / 1000;
-    case 4: return scaled / 10000;
-    default: return scaled;
-  }
-}
-
 // The same, mostly in double arithmetic: the product is within half a unit
 // in its last place of the exact one, so it rounds the same way unless it
 // lies that close to a half; only those take the exact path.
-std::uint64_t scaled_magnitude(double value, int decimals) {
-  const double product = std::fabs(value) * static_cast<double>(kPowersOfTen[decimals]);
+std::uint64_t scaled_magnitude(double magnitude, int decimals) {
+  const double product = magnitude * kPowersOfTenAsDoubles[decimals];
   if (product < 0x1p52) {
-    const auto whole = static_cast<std::uint64_t>(product);
+    const auto whole = static_cast<std::int64_t>(product);  // signed: one instruction
     const double fraction = product - static_cast<double>(whole);  // exact
     const double doubt = product * 0x1p-52;
-    if (fraction < 0.5 - doubt) return whole;
-    if (fraction > 0.5 + doubt) return whole + 1;
+    if (fraction < 0.5 - doubt) return static_cast<std::uint64_t>(whole);
+    if (fraction > 0.5 + doubt) return static_cast<std::uint64_t>(whole) + 1;
   }
-  return exactly_scaled_magnitude(value, decimals);
+  return exactly_scaled_magnitude(magnitude, decimals);
+}
+
+// Writes n from `out` on; returns the end.
+char* put_whole(char* out, std::uint64_t n) {
+  if (n < 10) {
+    *out = static_cast<char>('0' + n);
+    return out + 1;
+  }
+  if (n < 100) {
+    std::memcpy(out, &kDigitPairs[2 * n], 2);
+    return out + 2;
+  }
+  const int digits = digit_count(n);
+  put_digits(out + digits, n, digits);
+  return out + digits;
+}
+
+// Writes `decimals` digits of the fraction (below 10^decimals) from `out` on,
+// by constant divisors.
+void put_fraction(char* out, std::uint64_t fraction, int decimals) {
+  switch (decimals) {
+    case 1: *out = static_cast<char>('0' + fraction); break;
+    case 2: std::memcpy(out, &kDigitPairs[2 * fraction], 2); break;
+    case 3:
+      *out = static_cast<char>('0' + fraction / 100);
+      std::memcpy(out + 1, &kDigitPairs[2 * (fraction % 100)], 2);
+      break;
+    case 4:
+      std::memcpy(out, &kDigitPairs[2 * (fraction / 100)], 2);
+      std::memcpy(out + 2, &kDigitPairs[2 * (fraction % 100)], 2);
+      break;
+    default: break;
+  }
 }
 
 }  // namespace
 
 char* write_fixed(char* first, char* last, double value, int decimals) {
   if (decimals < 0 || decimals > kMaxFixedDecimals) return nullptr;
-  const bool fast = value < kFastLimit && value > -kFastLimit;  // false for NaN
-  if (!fast) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < kFastLimit)) {  // also NaN
     const std::to_chars_result written = std::to_chars(first, last, value, std::chars_format::fixed, decimals);
     return written.ec == std::errc() ? written.ptr : nullptr;
   }
-  const std::uint64_t scaled = scaled_magnitude(value, decimals);
-  const std::uint64_t whole = whole_part(scaled, decimals);
-  const int whole_digits = digit_count(whole);
+  const std::uint64_t power = kPowersOfTen[decimals];
+  const std::uint64_t scaled = scaled_magnitude(magnitude, decimals);
+  // The whole part truncated beside the rounding; the rounding may carry
+  // into it (0.99996 with four decimals is 1.0000).
+  auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude));
+  std::uint64_t fraction = scaled - whole * power;
+  if (fraction >= power) {
+    ++whole;
+    fraction -= power;
+  }
   const bool negative = std::signbit(value);
-  const std::ptrdiff_t length = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? 1 + decimals : 0);
+  const std::ptrdiff_t length = (negative ? 1 : 0) + digit_count(whole) + (decimals > 0 ? 1 + decimals : 0);
   if (last - first < length) return nullptr;
   char* out = first;
   if (negative) *out++ = '-';
-  out += whole_digits;
-  put_digits(out, whole, whole_digits);
+  out = put_whole(out, whole);
   if (decimals > 0) {
     *out++ = '.';
+    put_fraction(out, fraction, decimals);
     out += decimals;
-    put_digits(out, scaled - whole * kPowersOfTen[decimals], decimals);
   }
   return out;
 }

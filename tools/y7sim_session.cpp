@@ -14,6 +14,7 @@
 #include "platform/file_lookup.h"
 #include "plugins/shp/result_message.h"
 #include "tools/csv.h"
+#include "tools/csv_rows.h"
 #include "tools/function_block_note.h"
 #include "tools/step_pacer.h"
 #include "tools/y7sim_diagnosis.h"
@@ -85,54 +86,22 @@ std::optional<Items> find_items(const Options& options, const shp::Plugin& plugi
 // Bytes of CSV rows gathered before they are written out.
 constexpr std::size_t kRowBatchBytes = 1 << 16;
 
-// CSV rows to standard output, gathered and written many at a time (each at
-// once with a batch of 0: paced steps and a terminal show every row as its
-// step is made). What is gathered goes out when the output goes; a row left
-// unfinished by a failure never does.
-class RowOutput {
- public:
-  explicit RowOutput(std::size_t batch) : batch_(batch) {}
-  RowOutput(const RowOutput&) = delete;
-  RowOutput& operator=(const RowOutput&) = delete;
-  ~RowOutput() { write(); }
-
-  // The text to append the next row to.
-  std::string& row() {
-    rows_.resize(finished_);
-    return rows_;
-  }
-  void end_row() {
-    finished_ = rows_.size();
-    if (finished_ >= batch_) write();
-  }
-
- private:
-  void write() {
-    std::fwrite(rows_.data(), 1, finished_, stdout);
-    rows_.clear();
-    finished_ = 0;
-  }
-
-  std::size_t batch_;
-  std::string rows_;
-  std::size_t finished_ = 0;  // the length of the whole rows in rows_
-};
-
 void report(const char* what, shp::Call call, int code) {
   std::fprintf(stderr, "y7sim: %s: %s\n", what, shp::result_report(call, code).c_str());
 }
 
 // Appends a number as the shortest text that reads back the same.
-void append_number(std::string& line, double value) {
+void append_number(CsvRows& rows, double value) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value);
-  line.append(text, result.ptr);
+  rows.append(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
-// Appends one CSV row of value texts (or, with `values`, of the numbers of
-// ShP_GetValue: only what the row shows is asked for) to `line`, which keeps
-// its memory from row to row; false after reporting a failure of the plug-in.
-bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int step, std::string& line) {
+// Adds one CSV row of value texts (or, with `values`, of the numbers of
+// ShP_GetValue: only what the row shows is asked for); the plug-in writes
+// each text straight into the rows. False after reporting a failure of the
+// plug-in, the row dropped.
+bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int step, CsvRows& rows) {
   struct Table {
     const char* what;
     int (*get)(int, char*);
@@ -143,25 +112,27 @@ bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int s
       {"ShP_GetTempo", plugin.get_tempo, items.temps},
   };
   char step_text[16];
-  line.append(step_text, std::to_chars(step_text, step_text + sizeof step_text, step).ptr);
+  rows.append(std::string_view(step_text, static_cast<std::size_t>(
+                                              std::to_chars(step_text, step_text + sizeof step_text, step).ptr -
+                                              step_text)));
   for (const Table& table : tables) {
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-      line += ',';
+      rows.append(',');
       if (values) {
-        append_number(line, plugin.get_value(table.names[i].c_str()));
+        append_number(rows, plugin.get_value(table.names[i].c_str()));
         continue;
       }
-      char text[shp::kValueBufferSize];
-      text[0] = '\0';
-      const int result = table.get(static_cast<int>(i), text);
+      const int result = table.get(static_cast<int>(i), rows.text_room(shp::kValueBufferSize));
       if (result != shp::kOk) {
+        rows.drop_row();
         report(table.what, shp::Call::kGetText, result);
         return false;
       }
-      append_csv_text(line, text, sizeof text);
+      rows.add_text_field(shp::kValueBufferSize);
     }
   }
-  line += '\n';
+  rows.append('\n');
+  rows.end_row();
   return true;
 }
 
@@ -237,7 +208,8 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
 
   const std::optional<StepPacer> pacer =
       options.realtime ? std::optional<StepPacer>(StepPacer(plugin.get_step())) : std::nullopt;
-  RowOutput rows(pacer || ::isatty(STDOUT_FILENO) ? 0 : kRowBatchBytes);
+  // Paced steps and a terminal show every row as its step is made.
+  CsvRows rows(stdout, pacer || ::isatty(STDOUT_FILENO) ? 0 : kRowBatchBytes);
   for (int step = 0; step <= options.steps; ++step) {
     int step_result = shp::kOk;
     if (step > 0) {
@@ -249,8 +221,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
     // Row 0 shows the values as loaded; the values stay readable after a
     // failed step, as the editor shows them.
     if (step % options.every == 0 || step_result != shp::kOk) {
-      if (!fetch_row(plugin, *items, options.values, step, rows.row())) return kExitPluginError;
-      rows.end_row();
+      if (!fetch_row(plugin, *items, options.values, step, rows)) return kExitPluginError;
     }
     if (step_result != shp::kOk) {
       report("ShP_Step", shp::Call::kStep, step_result);
