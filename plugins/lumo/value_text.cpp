@@ -33,8 +33,9 @@ char* put_short(char* out, std::string_view text) {
 // then `suffix`: what printf's "%W.Df" writes between them. Value texts are
 // fetched for every item at every step, so they are written without the
 // format parser, straight into the buffer when they fit.
-void put_fixed(char* buffer, std::size_t size, std::string_view prefix, double value, int width, int decimals,
-               std::string_view suffix) {
+// Inlined into each caller, where prefix, width and suffix are constants.
+[[gnu::always_inline]] inline void put_fixed(char* buffer, std::size_t size, std::string_view prefix, double value,
+                                             int width, int decimals, std::string_view suffix) {
   const std::size_t around = prefix.size() + static_cast<std::size_t>(width) + suffix.size();
   char* number = buffer + prefix.size();
   char* end = size > around ? write_fixed(number, buffer + size - 1 - suffix.size(), value, decimals) : nullptr;
