@@ -90,8 +90,9 @@ void report(const char* what, shp::Call call, int code) {
   std::fprintf(stderr, "y7sim: %s: %s\n", what, shp::result_report(call, code).c_str());
 }
 
-// Appends a number as the shortest text that reads back the same.
-void append_number(CsvRows& rows, double value) {
+// Appends a number (a double as the shortest text that reads back the same).
+template <class Number>
+void append_number(CsvRows& rows, Number value) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value);
   rows.append(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
@@ -111,10 +112,7 @@ bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int s
       {"ShP_GetOutput", plugin.get_output, items.outputs},
       {"ShP_GetTempo", plugin.get_tempo, items.temps},
   };
-  char step_text[16];
-  rows.append(std::string_view(step_text, static_cast<std::size_t>(
-                                              std::to_chars(step_text, step_text + sizeof step_text, step).ptr -
-                                              step_text)));
+  append_number(rows, step);
   for (const Table& table : tables) {
     for (std::size_t i = 0; i < table.names.size(); ++i) {
       rows.append(',');
