@@ -15,13 +15,13 @@ Failure BlockTypeResolver::resolve(const std::string& type, int pins, const Bloc
   return lookup.failure;
 }
 
-BlockTypeResolver::Lookup BlockTypeResolver::look_up(const std::string& type, int pins) const {
+BlockTypeResolver::Lookup BlockTypeResolver::look_up(const std::string& type, int pins) {
   Lookup lookup;
   Scheme& scheme = lookup.type.scheme;
   lookup.trace = "FileOpen|" + type + "|\n";
   // Loads one candidate and traces "\t|name|=origin" or "\t|name|-".
   auto found = [&](const std::string& name, bool builtin, TypeOrigin origin, const char* origin_name) {
-    construct(scheme, name, builtin);
+    construct(scheme, name, builtin, &listings_);
     lookup.trace += "\t|" + name + (scheme.ok() ? std::string("|=") + origin_name : std::string("|-")) + "\n";
     lookup.type.origin = origin;
     return scheme.ok();

@@ -12,6 +12,7 @@
 
 #include "compiler/compile_error.h"
 #include "core/scheme.h"
+#include "platform/file_lookup.h"
 
 namespace zelta::compiler {
 
@@ -38,13 +39,15 @@ class BlockTypeResolver {
     std::string trace;
     Failure failure;
   };
-  Lookup look_up(const std::string& type, int pins) const;
+  Lookup look_up(const std::string& type, int pins);
 
   std::vector<std::string> include_list_;
   std::ostream* trace_;
   // Files do not change during a run, so each type is read once; its trace is
   // repeated at every lookup, as if it were read again.
   std::map<std::pair<std::string, int>, Lookup> lookups_;
+  // Likewise each folder is listed once, however many types miss in it.
+  platform::FolderListings listings_;
 };
 
 }  // namespace zelta::compiler

@@ -26,7 +26,7 @@ const std::string& Scheme::name(std::size_t index) const {
   return index < names.size() ? names[index] : kNoName;
 }
 
-void construct(Scheme& scheme, const std::string& load_name, bool builtin) {
+void construct(Scheme& scheme, const std::string& load_name, bool builtin, platform::FolderListings* listings) {
   scheme = Scheme{};
   if (builtin) {
     if (is_inline_name(load_name)) {
@@ -37,7 +37,7 @@ void construct(Scheme& scheme, const std::string& load_name, bool builtin) {
     build_prototype(scheme, builtin_name_of(load_name));
     return;
   }
-  load_scheme_file(scheme, load_name);
+  load_scheme_file(scheme, load_name, listings);
   if (!scheme.ok()) return;
   build_link_table(scheme);
   if (!scheme.ok()) return;
@@ -50,9 +50,9 @@ void construct(Scheme& scheme, const std::string& load_name, bool builtin) {
   }
 }
 
-Scheme construct(const std::string& load_name, bool builtin) {
+Scheme construct(const std::string& load_name, bool builtin, platform::FolderListings* listings) {
   Scheme scheme;
-  construct(scheme, load_name, builtin);
+  construct(scheme, load_name, builtin, listings);
   return scheme;
 }
 

@@ -9,6 +9,10 @@
 
 #include "core/y7_layout.h"
 
+namespace zelta::platform {
+class FolderListings;  // platform/file_lookup.h
+}  // namespace zelta::platform
+
 namespace zelta {
 
 // Sink kinds of a Link; 0..252 name a block (the sink index is its pin).
@@ -80,9 +84,11 @@ struct Scheme {
 
 // Runs the load (a file, an inline "stem=base64" text, or with `builtin` the
 // prototype builder); after a successful file load builds and orders the link
-// table. Everything the Scheme held before is discarded.
-void construct(Scheme& scheme, const std::string& load_name, bool builtin = false);
-Scheme construct(const std::string& load_name, bool builtin = false);
+// table. Everything the Scheme held before is discarded. With `listings`,
+// the file is looked up through them (see platform::FolderListings).
+void construct(Scheme& scheme, const std::string& load_name, bool builtin = false,
+               platform::FolderListings* listings = nullptr);
+Scheme construct(const std::string& load_name, bool builtin = false, platform::FolderListings* listings = nullptr);
 
 // Index of the first name equal to text; otherwise appends it when there is
 // room, else sets status 5 and returns -99.

@@ -100,14 +100,15 @@ int base64_value(char c) {
 
 bool is_inline_name(std::string_view load_name) { return load_name.find('=') != std::string_view::npos; }
 
-std::string scheme_file_path(std::string_view load_name) {
+std::string scheme_file_path(std::string_view load_name, platform::FolderListings* listings) {
   // Only the file-name part carries an extension: "./dir/pump" has none.
   const std::size_t name_start = platform::file_name_start(load_name);
   const std::size_t dot = load_name.rfind('.');
   std::string path(load_name);
   if (dot != std::string_view::npos && dot >= name_start) path.resize(dot);
   path += ".y7";
-  return platform::find_file_ignoring_case(platform::lower_file_name(path));
+  const std::string lower = platform::lower_file_name(path);
+  return listings ? listings->find(lower) : platform::find_file_ignoring_case(lower);
 }
 
 void read_scheme_bytes(Scheme& scheme, const std::uint8_t* data, std::size_t size) {
@@ -142,7 +143,7 @@ void read_scheme_bytes(Scheme& scheme, const std::uint8_t* data, std::size_t siz
   }
 }
 
-void load_scheme_file(Scheme& scheme, std::string_view load_name) {
+void load_scheme_file(Scheme& scheme, std::string_view load_name, platform::FolderListings* listings) {
   std::vector<std::uint8_t> bytes;
   if (is_inline_name(load_name)) {
     const std::string text(load_name.substr(load_name.rfind('=') + 1));
@@ -157,7 +158,7 @@ void load_scheme_file(Scheme& scheme, std::string_view load_name) {
   } else {
     // A folder, a device or an unreadable file all read as "cannot be opened".
     std::string text;
-    if (!platform::read_regular_file(scheme_file_path(load_name), text)) {
+    if (!platform::read_regular_file(scheme_file_path(load_name, listings), text)) {
       scheme.status = kStatusCannotOpen;
       return;
     }

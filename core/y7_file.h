@@ -13,8 +13,9 @@ namespace zelta {
 // The file a path-form load name reads: the extension of the file-name part is
 // replaced by ".y7" and the file name (never a directory) is lower-cased; when
 // no such file exists, a file in that folder whose name matches ignoring ASCII
-// case is taken, as Windows would.
-std::string scheme_file_path(std::string_view load_name);
+// case is taken, as Windows would. With `listings`, folders are read through
+// them (once for many look-ups).
+std::string scheme_file_path(std::string_view load_name, platform::FolderListings* listings = nullptr);
 
 // True when the load name is the inline form (it contains "=").
 bool is_inline_name(std::string_view load_name);
@@ -24,7 +25,7 @@ bool is_inline_name(std::string_view load_name);
 void read_scheme_bytes(Scheme& scheme, const std::uint8_t* data, std::size_t size);
 
 // Reads a file or inline load name into the scheme; no link table.
-void load_scheme_file(Scheme& scheme, std::string_view load_name);
+void load_scheme_file(Scheme& scheme, std::string_view load_name, platform::FolderListings* listings = nullptr);
 
 // The bytes the writer stores for the scheme.
 std::vector<std::uint8_t> scheme_bytes(const Scheme& scheme);

@@ -1,7 +1,6 @@
 #include "platform/file_lookup.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 namespace zelta::platform {
@@ -20,25 +19,62 @@ std::string lower_file_name(std::string_view path) {
   return result;
 }
 
-std::string find_file_ignoring_case(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0) return path;
+namespace {
 
+bool exists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// The folder part of a path, as a folder to open ("." for none).
+std::string folder_of(const std::string& path) {
   const std::size_t start = file_name_start(path);
-  const std::string folder = start == 0 ? std::string(".") : path.substr(0, start);
-  const std::string name = path.substr(start);
+  return start == 0 ? std::string(".") : path.substr(0, start);
+}
+
+std::string lower_ascii(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// Every entry of a folder by its lower-cased name; of several spellings the
+// byte-wise smallest, so the choice never depends on the order the folder
+// lists its entries in. Empty when the folder cannot be read.
+std::map<std::string, std::string, std::less<>> read_listing(const std::string& folder) {
+  std::map<std::string, std::string, std::less<>> listing;
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return path;
-  // Of several spellings, the byte-wise smallest, so the choice never depends
-  // on the order the folder lists its entries in.
-  std::string best;
+  if (!dir) return listing;
   while (const dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, name.c_str()) == 0 && (best.empty() || best > entry->d_name)) {
-      best = entry->d_name;
-    }
+    auto [found, fresh] = listing.try_emplace(lower_ascii(entry->d_name), entry->d_name);
+    if (!fresh && found->second > entry->d_name) found->second = entry->d_name;
   }
   ::closedir(dir);
-  return best.empty() ? path : path.substr(0, start) + best;
+  return listing;
+}
+
+// The path with its file name spelt as the listing spells it, else unchanged.
+std::string spelt_as_listed(const std::string& path, const std::map<std::string, std::string, std::less<>>& listing) {
+  const std::size_t start = file_name_start(path);
+  const auto found = listing.find(lower_ascii(std::string_view(path).substr(start)));
+  return found == listing.end() ? path : path.substr(0, start) + found->second;
+}
+
+}  // namespace
+
+std::string find_file_ignoring_case(const std::string& path) {
+  if (exists(path)) return path;
+  return spelt_as_listed(path, read_listing(folder_of(path)));
+}
+
+std::string FolderListings::find(const std::string& path) {
+  if (exists(path)) return path;
+  const std::string folder = folder_of(path);
+  auto listing = folders_.find(folder);
+  if (listing == folders_.end()) listing = folders_.emplace(folder, read_listing(folder)).first;
+  return spelt_as_listed(path, listing->second);
 }
 
 }  // namespace zelta::platform

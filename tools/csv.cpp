@@ -1,9 +1,23 @@
 #include "tools/csv.h"
 
+
 namespace zelta {
 
+namespace {
+
+// One pass over the field: y7sim writes every value of every step through
+// here, and find_first_of would search the four characters once per byte.
+bool needs_quotes(std::string_view field) {
+  for (char c : field) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void append_csv_field(std::string& line, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!needs_quotes(field)) {
     line += field;
     return;
   }

@@ -5,12 +5,16 @@
 #include <chrono>
 #include <thread>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+
+#include <unistd.h>
 
 #include "core/scheme.h"
 #include "platform/file_lookup.h"
 #include "plugins/shp/result_message.h"
 #include "tools/csv.h"
+#include "tools/csv_rows.h"
 #include "tools/function_block_note.h"
 #include "tools/step_pacer.h"
 #include "tools/y7sim_diagnosis.h"
@@ -37,40 +41,68 @@ Items items_of(const Scheme& scheme) {
   return items;
 }
 
-// The scheme the plug-in runs, read for its item names: the file as the
-// simple engines read it (a scheme file, else a built-in), else the scheme
-// file the plug-in names (runa and basra may be given a stimulus file or a
-// script), looked up beside the file first.
-std::optional<Items> find_items(const std::string& file, const shp::Plugin& plugin) {
-  Scheme scheme = construct(file);
+// Whether the plug-in is the full simulator, which runs function blocks of
+// its own.
+bool runs_function_blocks(const std::string& plugin) {
+  return plugin == "runa" || plugin.ends_with("/runa.so") || plugin == "runa.so";
+}
+
+// The scheme file the plug-in names as loaded; empty when it names none.
+std::string named_file(const shp::Plugin& plugin) {
+  char named[1024] = "";
+  if (plugin.get_y7_file(named) != shp::kOk) return {};
+  return std::string(named, ::strnlen(named, sizeof named));
+}
+
+// The scheme the plug-in runs, read for its item names: only the root file,
+// never the files of its block types. runa names the file it read (for a
+// stimulus file, the scheme the file names, from the current folder), so
+// that one is read. lumo and basra name the scheme's own name with ".y7",
+// which need not be the file: for them the file as the simple engines read
+// it (a scheme file, else a built-in), else the file the plug-in names
+// (basra may be given a script), looked up beside the file first.
+std::optional<Items> find_items(const Options& options, const shp::Plugin& plugin) {
+  const std::string& file = options.file;
+  const std::string named = named_file(plugin);
+  Scheme scheme;
+  if (runs_function_blocks(options.plugin) && !named.empty()) {
+    construct(scheme, named);
+    if (scheme.ok()) return items_of(scheme);
+  }
+  construct(scheme, file);
   if (scheme.ok()) return items_of(scheme);
   construct(scheme, file, true);
   if (scheme.ok()) return items_of(scheme);
 
-  char named[1024] = "";
-  if (plugin.get_y7_file(named) != shp::kOk || named[0] == '\0') return {};
+  if (named.empty()) return {};
   const std::string folder = file.substr(0, platform::file_name_start(file));
-  for (const std::string& path : {folder + named, std::string(named)}) {
+  for (const std::string& path : {folder + named, named}) {
     construct(scheme, path);
     if (scheme.ok()) return items_of(scheme);
   }
   return {};
 }
 
+// Bytes of CSV rows gathered before they are written out.
+constexpr std::size_t kRowBatchBytes = 1 << 16;
+
 void report(const char* what, shp::Call call, int code) {
   std::fprintf(stderr, "y7sim: %s: %s\n", what, shp::result_report(call, code).c_str());
 }
 
-// Appends a number as the shortest text that reads back the same.
-void append_number(std::string& line, double value) {
+// Appends a number (a double as the shortest text that reads back the same).
+template <class Number>
+void append_number(CsvRows& rows, Number value) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value);
-  line.append(text, result.ptr);
+  rows.append(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
-// Builds one CSV row of value texts (or numbers) into `line`, which keeps its
-// memory from row to row; false after reporting a failure of the plug-in.
-bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int step, std::string& line) {
+// Adds one CSV row of value texts (or, with `values`, of the numbers of
+// ShP_GetValue: only what the row shows is asked for); the plug-in writes
+// each text straight into the rows. False after reporting a failure of the
+// plug-in, the row dropped.
+bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int step, CsvRows& rows) {
   struct Table {
     const char* what;
     int (*get)(int, char*);
@@ -80,26 +112,25 @@ bool fetch_row(const shp::Plugin& plugin, const Items& items, bool values, int s
       {"ShP_GetOutput", plugin.get_output, items.outputs},
       {"ShP_GetTempo", plugin.get_tempo, items.temps},
   };
-  line.clear();
-  char step_text[16];
-  line.append(step_text, std::to_chars(step_text, step_text + sizeof step_text, step).ptr);
+  append_number(rows, step);
   for (const Table& table : tables) {
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-      char text[shp::kValueBufferSize] = "";
-      const int result = table.get(static_cast<int>(i), text);
+      rows.append(',');
+      if (values) {
+        append_number(rows, plugin.get_value(table.names[i].c_str()));
+        continue;
+      }
+      const int result = table.get(static_cast<int>(i), rows.text_room(shp::kValueBufferSize));
       if (result != shp::kOk) {
+        rows.drop_row();
         report(table.what, shp::Call::kGetText, result);
         return false;
       }
-      line += ',';
-      if (values) {
-        append_number(line, plugin.get_value(table.names[i].c_str()));
-      } else {
-        append_csv_field(line, text);
-      }
+      rows.add_text_field(shp::kValueBufferSize);
     }
   }
-  line += '\n';
+  rows.append('\n');
+  rows.end_row();
   return true;
 }
 
@@ -118,12 +149,6 @@ bool find_set_inputs(const Options& options, const Items& items, std::vector<int
     indices.push_back(index);
   }
   return true;
-}
-
-// Whether the plug-in is the full simulator, which runs function blocks of
-// its own.
-bool runs_function_blocks(const std::string& plugin) {
-  return plugin == "runa" || plugin.ends_with("/runa.so") || plugin == "runa.so";
 }
 
 // Sets the inputs due at the step; false after reporting a refusal.
@@ -160,7 +185,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
     }
     return kExitPluginError;
   }
-  const std::optional<Items> items = find_items(options.file, plugin);
+  const std::optional<Items> items = find_items(options, plugin);
   if (!items) {
     std::fprintf(stderr, "y7sim: cannot read the scheme of %s for its item names\n", options.file.c_str());
     return kExitPluginError;
@@ -181,7 +206,8 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
 
   const std::optional<StepPacer> pacer =
       options.realtime ? std::optional<StepPacer>(StepPacer(plugin.get_step())) : std::nullopt;
-  std::string line;
+  // Paced steps and a terminal show every row as its step is made.
+  CsvRows rows(stdout, pacer || ::isatty(STDOUT_FILENO) ? 0 : kRowBatchBytes);
   for (int step = 0; step <= options.steps; ++step) {
     int step_result = shp::kOk;
     if (step > 0) {
@@ -193,8 +219,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
     // Row 0 shows the values as loaded; the values stay readable after a
     // failed step, as the editor shows them.
     if (step % options.every == 0 || step_result != shp::kOk) {
-      if (!fetch_row(plugin, *items, options.values, step, line)) return kExitPluginError;
-      std::fwrite(line.data(), 1, line.size(), stdout);
+      if (!fetch_row(plugin, *items, options.values, step, rows)) return kExitPluginError;
     }
     if (step_result != shp::kOk) {
       report("ShP_Step", shp::Call::kStep, step_result);

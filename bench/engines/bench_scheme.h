@@ -1,6 +1,7 @@
 // The scheme every simulation engine is measured on: 250 blocks of
 // arithmetic and logic in 25 alike cells, each cell holding a loop through a
-// feedback link and feeding the next cell.
+// feedback link and feeding the next cell; the same with fewer cells, and the
+// same work with each cell a block type of its own (a nested scheme).
 #pragma once
 
 #include <string>
@@ -13,11 +14,26 @@ namespace zelta::bench {
 constexpr int kBenchCells = 25;
 constexpr int kBlocksPerCell = 10;
 
-// Inputs In0..In7 (LREAL) and Enable (BOOL); outputs X0..X24 (LREAL) and
-// Flag (BOOL); the block types are all built-ins.
-Scheme bench_scheme();
+// The block type of one cell in the nested form, and its file name.
+constexpr const char* kCellType = "benchcell";
 
-// Writes it as a Y7 file; 0 on success.
+// Named "bench" and its block count ("bench250"). Inputs In0..In7 (LREAL) and
+// Enable (BOOL); outputs X0.. (LREAL), one per cell, and Flag (BOOL); the
+// block types are all built-ins.
+Scheme bench_scheme(int cells = kBenchCells);
+
+// One cell as a scheme of its own, the block type kCellType: inputs A (the
+// previous cell's held value), F (its flag) and X (LREAL), outputs Held,
+// Flag (for the next cell) and Y (what the flat scheme gives its output X of
+// the cell). No item is named O: y7comp's step keeps its result in a local o.
+Scheme bench_cell_scheme();
+
+// The work of bench_scheme(cells) with each cell a block of type kCellType,
+// named "nested" and the block count of that work ("nested250"); the same
+// inputs and outputs.
+Scheme nested_bench_scheme(int cells = kBenchCells);
+
+// Writes bench_scheme() as a Y7 file; 0 on success.
 int save_bench_scheme(const std::string& path);
 
 // A value text for every input, by input index, that keeps every value of a

@@ -7,6 +7,7 @@
 #include "core/literal.h"
 #include "library/standard_blocks.h"
 #include "platform/clock.h"
+#include "platform/file_lookup.h"
 
 namespace zelta::lumo {
 
@@ -118,25 +119,28 @@ void plan_moves(SimScheme& sim) {
 }
 
 // What the construction of one tree has used so far, and the block types it
-// has read: files do not change during a load, so each name is read (and its
-// folder searched) once however many blocks use it.
+// has read: files do not change during a load, so each name is read once
+// however many blocks use it, and each folder listed once however many names
+// miss in it.
 struct BuildContext {
   std::size_t blocks = 0;
   std::size_t max_blocks;
   std::map<std::string, Scheme> files;
   std::map<std::string, Scheme> builtins;
+  platform::FolderListings listings;
 };
 
-const Scheme& cached(std::map<std::string, Scheme>& cache, const std::string& name, bool builtin) {
+const Scheme& cached(BuildContext& context, const std::string& name, bool builtin) {
+  std::map<std::string, Scheme>& cache = builtin ? context.builtins : context.files;
   auto found = cache.find(name);
-  if (found == cache.end()) found = cache.emplace(name, construct(name, builtin)).first;
+  if (found == cache.end()) found = cache.emplace(name, construct(name, builtin, &context.listings)).first;
   return found->second;
 }
 
 // A scheme by name: the file, else the built-in of that name.
 const Scheme& file_or_builtin(BuildContext& context, const std::string& name) {
-  const Scheme& file = cached(context.files, name, false);
-  return file.ok() ? file : cached(context.builtins, name, true);
+  const Scheme& file = cached(context, name, false);
+  return file.ok() ? file : cached(context, name, true);
 }
 
 std::uint16_t instantiate(SimScheme& sim, Scheme scheme, int depth, BuildContext& context);
@@ -145,7 +149,7 @@ std::uint16_t instantiate_block(SimScheme& child, const std::string& type, std::
                                 BuildContext& context) {
   if (depth > kMaxNesting) return kStatusNestedTooDeep;
   if (library::find_standard_block(type)) return kStatusFunctionBlock;
-  const Scheme& probe = cached(context.files, type, false);
+  const Scheme& probe = cached(context, type, false);
   if (probe.ok()) return instantiate(child, probe, depth, context);
   return instantiate(child, file_or_builtin(context, type + std::to_string(pins)), depth, context);
 }
@@ -209,7 +213,7 @@ void collect_items(const SimScheme& sim, std::unordered_set<const double*>& item
 
 std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std::size_t max_blocks) {
   sim = SimScheme{};
-  BuildContext context{0, max_blocks, {}, {}};
+  BuildContext context{0, max_blocks, {}, {}, {}};
   const std::uint16_t status = instantiate(sim, file_or_builtin(context, load_name), 0, context);
   if (status == kLoaded) {
     std::vector<Instruction> step;

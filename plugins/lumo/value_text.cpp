@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/fixed_text.h"
 #include "core/integer_conversion.h"
 
 namespace zelta::lumo {
@@ -23,20 +23,37 @@ void put(char* buffer, std::size_t size, const char* text, std::size_t length) {
   buffer[length] = '\0';
 }
 
+// Copies a short text (a prefix or suffix of a few characters) to `out`.
+char* put_short(char* out, std::string_view text) {
+  for (char c : text) *out++ = c;
+  return out;
+}
+
 // `prefix`, the number with `decimals` decimals padded to `width` characters,
 // then `suffix`: what printf's "%W.Df" writes between them. Value texts are
 // fetched for every item at every step, so they are written without the
-// format parser.
-void put_fixed(char* buffer, std::size_t size, std::string_view prefix, double value, int width, int decimals,
-               std::string_view suffix) {
+// format parser, straight into the buffer when they fit.
+// Inlined into each caller, where prefix, width and suffix are constants.
+[[gnu::always_inline]] inline void put_fixed(char* buffer, std::size_t size, std::string_view prefix, double value,
+                                             int width, int decimals, std::string_view suffix) {
+  const std::size_t around = prefix.size() + static_cast<std::size_t>(width) + suffix.size();
+  char* number = buffer + prefix.size();
+  char* end = size > around ? write_fixed(number, buffer + size - 1 - suffix.size(), value, decimals) : nullptr;
+  if (end && end - number >= width) {
+    put_short(buffer, prefix);
+    *put_short(end, suffix) = '\0';
+    return;
+  }
+  // Padded or cut short: assembled aside. Room for every double, so
+  // write_fixed never refuses here.
+  char digits[kLongestNumber];
+  char* digits_end = write_fixed(digits, digits + sizeof digits, value, decimals);
+  const auto length = static_cast<int>(digits_end - digits);
   char text[kLongestNumber + 16];
-  char* end = std::copy(prefix.begin(), prefix.end(), text);
-  char number[kLongestNumber];
-  const auto written = std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, decimals);
-  const auto length = static_cast<int>(written.ptr - number);
+  end = put_short(text, prefix);
   end = std::fill_n(end, std::max(0, width - length), ' ');
-  end = std::copy(number, written.ptr, end);
-  end = std::copy(suffix.begin(), suffix.end(), end);
+  end = std::copy(digits, digits_end, end);
+  end = put_short(end, suffix);
   put(buffer, size, text, static_cast<std::size_t>(end - text));
 }
 
@@ -60,7 +77,7 @@ void format_value_text(std::string_view type, double value, char* buffer, std::s
 
 double two_decimal_value(double value) {
   char text[kLongestNumber];
-  std::snprintf(text, sizeof text, "%3.2lf", value);
+  *write_fixed(text, text + sizeof text - 1, value, 2) = '\0';  // room for every double
   return std::strtod(text, nullptr);
 }
 

@@ -55,5 +55,33 @@ TEST_F(FileLookup, MissingFileOrFolderGivesThePathUnchanged) {
   EXPECT_EQ(find_file_ignoring_case((dir_ / "no" / "x.y7").string()), (dir_ / "no" / "x.y7").string());
 }
 
+// Kept listings answer as a fresh look-up does, in any folder.
+TEST_F(FileLookup, KeptListingsAnswerAsAFreshLookUp) {
+  std::filesystem::create_directory(dir_ / "Sub");
+  touch("PuMp.y7");
+  touch("PUMP.Y7");
+  touch("valve.y7");
+  touch("Sub/Motor.Y7");
+  FolderListings listings;
+  for (const std::string name : {"pump.y7", "valve.y7", "VALVE.Y7", "none.y7", "Sub/motor.y7", "sub/motor.y7",
+                                 "Sub/none.y7", "no/x.y7"}) {
+    const std::string path = (dir_ / name).string();
+    EXPECT_EQ(listings.find(path), find_file_ignoring_case(path)) << name;
+  }
+}
+
+// A folder is listed once: a file that appears after its listing was read
+// stays unseen under another spelling (an exact name is still found).
+TEST_F(FileLookup, AFolderIsListedOnce) {
+  FolderListings listings;
+  const std::string pump = (dir_ / "pump.y7").string();
+  EXPECT_EQ(listings.find(pump), pump);
+  touch("PUMP.Y7");
+  EXPECT_EQ(listings.find(pump), pump);
+  EXPECT_EQ(find_file_ignoring_case(pump), (dir_ / "PUMP.Y7").string());
+  touch("pump.y7");
+  EXPECT_EQ(listings.find(pump), pump);
+}
+
 }  // namespace
 }  // namespace zelta::platform

@@ -119,6 +119,23 @@ TEST(Y7sim, QuotesNamesAsCsvDoes) {
             "1,1500,1500,T#1.500s\n");
 }
 
+// A stimulus file names the scheme runa runs; a scheme file of the stimulus
+// file's own stem is another scheme, whose names must not head the columns.
+TEST(Y7sim, NamesTheColumnsAfterTheSchemeRunaLoaded) {
+  TempDir dir;
+  SchemeBuilder pump("Pump");
+  pump.output("Flow", "INT", 20, 2, pump.input("Speed", "INT", 0, 2));
+  ASSERT_EQ(pump.save("pump.y7"), 0);
+  SchemeBuilder decoy("Drive");
+  decoy.output("Torque", "INT", 20, 2, decoy.input("Load", "INT", 0, 2));
+  ASSERT_EQ(decoy.save("drive.y7"), 0);
+  std::ofstream("drive.vis") << "pump\nperiod = 0.1\n0:\nspeed = 7\n";
+
+  const SimRun run = y7sim(dir.path().string(), "-p runa -n 1 drive.vis");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "step,Speed,Flow\n0,7,0\n1,7,7\n");
+}
+
 TEST(Y7sim, ReportsThePluginsResultsInTheEditorsWords) {
   TempDir dir;
   struct Case {
