@@ -11,11 +11,11 @@ namespace {
 struct Step {
   enum class Kind : std::uint8_t { kCopy, kFunction, kBlock };
   Kind kind;
-  Copy copy{};                                   // kCopy
-  CopyKind copy_kind{};                          // kCopy
-  BoolInversion bool_inversion{};                // kCopy
-  const FunctionObject* function = nullptr;      // kFunction
-  const FunctionBlock* block = nullptr;          // kBlock
+  Copy copy{};                               // kCopy
+  CopyKind copy_kind{};                      // kCopy
+  BoolInversion bool_inversion{};            // kCopy
+  const FunctionObject* function = nullptr;  // kFunction
+  const FunctionBlock* block = nullptr;      // kBlock
 };
 
 void append_copies(const CopyList& list, BoolInversion bool_inversion, std::vector<Step>& steps) {
