@@ -1,5 +1,7 @@
 #include "plugins/runa/cycle.h"
 
+#include <iterator>
+
 namespace zelta::runa {
 
 namespace {
@@ -23,27 +25,59 @@ void run_builtin(const Op& op, double* lreals) {
 }  // namespace
 
 void run_cycle(FlatProgram& program, Cells& cells, std::uint32_t now_ms) {
+  if (program.ops.empty()) return;  // never flattened
   double* const lreals = cells.lreals.data();
-  for (const Op& op : program.ops) {
-    switch (op.kind) {
-      case OpKind::kCopies:
-        run_copies_of_kind(op.copy_kind, std::span(program.copies).subspan(op.first, op.count), cells,
-                           op.bool_inversion);
-        break;
-      case OpKind::kOwnFunction: run_own<0>(op, lreals, now_ms); break;
-      case OpKind::kOwnFunction1: run_own<1>(op, lreals, now_ms); break;
-      case OpKind::kOwnFunction2: run_own<2>(op, lreals, now_ms); break;
-      case OpKind::kOwnFunction3: run_own<3>(op, lreals, now_ms); break;
-      case OpKind::kOwnFunction4: run_own<4>(op, lreals, now_ms); break;
-      case OpKind::kBuiltinFunction: run_builtin<0>(op, lreals); break;
-      case OpKind::kBuiltinFunction1: run_builtin<1>(op, lreals); break;
-      case OpKind::kBuiltinFunction2: run_builtin<2>(op, lreals); break;
-      case OpKind::kBuiltinFunction3: run_builtin<3>(op, lreals); break;
-      case OpKind::kBuiltinFunction4: run_builtin<4>(op, lreals); break;
-      case OpKind::kZeroFunction: store_result(op, 0.0, lreals); break;
-      case OpKind::kFunctionBlock: run_function_block(program.blocks[op.first], cells, now_ms); break;
-    }
-  }
+  // Each operation jumps straight to the code of the next: a dispatch point
+  // per kind, whose jumps the processor predicts better than those of one
+  // shared switch.
+  static void* const kCode[] = {&&copies, &&own0,      &&own1,      &&own2,      &&own3,      &&own4,      &&builtin0,
+                                &&builtin1, &&builtin2, &&builtin3, &&builtin4, &&zero, &&function_block, &&end};
+  static_assert(std::size(kCode) == kOpKindCount);
+  const auto code_of = [](const Op* op) { return kCode[static_cast<std::size_t>(op->kind)]; };
+  const Op* op = program.ops.data();
+  goto *code_of(op);
+copies:
+  run_copies_of_kind(op->copy_kind, std::span(program.copies).subspan(op->first, op->count), cells,
+                     op->bool_inversion);
+  goto *code_of(++op);
+own0:
+  run_own<0>(*op, lreals, now_ms);
+  goto *code_of(++op);
+own1:
+  run_own<1>(*op, lreals, now_ms);
+  goto *code_of(++op);
+own2:
+  run_own<2>(*op, lreals, now_ms);
+  goto *code_of(++op);
+own3:
+  run_own<3>(*op, lreals, now_ms);
+  goto *code_of(++op);
+own4:
+  run_own<4>(*op, lreals, now_ms);
+  goto *code_of(++op);
+builtin0:
+  run_builtin<0>(*op, lreals);
+  goto *code_of(++op);
+builtin1:
+  run_builtin<1>(*op, lreals);
+  goto *code_of(++op);
+builtin2:
+  run_builtin<2>(*op, lreals);
+  goto *code_of(++op);
+builtin3:
+  run_builtin<3>(*op, lreals);
+  goto *code_of(++op);
+builtin4:
+  run_builtin<4>(*op, lreals);
+  goto *code_of(++op);
+zero:
+  store_result(*op, 0.0, lreals);
+  goto *code_of(++op);
+function_block:
+  run_function_block(program.blocks[op->first], cells, now_ms);
+  goto *code_of(++op);
+end:
+  return;
 }
 
 bool reads_clock(const Program& program) {

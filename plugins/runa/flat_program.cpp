@@ -167,6 +167,7 @@ FlatProgram flatten(const Program& program) {
         break;
     }
   }
+  flat.ops.push_back({OpKind::kEnd, {}, {}, 0, 0, 0, {}, {}});
   return flat;
 }
 

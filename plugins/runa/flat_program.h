@@ -23,7 +23,9 @@ enum class OpKind : std::uint8_t {
   kBuiltinFunction, kBuiltinFunction1, kBuiltinFunction2, kBuiltinFunction3, kBuiltinFunction4,  // the catalogue's
   kZeroFunction,   // a code outside the catalogue: its result is 0
   kFunctionBlock,  // blocks[first]
+  kEnd,            // the last operation: the cycle is over
 };
+constexpr std::size_t kOpKindCount = static_cast<std::size_t>(OpKind::kEnd) + 1;
 
 // Most cells a function stores its result into besides its output cell.
 constexpr std::size_t kMaxTargets = 4;
@@ -46,7 +48,7 @@ struct Op {
 };
 
 struct FlatProgram {
-  std::vector<Op> ops;
+  std::vector<Op> ops;  // the last of kind kEnd
   std::vector<Copy> copies;
   // The function blocks with their memory. They start as the translated
   // program's blocks; from then on only these run.
