@@ -100,16 +100,21 @@ std::vector<std::vector<std::uint32_t>> function_targets(const std::vector<Step>
   note_uses(steps, writes, reads);
   std::vector<std::vector<std::uint32_t>> targets(steps.size());
   left_out.assign(steps.size(), false);
+  // For a copy left out, the function that stores its value instead: a copy
+  // of that copy can then be left out too.
+  std::vector<std::uint32_t> stored_by(steps.size());
   for (std::uint32_t at = 0; at < steps.size(); ++at) {
     const Step& step = steps[at];
     if (step.kind != Step::Kind::kCopy || step.copy_kind != CopyKind::kPlainLreal) continue;
     const auto source_writes = writes.of(step.copy.from);
     if (source_writes.size() != 1 || writes.of(step.copy.to).size() != 1) continue;
-    const std::uint32_t function_at = source_writes.front().second;
-    if (steps[function_at].kind != Step::Kind::kFunction || function_at > at) continue;
+    std::uint32_t function_at = source_writes.front().second;
+    if (left_out[function_at]) function_at = stored_by[function_at];
+    if (function_at > at || steps[function_at].kind != Step::Kind::kFunction) continue;
     if (targets[function_at].size() == kMaxTargets || reads.used_between(step.copy.to, function_at, at)) continue;
     targets[function_at].push_back(step.copy.to.index);
     left_out[at] = true;
+    stored_by[at] = function_at;
   }
   return targets;
 }

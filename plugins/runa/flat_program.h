@@ -63,7 +63,8 @@ struct FlatProgram {
 // function's result is left out too when the function can store into the
 // copy's target itself with no one the wiser: the function is the only writer
 // of its result and runs before the copy, the copy is the only writer of its
-// target, and nothing reads the target in between.
+// target, and nothing reads the target in between. The same holds for a copy
+// of such a target, as from a nested scheme's output on to its readers.
 FlatProgram flatten(const Program& program);
 
 }  // namespace zelta::runa

@@ -71,6 +71,22 @@ TEST_F(RunaFlatProgram, AReaderBetweenAFunctionAndItsCopyReadsThePreviousCycle) 
   EXPECT_EQ(run(program, 3, {output_of(f), output_of(g)}), (Seen{{1, 0}, {2, 1}, {3, 2}}));
 }
 
+TEST_F(RunaFlatProgram, AReaderBetweenAFunctionAndACopyOfItsCopyReadsThePreviousCycle) {
+  // F's result goes to t after level 1 and from t to G after level 2; G runs
+  // in level 1 after F.
+  const FunctionObject f = function(kAdd, 2);
+  const FunctionObject g = function(kAdd, 1);
+  const CellRef t = cells_.add(ValueType::kLreal);
+  cells_.store(input_of(f, 0), 1);
+  Program program;
+  program.levels.resize(2);
+  program.levels[0].functions = {f, g};
+  add_copy(program.levels[0].copies, output_of(f), input_of(f, 1), false);
+  add_copy(program.levels[0].copies, output_of(f), t, false);
+  add_copy(program.levels[1].copies, t, input_of(g, 0), false);
+  EXPECT_EQ(run(program, 3, {output_of(f), t, output_of(g)}), (Seen{{1, 1, 0}, {2, 2, 1}, {3, 3, 2}}));
+}
+
 // F (of 3) in level 1 and G in level 3, with y holding 5: the copies between
 // them decide what G reads.
 class RunaFlatThreeLevels : public RunaFlatProgram {
