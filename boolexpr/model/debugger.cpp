@@ -2,7 +2,6 @@
 
 #include "boolexpr/model/translation.h"
 #include "core/code_page.h"
-#include "plugins/runa/translation.h"
 
 namespace zelta::bxe {
 
@@ -13,11 +12,10 @@ bool Debugger::start(const Algorithm& algorithm, std::vector<Message>& messages)
   messages = translation.messages;
   if (!translation.ok) return false;
   simulation_.scheme = std::move(translation.scheme);
-  if (!runa::translate(simulation_.scheme, simulation_.cells, simulation_.program)) {
+  if (!runa::prepare(simulation_)) {
     messages.push_back(Message{"Error", "Схема не запускается", MessageIcon::kStop});
     return false;
   }
-  simulation_.loaded = true;
   // The scheme's inputs follow the algorithm's inputs in the translation's
   // order: a timer's preset; an analog value and its threshold; a BOOL.
   for (const Variable& variable : algorithm.variables) {

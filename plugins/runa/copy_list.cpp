@@ -18,8 +18,8 @@ CopyKind kind_of(ValueType from, ValueType to, bool inverted) {
 
 // Copies within one value type's cells, through `map`.
 template <typename T, typename Map>
-void copy_each(const CopyRun& run, std::vector<T>& values, Map map) {
-  for (const Copy& copy : run.copies) values[copy.to.index] = map(values[copy.from.index]);
+void copy_each(std::span<const Copy> copies, std::vector<T>& values, Map map) {
+  for (const Copy& copy : copies) values[copy.to.index] = map(values[copy.from.index]);
 }
 
 }  // namespace
@@ -34,27 +34,29 @@ void add_copy(CopyList& list, CellRef from, CellRef to, bool inverted) {
 }
 
 void run_copies(const CopyList& list, Cells& cells, BoolInversion bool_inversion) {
-  for (const CopyRun& run : list.runs) {
-    switch (run.kind) {
-      case CopyKind::kPlainBool: copy_each(run, cells.bools, [](std::int32_t v) { return v; }); break;
-      case CopyKind::kPlainInt: copy_each(run, cells.ints, [](std::int16_t v) { return v; }); break;
-      case CopyKind::kPlainLreal: copy_each(run, cells.lreals, [](double v) { return v; }); break;
-      case CopyKind::kPlainTime: copy_each(run, cells.times, [](std::uint32_t v) { return v; }); break;
-      case CopyKind::kInvertedBool:
-        copy_each(run, cells.bools, [bool_inversion](std::int32_t v) { return negate_bool(v, bool_inversion); });
-        break;
-      case CopyKind::kInvertedInt:
-        copy_each(run, cells.ints, [](std::int16_t v) { return static_cast<std::int16_t>(~v); });
-        break;
-      case CopyKind::kInvertedLreal: copy_each(run, cells.lreals, invert_lreal); break;
-      case CopyKind::kInvertedTime: copy_each(run, cells.times, [](std::uint32_t v) { return ~v; }); break;
-      case CopyKind::kConverting:
-        for (const Copy& copy : run.copies) {
-          store_converted(cells, copy.to,
-                          copy.inverted ? inverted_value(cells, copy.from, bool_inversion) : cells.read(copy.from));
-        }
-        break;
-    }
+  for (const CopyRun& run : list.runs) run_copies_of_kind(run.kind, run.copies, cells, bool_inversion);
+}
+
+void run_copies_of_kind(CopyKind kind, std::span<const Copy> copies, Cells& cells, BoolInversion bool_inversion) {
+  switch (kind) {
+    case CopyKind::kPlainBool: copy_each(copies, cells.bools, [](std::int32_t v) { return v; }); break;
+    case CopyKind::kPlainInt: copy_each(copies, cells.ints, [](std::int16_t v) { return v; }); break;
+    case CopyKind::kPlainLreal: copy_each(copies, cells.lreals, [](double v) { return v; }); break;
+    case CopyKind::kPlainTime: copy_each(copies, cells.times, [](std::uint32_t v) { return v; }); break;
+    case CopyKind::kInvertedBool:
+      copy_each(copies, cells.bools, [bool_inversion](std::int32_t v) { return negate_bool(v, bool_inversion); });
+      break;
+    case CopyKind::kInvertedInt:
+      copy_each(copies, cells.ints, [](std::int16_t v) { return static_cast<std::int16_t>(~v); });
+      break;
+    case CopyKind::kInvertedLreal: copy_each(copies, cells.lreals, invert_lreal); break;
+    case CopyKind::kInvertedTime: copy_each(copies, cells.times, [](std::uint32_t v) { return ~v; }); break;
+    case CopyKind::kConverting:
+      for (const Copy& copy : copies) {
+        store_converted(cells, copy.to,
+                        copy.inverted ? inverted_value(cells, copy.from, bool_inversion) : cells.read(copy.from));
+      }
+      break;
   }
 }
 

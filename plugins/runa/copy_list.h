@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "plugins/runa/value_cells.h"
@@ -43,6 +44,9 @@ struct CopyList {
 void add_copy(CopyList& list, CellRef from, CellRef to, bool inverted);
 
 void run_copies(const CopyList& list, Cells& cells, BoolInversion bool_inversion);
+
+// Copies of one kind, in the order given.
+void run_copies_of_kind(CopyKind kind, std::span<const Copy> copies, Cells& cells, BoolInversion bool_inversion);
 
 // The negation of a cell's value in its own type, as a number.
 double inverted_value(const Cells& cells, CellRef cell, BoolInversion bool_inversion);

@@ -3,15 +3,14 @@
 
 #include <cstdint>
 
+#include "plugins/runa/flat_program.h"
 #include "plugins/runa/program.h"
 
 namespace zelta::runa {
 
-// The input-side copies, then level after level: its functions, its nested
-// schemes (a full cycle each), its function blocks kind by kind, then the
-// copies of its results. `now_ms` is the time of day in milliseconds, on which
-// the timers and CLOCK run.
-void run_cycle(Program& program, Cells& cells, std::uint32_t now_ms);
+// Runs the flattened program's operations in order. `now_ms` is the time of
+// day in milliseconds, on which the timers and CLOCK run.
+void run_cycle(FlatProgram& program, Cells& cells, std::uint32_t now_ms);
 
 // Whether a cycle reads `now_ms`: the program or a scheme nested in it holds a
 // timer (TP, TON, TOF) or CLOCK. Other programs may be given any time.

@@ -34,6 +34,12 @@ double folded16(const double* x, std::size_t n, std::uint32_t) {
   return fold_int16(std::span<const double>(x, n), Combine);
 }
 
+// The same for exactly two inputs, the usual case, without the loop.
+template <int (*Combine)(int, int)>
+double paired16(const double* x, std::size_t, std::uint32_t) {
+  return static_cast<std::int16_t>(Combine(to_int16(x[0]), to_int16(x[1])));
+}
+
 int bit_and(int a, int b) { return a & b; }
 int bit_or(int a, int b) { return a | b; }
 int bit_xor(int a, int b) { return a ^ b; }
@@ -54,13 +60,15 @@ double uadd32(const double* x, std::size_t n, std::uint32_t) {
   return sum;
 }
 
-// runa's own version of a code, or null where it computes as the catalogue does.
-OwnFunction own_function(std::uint16_t code) {
+// runa's own version of a code for that many inputs, or null where it computes
+// as the catalogue does.
+OwnFunction own_function(std::uint16_t code, std::size_t input_count) {
+  const bool pair = input_count == 2;
   switch (code) {
-    case kAnd: return folded16<bit_and>;
-    case kOr: return folded16<bit_or>;
-    case kXor: return folded16<bit_xor>;
-    case kMod: return folded16<remainder16>;
+    case kAnd: return pair ? paired16<bit_and> : folded16<bit_and>;
+    case kOr: return pair ? paired16<bit_or> : folded16<bit_or>;
+    case kXor: return pair ? paired16<bit_xor> : folded16<bit_xor>;
+    case kMod: return pair ? paired16<remainder16> : folded16<remainder16>;
     case kNot: return not16;
     case kTrunc:
     case kRealToInt:
@@ -78,12 +86,12 @@ OwnFunction own_function(std::uint16_t code) {
 
 FunctionObject make_function(std::uint16_t code, std::uint32_t input_count, Cells& cells) {
   const std::uint32_t first = cells.add_many(ValueType::kLreal, input_count).index;
-  const OwnFunction own = own_function(code);
+  const OwnFunction own = own_function(code, input_count);
   return {code, first, input_count, cells.add(ValueType::kLreal).index, own, own ? nullptr : builtin_function(code)};
 }
 
 double evaluate_function(std::uint16_t code, std::span<const double> x, std::uint32_t now_ms) {
-  if (const OwnFunction own = own_function(code)) return own(x.data(), x.size(), now_ms);
+  if (const OwnFunction own = own_function(code, x.size())) return own(x.data(), x.size(), now_ms);
   double result = 0;
   return evaluate_builtin(code, x, result) ? result : 0.0;
 }

@@ -1,5 +1,5 @@
 // A translated scheme: its cells, its copy lists and its blocks grouped into
-// levels, ready to run cycle after cycle.
+// levels. A cycle runs it flattened (flat_program.h).
 #pragma once
 
 #include <vector>
@@ -20,7 +20,7 @@ struct Program;
 struct Level {
   std::vector<FunctionObject> functions;
   std::vector<Program> nested;
-  std::vector<FunctionBlock> blocks;
+  std::vector<FunctionBlock> blocks;  // as translated; the flattened program runs copies of them
   CopyList copies;  // from the outputs of this level's blocks to their readers
 };
 

@@ -33,10 +33,7 @@ std::string_view extension_of(std::string_view name) {
 
 bool build(Simulation& simulation, const std::string& scheme_name) {
   construct(simulation.scheme, scheme_name);
-  if (!simulation.scheme.ok()) return false;
-  if (!translate(simulation.scheme, simulation.cells, simulation.program)) return false;
-  simulation.loaded = true;
-  simulation.reads_clock = reads_clock(simulation.program);
+  if (!simulation.scheme.ok() || !prepare(simulation)) return false;
   simulation.file_name = scheme_name;
   return true;
 }
@@ -99,6 +96,14 @@ int refusal_code(ValueType type) {
 
 }  // namespace
 
+bool prepare(Simulation& simulation) {
+  if (!translate(simulation.scheme, simulation.cells, simulation.program)) return false;
+  simulation.flat = flatten(simulation.program);
+  simulation.reads_clock = reads_clock(simulation.program);
+  simulation.loaded = true;
+  return true;
+}
+
 int load(Simulation& simulation, const std::string& name) {
   const std::string_view extension = extension_of(name);
   if (extension.empty()) return shp::kNotLoaded;
@@ -116,7 +121,7 @@ int step(Simulation& simulation, std::uint32_t now_ms) {
   if (!simulation.loaded) return shp::kNotLoaded;
   ++simulation.steps;
   apply_due_stimuli(simulation);
-  run_cycle(simulation.program, simulation.cells, now_ms);
+  run_cycle(simulation.flat, simulation.cells, now_ms);
   return shp::kOk;
 }
 

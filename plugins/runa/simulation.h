@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/scheme.h"
+#include "plugins/runa/flat_program.h"
 #include "plugins/runa/program.h"
 #include "plugins/runa/stimulus_file.h"
 
@@ -21,6 +22,7 @@ struct Simulation {
   Scheme scheme;  // the root scheme: names and types of its items
   Cells cells;
   Program program;
+  FlatProgram flat;  // what a step runs, built from the program
   // Timers or CLOCK somewhere in the program: only then is the time of day
   // worth reading for a step.
   bool reads_clock = false;
@@ -31,6 +33,11 @@ struct Simulation {
   std::size_t next_block = 0;  // the first stimulus block not yet applied
   std::uint64_t steps = 0;     // since loading
 };
+
+// Translates the simulation's scheme into its program and builds what a step
+// runs; the simulation is then loaded. False when the scheme cannot be
+// translated.
+bool prepare(Simulation& simulation);
 
 // By extension, ignoring case: ".y7" loads a scheme (and ends a stimulus file
 // loaded before), ".vis" a stimulus file and its scheme; any other extension

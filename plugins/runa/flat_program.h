@@ -1,0 +1,70 @@
+// A translated scheme flattened into one linear list of operations: the tree
+// of levels and nested schemes unrolled in the order a cycle runs them, so
+// that a cycle is a single loop over the list.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "plugins/runa/copy_list.h"
+#include "plugins/runa/function_blocks.h"
+#include "plugins/runa/functions.h"
+#include "plugins/runa/program.h"
+#include "plugins/runa/value_cells.h"
+
+namespace zelta::runa {
+
+// The function kinds come by the number of targets they store into besides
+// their output cell, so that a step does not loop over them.
+enum class OpKind : std::uint8_t {
+  kCopies,  // copies[first .. first + count) of one kind
+  kOwnFunction, kOwnFunction1, kOwnFunction2, kOwnFunction3, kOwnFunction4,  // runa's own function
+  kBuiltinFunction, kBuiltinFunction1, kBuiltinFunction2, kBuiltinFunction3, kBuiltinFunction4,  // the catalogue's
+  kZeroFunction,   // a code outside the catalogue: its result is 0
+  kFunctionBlock,  // blocks[first]
+  kEnd,            // the last operation: the cycle is over
+};
+constexpr std::size_t kOpKindCount = static_cast<std::size_t>(OpKind::kEnd) + 1;
+
+// Most cells a function stores its result into besides its output cell.
+constexpr std::size_t kMaxTargets = 4;
+
+// A function reads its input cells first .. first + count - 1 and stores its
+// result into its output cell and its targets, in place of copies that were
+// left out. Targets it does not need name the output cell again.
+struct Op {
+  OpKind kind;
+  CopyKind copy_kind;            // kCopies
+  BoolInversion bool_inversion;  // kCopies
+  std::uint32_t first;
+  std::uint32_t count;
+  std::uint32_t output;
+  std::array<std::uint32_t, kMaxTargets> targets;
+  union {
+    OwnFunction own;
+    BuiltinFn builtin;
+  };
+};
+
+struct FlatProgram {
+  std::vector<Op> ops;  // the last of kind kEnd
+  std::vector<Copy> copies;
+  // The function blocks with their memory. They start as the translated
+  // program's blocks; from then on only these run.
+  std::vector<FunctionBlock> blocks;
+};
+
+// The program in the order a cycle runs it: the input-side copies (an
+// inverted false BOOL gives -1), then level after level its functions, its
+// nested schemes (each flattened in place), its function blocks and then the
+// copies of its results (an inverted false BOOL gives 1). Functions with code
+// 0 or without inputs compute nothing and are left out. A plain copy out of a
+// function's result is left out too when the function can store into the
+// copy's target itself with no one the wiser: the function is the only writer
+// of its result and runs before the copy, the copy is the only writer of its
+// target, and nothing reads the target in between. The same holds for a copy
+// of such a target, as from a nested scheme's output on to its readers.
+FlatProgram flatten(const Program& program);
+
+}  // namespace zelta::runa
