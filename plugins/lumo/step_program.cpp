@@ -124,6 +124,27 @@ std::unordered_set<const double*> bool_valued(const std::vector<Instruction>& in
   return only_bool;
 }
 
+bool is_copy_op(const Op& op) {
+  return op.run == copy<Read::kPlain> || op.run == copy<Read::kInvert> || op.run == copy<Read::kToBool>;
+}
+
+// Calls `f` with every value the op reads.
+template <typename F>
+void for_each_read(const Op& op, F f) {
+  if (is_copy_op(op)) {
+    f(op.in[0]);
+  } else if (op.run == wide_call) {
+    for (std::uint32_t i = 0; i < op.count; ++i) f(op.arguments[i].value);
+  } else {
+    for (std::uint32_t i = 0; i < op.count; ++i) f(op.in[i]);
+  }
+}
+
+Read read_of_copy(const Op& op) {
+  if (op.run == copy<Read::kInvert>) return Read::kInvert;
+  return op.run == copy<Read::kToBool> ? Read::kToBool : Read::kPlain;
+}
+
 // A call whose result is copied as it is right after the call, by the only
 // copy that writes its destination, writes the destination itself: the two
 // values are equal at every moment outside the step between the call and the
@@ -135,8 +156,7 @@ void store_results_where_copied(StepProgram& program, const std::unordered_set<c
   std::vector<Op> kept;
   for (std::size_t i = 0; i < program.ops.size(); ++i) {
     Op op = program.ops[i];
-    const bool is_call = op.run != copy<Read::kPlain> && op.run != copy<Read::kInvert> && op.run != copy<Read::kToBool>;
-    if (is_call && i + 1 < program.ops.size()) {
+    if (!is_copy_op(op) && i + 1 < program.ops.size()) {
       const Op& next = program.ops[i + 1];
       if (next.run == copy<Read::kPlain> && next.in[0] == op.out && !observed.contains(op.out) && writers[op.out] == 1 && writers[next.out] == 1) {
         moved[op.out] = next.out;
@@ -154,6 +174,33 @@ void store_results_where_copied(StepProgram& program, const std::unordered_set<c
     for (const double*& in : op.in) redirect(in);
   }
   for (Argument& argument : program.arguments) redirect(argument.value);
+  program.ops = std::move(kept);
+}
+
+// A copy whose destination no op reads and no other op writes, from a source
+// no later op writes, gives the same value at the end of the step: the
+// copies of nested schemes' items to and from their parents go there.
+void defer_item_copies(StepProgram& program) {
+  std::unordered_set<const double*> read;
+  std::unordered_map<const double*, int> writers;
+  std::unordered_map<const double*, std::size_t> last_write;
+  for (std::size_t i = 0; i < program.ops.size(); ++i) {
+    const Op& op = program.ops[i];
+    for_each_read(op, [&](const double* value) { read.insert(value); });
+    ++writers[op.out];
+    last_write[op.out] = i;
+  }
+  std::vector<Op> kept;
+  for (std::size_t i = 0; i < program.ops.size(); ++i) {
+    const Op& op = program.ops[i];
+    const auto source_written = last_write.find(op.in[0]);
+    if (is_copy_op(op) && !read.contains(op.out) && writers[op.out] == 1 &&
+        (source_written == last_write.end() || source_written->second < i)) {
+      program.item_copies.push_back(ItemCopy{{op.in[0], read_of_copy(op)}, op.out});
+    } else {
+      kept.push_back(op);
+    }
+  }
   program.ops = std::move(kept);
 }
 
@@ -278,7 +325,13 @@ StepProgram compile_program(const std::vector<Instruction>& instructions,
   // The argument list has its final place only now.
   for (const auto& [op, first] : wide) program.ops[op].arguments = program.arguments.data() + first;
   store_results_where_copied(program, observed);
+  defer_item_copies(program);
   return program;
+}
+
+void run_program(const StepProgram& program, ClockMs clock_ms) {
+  for (const Op& op : program.ops) op.run(op, clock_ms);
+  for (const ItemCopy& copy : program.item_copies) *copy.to = read_value(copy.from);
 }
 
 }  // namespace zelta::lumo

@@ -44,6 +44,11 @@ struct Argument {
   Read read;
 };
 
+struct ItemCopy {
+  Argument from;
+  double* to;
+};
+
 struct Op;
 using OpHandler = void (*)(const Op& op, ClockMs clock_ms);
 
@@ -66,6 +71,9 @@ struct StepProgram {
 
   std::vector<Op> ops;
   std::vector<Argument> arguments;
+  // Copies whose destinations only a host reads, done after the ops: one
+  // loop instead of one op each.
+  std::vector<ItemCopy> item_copies;
   // False when a block computed every step has no function (a built-in code
   // outside the catalogue or a call without inputs): the step still runs
   // and reports it.
@@ -81,13 +89,13 @@ struct StepProgram {
 // written after its read (a feedback link) keeps its copy, and the read gets
 // what the previous step left there. A value read as BOOL from a function
 // that only gives -1 or 0 is read as it is. Where a result is copied as it is
-// right after its call, the call stores it at the copy's destination.
+// right after its call, the call stores it at the copy's destination. A copy
+// to an item nothing in the step reads, from a source nothing writes later in
+// the step, is done at the end of the step.
 StepProgram compile_program(const std::vector<Instruction>& instructions,
                             const std::unordered_set<const double*>& observed);
 
 // One step. CLOCK reads clock_ms.
-inline void run_program(const StepProgram& program, ClockMs clock_ms) {
-  for (const Op& op : program.ops) op.run(op, clock_ms);
-}
+void run_program(const StepProgram& program, ClockMs clock_ms);
 
 }  // namespace zelta::lumo

@@ -19,11 +19,16 @@ Instruction call(std::uint16_t code, const double* pins, std::uint32_t count, do
   return Instruction{true, pins, result, code, count, Read::kPlain};
 }
 
-// Compiles and runs one step; the ops left.
+// Ops and copies at the end of the step.
+double work(const StepProgram& program) {
+  return static_cast<double>(program.ops.size() + program.item_copies.size());
+}
+
+// Compiles and runs one step; the work left.
 double run_once(const std::vector<Instruction>& instructions, const double* observed) {
   const StepProgram program = compile_program(instructions, {observed});
   run_program(program, nullptr);
-  return program.ops.size();
+  return work(program);
 }
 
 // a and b feed the pins of a SUB through copies; `between` may overwrite a
@@ -72,7 +77,7 @@ TEST(StepProgram, AChainOfCopiesReadsItsSourceOnceInEveryCombinationOfReads) {
         // An item in the middle keeps its copy.
         const StepProgram both = compile_program(step, {&middle, &last});
         run_program(both, nullptr);
-        EXPECT_EQ(both.ops.size(), 2u);
+        EXPECT_EQ(work(both), 2);
         EXPECT_EQ(middle, read_as(first, source));
         EXPECT_EQ(last, read_as(second, read_as(first, source)));
       }
@@ -88,9 +93,26 @@ TEST(StepProgram, WhatNoItemNeedsIsLeftOut) {
        copy(&b, &item)},
       {&item});
   run_program(program, nullptr);
-  EXPECT_EQ(program.ops.size(), 1u);
+  EXPECT_EQ(work(program), 1);
   EXPECT_EQ(item, 1);
   EXPECT_EQ(result, 0);
+}
+
+TEST(StepProgram, ItemCopiesAtTheEndOfTheStepGiveWhatTheyGaveInPlace) {
+  // `first` stays in place (its source changes later in the step), and so
+  // does `read_item` (a later copy reads it); `second` and `reader` go to
+  // the end.
+  double in = 1, other = 5, first = 0, second = 0, read_item = 0, reader = 0;
+  const StepProgram program = compile_program(
+      {copy(&in, &first), copy(&in, &read_item), copy(&other, &in), copy(&in, &second),
+       copy(&read_item, &reader, Read::kInvert)},
+      {&first, &second, &read_item, &reader, &in, &other});
+  EXPECT_EQ(program.item_copies.size(), 2u);
+  run_program(program, nullptr);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(read_item, 1);
+  EXPECT_EQ(second, 5);
+  EXPECT_EQ(reader, 0);
 }
 
 TEST(StepProgram, AFeedbackPinKeepsLastStepsValue) {
