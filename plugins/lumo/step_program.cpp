@@ -32,29 +32,43 @@ double read_value(const Argument& argument) {
   return *argument.value;
 }
 
+// Each handler ends by running the next op of its run, as a tail call the
+// compiler turns into a jump: every handler then has a jump of its own, whose
+// target the processor learns, where one loop would share one between all.
+inline void run_next(const Op* op, const Op* end, ClockMs clock_ms) {
+  if (++op != end) op->run(op, end, clock_ms);
+}
+
 template <Read R>
-void copy(const Op& op, ClockMs) {
-  *op.out = read_value<R>(op.in[0]);
+void copy(const Op* op, const Op* end, ClockMs clock_ms) {
+  *op->out = read_value<R>(op->in[0]);
+  run_next(op, end, clock_ms);
 }
 
 // A call of F on up to three arguments, each read its own way: the function
 // is inlined and its loops run a known number of times.
 template <BuiltinFn F, Read... R, std::size_t... I>
-inline void call_with(const Op& op, ClockMs clock_ms, std::index_sequence<I...>) {
-  const double x[] = {read_value<R>(op.in[I])...};
-  *op.out = F(x, sizeof...(R), clock_ms);
+inline double call_with(const Op* op, ClockMs clock_ms, std::index_sequence<I...>) {
+  const double x[] = {read_value<R>(op->in[I])...};
+  return F(x, sizeof...(R), clock_ms);
 }
 
 template <BuiltinFn F, Read... R>
-void call(const Op& op, ClockMs clock_ms) {
-  call_with<F, R...>(op, clock_ms, std::make_index_sequence<sizeof...(R)>{});
+void call(const Op* op, const Op* end, ClockMs clock_ms) {
+  *op->out = call_with<F, R...>(op, clock_ms, std::make_index_sequence<sizeof...(R)>{});
+  run_next(op, end, clock_ms);
 }
 
 // Any call, through its function pointer and argument list.
-void wide_call(const Op& op, ClockMs clock_ms) {
+double wide_result(const Op* op, ClockMs clock_ms) {
   double x[kMaxPins];
-  for (std::uint32_t i = 0; i < op.count; ++i) x[i] = read_value(op.arguments[i]);
-  *op.out = op.function(x, op.count, clock_ms);
+  for (std::uint32_t i = 0; i < op->count; ++i) x[i] = read_value(op->arguments[i]);
+  return op->function(x, op->count, clock_ms);
+}
+
+void wide_call(const Op* op, const Op* end, ClockMs clock_ms) {
+  *op->out = wide_result(op, clock_ms);
+  run_next(op, end, clock_ms);
 }
 
 // The handler of F for `count` arguments read as `reads` say, chosen one
@@ -330,7 +344,14 @@ StepProgram compile_program(const std::vector<Instruction>& instructions,
 }
 
 void run_program(const StepProgram& program, ClockMs clock_ms) {
-  for (const Op& op : program.ops) op.run(op, clock_ms);
+  // Runs of a bounded length, so that a build that does not turn the tail
+  // calls into jumps still needs little stack.
+  constexpr std::size_t kRun = 64;
+  const Op* const ops = program.ops.data();
+  const std::size_t count = program.ops.size();
+  for (std::size_t first = 0; first < count; first += kRun) {
+    ops[first].run(ops + first, ops + std::min(first + kRun, count), clock_ms);
+  }
   for (const ItemCopy& copy : program.item_copies) *copy.to = read_value(copy.from);
 }
 

@@ -50,7 +50,8 @@ struct ItemCopy {
 };
 
 struct Op;
-using OpHandler = void (*)(const Op& op, ClockMs clock_ms);
+// Runs the op, then the ops after it up to `end`.
+using OpHandler = void (*)(const Op* op, const Op* end, ClockMs clock_ms);
 
 struct Op {
   OpHandler run;
