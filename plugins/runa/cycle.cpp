@@ -1,83 +1,19 @@
 #include "plugins/runa/cycle.h"
 
-#include <iterator>
+#include <algorithm>
 
 namespace zelta::runa {
 
-namespace {
-
-template <std::size_t Targets = kMaxTargets>
-void store_result(const Op& op, double result, double* lreals) {
-  lreals[op.output] = result;
-  for (std::size_t i = 0; i < Targets; ++i) lreals[op.targets[i]] = result;
-}
-
-template <std::size_t Targets>
-void run_own(const Op& op, double* lreals, std::uint32_t now_ms) {
-  store_result<Targets>(op, op.own(lreals + op.first, op.count, now_ms), lreals);
-}
-
-template <std::size_t Targets>
-void run_builtin(const Op& op, double* lreals) {
-  store_result<Targets>(op, op.builtin(lreals + op.first, op.count, nullptr), lreals);
-}
-
-}  // namespace
-
 void run_cycle(FlatProgram& program, Cells& cells, std::uint32_t now_ms) {
-  if (program.ops.empty()) return;  // never flattened
-  double* const lreals = cells.lreals.data();
-  // Each operation jumps straight to the code of the next: a dispatch point
-  // per kind, whose jumps the processor predicts better than those of one
-  // shared switch.
-  static void* const kCode[] = {&&copies, &&own0,      &&own1,      &&own2,      &&own3,      &&own4,      &&builtin0,
-                                &&builtin1, &&builtin2, &&builtin3, &&builtin4, &&zero, &&function_block, &&end};
-  static_assert(std::size(kCode) == kOpKindCount);
-  const auto code_of = [](const Op* op) { return kCode[static_cast<std::size_t>(op->kind)]; };
-  const Op* op = program.ops.data();
-  goto *code_of(op);
-copies:
-  run_copies_of_kind(op->copy_kind, std::span(program.copies).subspan(op->first, op->count), cells,
-                     op->bool_inversion);
-  goto *code_of(++op);
-own0:
-  run_own<0>(*op, lreals, now_ms);
-  goto *code_of(++op);
-own1:
-  run_own<1>(*op, lreals, now_ms);
-  goto *code_of(++op);
-own2:
-  run_own<2>(*op, lreals, now_ms);
-  goto *code_of(++op);
-own3:
-  run_own<3>(*op, lreals, now_ms);
-  goto *code_of(++op);
-own4:
-  run_own<4>(*op, lreals, now_ms);
-  goto *code_of(++op);
-builtin0:
-  run_builtin<0>(*op, lreals);
-  goto *code_of(++op);
-builtin1:
-  run_builtin<1>(*op, lreals);
-  goto *code_of(++op);
-builtin2:
-  run_builtin<2>(*op, lreals);
-  goto *code_of(++op);
-builtin3:
-  run_builtin<3>(*op, lreals);
-  goto *code_of(++op);
-builtin4:
-  run_builtin<4>(*op, lreals);
-  goto *code_of(++op);
-zero:
-  store_result(*op, 0.0, lreals);
-  goto *code_of(++op);
-function_block:
-  run_function_block(program.blocks[op->first], cells, now_ms);
-  goto *code_of(++op);
-end:
-  return;
+  const CycleState state{cells.lreals.data(), &cells, &program, now_ms};
+  // Runs of a bounded length, so that a build that does not turn the tail
+  // calls into jumps still needs little stack.
+  constexpr std::size_t kRun = 64;
+  const Op* const ops = program.ops.data();
+  const std::size_t count = program.ops.size();
+  for (std::size_t first = 0; first < count; first += kRun) {
+    ops[first].run(ops + first, ops + std::min(first + kRun, count), state);
+  }
 }
 
 bool reads_clock(const Program& program) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <span>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "plugins/runa/op_handlers.h"
 
 namespace zelta::runa {
 
@@ -93,6 +97,99 @@ void note_uses(const std::vector<Step>& steps, CellUses& writes, CellUses& reads
   reads.sort();
 }
 
+// The input and output cells of every scheme nested in the program.
+void collect_nested_pins(const Program& program, std::unordered_set<std::uint64_t>& pins) {
+  for (const Level& level : program.levels) {
+    for (const Program& nested : level.nested) {
+      for (const std::vector<ItemCell>* cells : {&nested.inputs, &nested.outputs}) {
+        for (const ItemCell& cell : *cells) {
+          if (cell) pins.insert(cell_key(*cell));
+        }
+      }
+      collect_nested_pins(nested, pins);
+    }
+  }
+}
+
+// Calls `f` with every cell the step reads.
+template <typename F>
+void for_each_read(const Step& step, F f) {
+  switch (step.kind) {
+    case Step::Kind::kCopy: f(step.copy.from); break;
+    case Step::Kind::kFunction:
+      for (std::uint32_t i = 0; i < step.function->input_count; ++i) {
+        f(CellRef{ValueType::kLreal, step.function->first_input + i});
+      }
+      break;
+    case Step::Kind::kBlock: {
+      const BlockLayout& layout = block_layout(step.block->kind);
+      for (std::size_t i = 0; i < layout.inputs.size(); ++i) f(CellRef{layout.inputs[i].type, step.block->in[i]});
+      for (std::size_t i = 0; i < layout.outputs.size(); ++i) f(CellRef{layout.outputs[i].type, step.block->out[i]});
+      break;
+    }
+  }
+}
+
+std::vector<CellRef> written_cells(const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::kCopy: return {step.copy.to};
+    case Step::Kind::kFunction: return {CellRef{ValueType::kLreal, step.function->output}};
+    case Step::Kind::kBlock: {
+      const BlockLayout& layout = block_layout(step.block->kind);
+      std::vector<CellRef> cells;
+      for (std::size_t i = 0; i < layout.outputs.size(); ++i) cells.push_back({layout.outputs[i].type, step.block->out[i]});
+      return cells;
+    }
+  }
+  return {};
+}
+
+bool is_plain_copy(const Step& step) {
+  return step.kind == Step::Kind::kCopy && step.copy.from.type == step.copy.to.type && !step.copy.inverted;
+}
+
+// A copy that reads a cell a plain copy wrote earlier in the cycle reads that
+// copy's source instead, where nothing has written the source since: so a
+// value passes into and out of a nested scheme without stopping at its pins.
+// A copy into a nested scheme's pin that no step reads any more is then left
+// out: nothing else sees those cells.
+void follow_plain_copies(std::vector<Step>& steps, const std::unordered_set<std::uint64_t>& nested_pins) {
+  std::unordered_map<std::uint64_t, std::size_t> last_write;  // so far, by step
+  for (std::size_t at = 0; at < steps.size(); ++at) {
+    Step& step = steps[at];
+    if (step.kind == Step::Kind::kCopy) {
+      const auto writer = last_write.find(cell_key(step.copy.from));
+      if (writer != last_write.end() && is_plain_copy(steps[writer->second])) {
+        const CellRef source = steps[writer->second].copy.from;
+        const auto source_written = last_write.find(cell_key(source));
+        if (source_written == last_write.end() || source_written->second < writer->second) step.copy.from = source;
+      }
+    }
+    for (const CellRef cell : written_cells(step)) last_write[cell_key(cell)] = at;
+  }
+
+  std::unordered_map<std::uint64_t, int> readers;
+  for (const Step& step : steps) for_each_read(step, [&](CellRef cell) { ++readers[cell_key(cell)]; });
+  std::vector<bool> dead(steps.size(), false);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t at = 0; at < steps.size(); ++at) {
+      const Step& step = steps[at];
+      if (dead[at] || step.kind != Step::Kind::kCopy) continue;
+      const std::uint64_t target = cell_key(step.copy.to);
+      if (readers[target] != 0 || !nested_pins.contains(target)) continue;
+      dead[at] = true;
+      --readers[cell_key(step.copy.from)];
+      changed = true;
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < steps.size(); ++at) {
+    if (!dead[at]) steps[kept++] = steps[at];
+  }
+  steps.resize(kept);
+}
+
 // For each step, the cells its function stores into besides its output, in
 // place of the copies marked as left out.
 std::vector<std::vector<std::uint32_t>> function_targets(const std::vector<Step>& steps, std::vector<bool>& left_out) {
@@ -126,14 +223,15 @@ void add_copy_op(FlatProgram& flat, const Step& step) {
       last->bool_inversion == step.bool_inversion) {
     ++last->count;
   } else {
-    flat.ops.push_back({OpKind::kCopies, step.copy_kind, step.bool_inversion,
+    flat.ops.push_back({nullptr, OpKind::kCopies, 0, step.copy_kind, step.bool_inversion,
                         static_cast<std::uint32_t>(flat.copies.size()), 1, 0, {}, {}});
   }
   flat.copies.push_back(step.copy);
 }
 
 void add_function_op(FlatProgram& flat, const FunctionObject& function, const std::vector<std::uint32_t>& targets) {
-  Op op{OpKind::kZeroFunction, {}, {}, function.first_input, function.input_count, function.output, {}, {}};
+  Op op{nullptr, OpKind::kZeroFunction, function.code, {}, {}, function.first_input, function.input_count,
+        function.output, {}, {}};
   op.targets.fill(function.output);
   std::copy(targets.begin(), targets.end(), op.targets.begin());
   const auto with_targets = [&](OpKind kind) {
@@ -154,6 +252,9 @@ void add_function_op(FlatProgram& flat, const FunctionObject& function, const st
 FlatProgram flatten(const Program& program) {
   std::vector<Step> steps;
   unroll(program, steps);
+  std::unordered_set<std::uint64_t> nested_pins;
+  collect_nested_pins(program, nested_pins);
+  follow_plain_copies(steps, nested_pins);
   std::vector<bool> left_out;
   const std::vector<std::vector<std::uint32_t>> targets = function_targets(steps, left_out);
 
@@ -166,13 +267,13 @@ FlatProgram flatten(const Program& program) {
         break;
       case Step::Kind::kFunction: add_function_op(flat, *step.function, targets[at]); break;
       case Step::Kind::kBlock:
-        flat.ops.push_back(
-            {OpKind::kFunctionBlock, {}, {}, static_cast<std::uint32_t>(flat.blocks.size()), 0, 0, {}, {}});
+        flat.ops.push_back({nullptr, OpKind::kFunctionBlock, 0, {}, {}, static_cast<std::uint32_t>(flat.blocks.size()),
+                            0, 0, {}, {}});
         flat.blocks.push_back(*step.block);
         break;
     }
   }
-  flat.ops.push_back({OpKind::kEnd, {}, {}, 0, 0, 0, {}, {}});
+  for (Op& op : flat.ops) op.run = handler_for(op, flat);
   return flat;
 }
 

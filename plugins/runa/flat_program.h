@@ -23,18 +23,32 @@ enum class OpKind : std::uint8_t {
   kBuiltinFunction, kBuiltinFunction1, kBuiltinFunction2, kBuiltinFunction3, kBuiltinFunction4,  // the catalogue's
   kZeroFunction,   // a code outside the catalogue: its result is 0
   kFunctionBlock,  // blocks[first]
-  kEnd,            // the last operation: the cycle is over
 };
-constexpr std::size_t kOpKindCount = static_cast<std::size_t>(OpKind::kEnd) + 1;
 
 // Most cells a function stores its result into besides its output cell.
 constexpr std::size_t kMaxTargets = 4;
+
+struct FlatProgram;
+struct Op;
+
+// What the operations of one cycle work on.
+struct CycleState {
+  double* lreals;
+  Cells* cells;
+  FlatProgram* program;
+  std::uint32_t now_ms;
+};
+
+// Runs the operation, then those after it up to `end`.
+using OpHandler = void (*)(const Op* op, const Op* end, const CycleState& state);
 
 // A function reads its input cells first .. first + count - 1 and stores its
 // result into its output cell and its targets, in place of copies that were
 // left out. Targets it does not need name the output cell again.
 struct Op {
+  OpHandler run;  // made for the operation's kind, function and targets
   OpKind kind;
+  std::uint16_t code;            // a function's
   CopyKind copy_kind;            // kCopies
   BoolInversion bool_inversion;  // kCopies
   std::uint32_t first;
@@ -48,7 +62,7 @@ struct Op {
 };
 
 struct FlatProgram {
-  std::vector<Op> ops;  // the last of kind kEnd
+  std::vector<Op> ops;
   std::vector<Copy> copies;
   // The function blocks with their memory. They start as the translated
   // program's blocks; from then on only these run.

@@ -144,6 +144,32 @@ TEST_F(RunaFlatProgram, ANestedSchemeWithFeedbackRunsInPlace) {
   EXPECT_EQ(run(program, 3, {outer_out, output_of(b)}), (Seen{{1, 11}, {12, 22}, {23, 33}}));
 }
 
+TEST_F(RunaFlatProgram, ANestedPinKeepsTheValueItWasGivenWhenItsSourceChangesLater) {
+  // W counts 1, 2, 3 in the root's level; the input copies give the nested
+  // pin W's value before W runs, so the nested A sees the previous count.
+  const FunctionObject w = function(kAdd, 2);
+  const FunctionObject a = function(kAdd, 1);
+  const CellRef nested_in = cells_.add(ValueType::kLreal);
+  const CellRef nested_out = cells_.add(ValueType::kLreal);
+  const CellRef outer_out = cells_.add(ValueType::kLreal);
+  cells_.store(input_of(w, 0), 1);
+  Program nested;
+  nested.inputs = {nested_in};
+  nested.outputs = {nested_out};
+  add_copy(nested.input_copies, nested_in, input_of(a, 0), false);
+  nested.levels.resize(1);
+  nested.levels[0].functions = {a};
+  add_copy(nested.levels[0].copies, output_of(a), nested_out, false);
+  Program program;
+  add_copy(program.input_copies, output_of(w), nested_in, false);
+  program.levels.resize(1);
+  program.levels[0].functions = {w};
+  program.levels[0].nested.push_back(nested);
+  add_copy(program.levels[0].copies, output_of(w), input_of(w, 1), false);
+  add_copy(program.levels[0].copies, nested_out, outer_out, false);
+  EXPECT_EQ(run(program, 3, {outer_out, output_of(w)}), (Seen{{0, 1}, {1, 2}, {2, 3}}));
+}
+
 TEST_F(RunaFlatProgram, AnInvertedFalseGivesMinusOneOnInputSidesAndOneAfterALevel) {
   const CellRef in = cells_.add(ValueType::kBool);  // false
   const CellRef nested_in = cells_.add(ValueType::kBool);

@@ -1,0 +1,184 @@
+#include "plugins/runa/op_handlers.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+
+#include "core/builtin_functions.h"
+#include "plugins/runa/own_functions.h"
+
+namespace zelta::runa {
+
+namespace {
+
+inline void run_next(const Op* op, const Op* end, const CycleState& state) {
+  if (++op != end) op->run(op, end, state);
+}
+
+template <std::size_t Targets>
+inline void store_result(const Op& op, double result, double* lreals) {
+  lreals[op.output] = result;
+  for (std::size_t i = 0; i < Targets; ++i) lreals[op.targets[i]] = result;
+}
+
+void copies(const Op* op, const Op* end, const CycleState& state) {
+  run_copies_of_kind(op->copy_kind, std::span(state.program->copies).subspan(op->first, op->count), *state.cells,
+                     op->bool_inversion);
+  run_next(op, end, state);
+}
+
+// A lone plain copy, the common case between nested schemes and their parents.
+void one_lreal_copy(const Op* op, const Op* end, const CycleState& state) {
+  const Copy& copy = state.program->copies[op->first];
+  state.lreals[copy.to.index] = state.lreals[copy.from.index];
+  run_next(op, end, state);
+}
+
+void one_bool_copy(const Op* op, const Op* end, const CycleState& state) {
+  const Copy& copy = state.program->copies[op->first];
+  std::vector<std::int32_t>& bools = state.cells->bools;
+  bools[copy.to.index] = bools[copy.from.index];
+  run_next(op, end, state);
+}
+
+// Converting copies between BOOL and LREAL cells, as store_converted does
+// them: a BOOL becomes its number, a number a BOOL of -1 for non-zero.
+void bools_to_lreals(const Op* op, const Op* end, const CycleState& state) {
+  const std::int32_t* bools = state.cells->bools.data();
+  for (const Copy& copy : std::span(state.program->copies).subspan(op->first, op->count)) {
+    state.lreals[copy.to.index] = bools[copy.from.index];
+  }
+  run_next(op, end, state);
+}
+
+void lreals_to_bools(const Op* op, const Op* end, const CycleState& state) {
+  std::int32_t* bools = state.cells->bools.data();
+  for (const Copy& copy : std::span(state.program->copies).subspan(op->first, op->count)) {
+    bools[copy.to.index] = state.lreals[copy.from.index] != 0 ? -1 : 0;
+  }
+  run_next(op, end, state);
+}
+
+// Whether every copy of a converting operation goes, not inverted, from
+// `from` to `to`.
+bool converts_all(const Op& op, const FlatProgram& program, ValueType from, ValueType to) {
+  const auto copies = std::span(program.copies).subspan(op.first, op.count);
+  return std::all_of(copies.begin(), copies.end(), [&](const Copy& copy) {
+    return !copy.inverted && copy.from.type == from && copy.to.type == to;
+  });
+}
+
+void function_block(const Op* op, const Op* end, const CycleState& state) {
+  run_function_block(state.program->blocks[op->first], *state.cells, state.now_ms);
+  run_next(op, end, state);
+}
+
+// A code outside the catalogue gives 0.
+void zero(const Op* op, const Op* end, const CycleState& state) {
+  store_result<kMaxTargets>(*op, 0.0, state.lreals);
+  run_next(op, end, state);
+}
+
+template <std::size_t Targets>
+void own_call(const Op* op, const Op* end, const CycleState& state) {
+  store_result<Targets>(*op, op->own(state.lreals + op->first, op->count, state.now_ms), state.lreals);
+  run_next(op, end, state);
+}
+
+template <std::size_t Targets>
+void builtin_call(const Op* op, const Op* end, const CycleState& state) {
+  store_result<Targets>(*op, op->builtin(state.lreals + op->first, op->count, nullptr), state.lreals);
+  run_next(op, end, state);
+}
+
+// F on exactly N inputs: inlined, its loops run a known number of times.
+template <auto F, std::size_t N, std::size_t Targets, bool Own>
+void fixed_call(const Op* op, const Op* end, const CycleState& state) {
+  const double* inputs = state.lreals + op->first;
+  double result;
+  if constexpr (Own) {
+    result = F(inputs, N, state.now_ms);
+  } else {
+    result = F(inputs, N, nullptr);
+  }
+  store_result<Targets>(*op, result, state.lreals);
+  run_next(op, end, state);
+}
+
+constexpr std::size_t kMaxFixedInputs = 3;
+constexpr std::size_t kTargetCounts = kMaxTargets + 1;
+
+template <std::uint16_t Code, std::size_t N, std::size_t Targets>
+constexpr OpHandler fixed_handler() {
+  constexpr OwnFunction own = own_function(Code, N);
+  if constexpr (own != nullptr) {
+    return fixed_call<own, N, Targets, true>;
+  } else if constexpr (kBuiltinFunctions[Code] != nullptr) {
+    return fixed_call<kBuiltinFunctions[Code], N, Targets, false>;
+  } else {
+    return nullptr;
+  }
+}
+
+// Entry (code * 3 + inputs - 1) * 5 + targets.
+template <std::size_t... I>
+constexpr auto fixed_handlers(std::index_sequence<I...>) {
+  return std::array<OpHandler, sizeof...(I)>{
+      fixed_handler<static_cast<std::uint16_t>(I / (kMaxFixedInputs * kTargetCounts)),
+                    (I / kTargetCounts) % kMaxFixedInputs + 1, I % kTargetCounts>()...};
+}
+
+constexpr auto kFixedHandlers =
+    fixed_handlers(std::make_index_sequence<kBuiltinCodeCount * kMaxFixedInputs * kTargetCounts>{});
+
+template <template <std::size_t> typename Handler>
+OpHandler with_targets(std::size_t targets) {
+  switch (targets) {
+    case 0: return Handler<0>::run;
+    case 1: return Handler<1>::run;
+    case 2: return Handler<2>::run;
+    case 3: return Handler<3>::run;
+    default: return Handler<4>::run;
+  }
+}
+
+template <std::size_t Targets>
+struct OwnCall {
+  static constexpr OpHandler run = own_call<Targets>;
+};
+
+template <std::size_t Targets>
+struct BuiltinCall {
+  static constexpr OpHandler run = builtin_call<Targets>;
+};
+
+}  // namespace
+
+OpHandler handler_for(const Op& op, const FlatProgram& program) {
+  const auto kind = static_cast<std::size_t>(op.kind);
+  const bool own = op.kind >= OpKind::kOwnFunction && op.kind <= OpKind::kOwnFunction4;
+  const bool builtin = op.kind >= OpKind::kBuiltinFunction && op.kind <= OpKind::kBuiltinFunction4;
+  if (!own && !builtin) {
+    switch (op.kind) {
+      case OpKind::kCopies:
+        if (op.count == 1 && op.copy_kind == CopyKind::kPlainLreal) return one_lreal_copy;
+        if (op.count == 1 && op.copy_kind == CopyKind::kPlainBool) return one_bool_copy;
+        if (op.copy_kind == CopyKind::kConverting) {
+          if (converts_all(op, program, ValueType::kBool, ValueType::kLreal)) return bools_to_lreals;
+          if (converts_all(op, program, ValueType::kLreal, ValueType::kBool)) return lreals_to_bools;
+        }
+        return copies;
+      case OpKind::kFunctionBlock: return function_block;
+      default: return zero;
+    }
+  }
+  const std::size_t targets = kind - static_cast<std::size_t>(own ? OpKind::kOwnFunction : OpKind::kBuiltinFunction);
+  if (op.count >= 1 && op.count <= kMaxFixedInputs && op.code < kBuiltinCodeCount) {
+    const OpHandler fixed = kFixedHandlers[(op.code * kMaxFixedInputs + op.count - 1) * kTargetCounts + targets];
+    if (fixed) return fixed;
+  }
+  return own ? with_targets<OwnCall>(targets) : with_targets<BuiltinCall>(targets);
+}
+
+}  // namespace zelta::runa

@@ -1,0 +1,17 @@
+// The code that runs each operation of a flat program. Each handler ends by
+// running the next operation as a tail call, which the compiler turns into a
+// jump of the handler's own: the processor learns the order of a program's
+// operations from them as it would from one unrolled piece of code.
+#pragma once
+
+#include "plugins/runa/flat_program.h"
+
+namespace zelta::runa {
+
+// The handler of an operation: for a function of one to three inputs one made
+// for its code and input count, the function built in; else one that calls
+// the function through its pointer; for copies between two types that are
+// common, one made for them.
+OpHandler handler_for(const Op& op, const FlatProgram& program);
+
+}  // namespace zelta::runa
