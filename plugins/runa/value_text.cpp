@@ -1,6 +1,8 @@
 #include "plugins/runa/value_text.h"
 
-#include <cstdio>
+#include <charconv>
+
+#include "core/fixed_text.h"
 
 namespace zelta::runa {
 
@@ -10,19 +12,29 @@ constexpr double kTicksPerSecond = 100000.0;
 
 }  // namespace
 
+// The texts are those of printf's "%d", "%.20lg" and "T#%3.3lfs" (whose
+// width never pads: "%.3f" is never shorter than 5), written without it: a
+// host asks for every item's text at every step.
 std::string value_text(const Cells& cells, const ItemCell& item) {
   if (!item) return {};
   char text[64];
+  char* const last = text + sizeof text;
+  char* end = text;
   const CellRef cell = *item;
   switch (cell.type) {
     case ValueType::kBool: return cells.bools[cell.index] != 0 ? "TRUE" : "FALSE";
-    case ValueType::kInt: std::snprintf(text, sizeof text, "%d", cells.ints[cell.index]); break;
-    case ValueType::kLreal: std::snprintf(text, sizeof text, "%.20lg", cells.lreals[cell.index]); break;
+    case ValueType::kInt: end = std::to_chars(text, last, int{cells.ints[cell.index]}).ptr; break;
+    case ValueType::kLreal:
+      end = std::to_chars(text, last, cells.lreals[cell.index], std::chars_format::general, 20).ptr;
+      break;
     case ValueType::kTime:
-      std::snprintf(text, sizeof text, "T#%3.3lfs", cells.times[cell.index] / kTicksPerSecond);
+      text[0] = 'T';
+      text[1] = '#';
+      end = write_fixed(text + 2, last - 1, cells.times[cell.index] / kTicksPerSecond, 3);
+      *end++ = 's';
       break;
   }
-  return text;
+  return std::string(text, end);
 }
 
 double value_number(const Cells& cells, const ItemCell& item) {
