@@ -209,6 +209,17 @@ void collect_items(const SimScheme& sim, std::unordered_set<const double*>& item
   }
 }
 
+// Inputs, then outputs, then temps, each from its first entry: the first of
+// a name stays.
+void index_items(SimScheme& sim) {
+  const Scheme& s = sim.scheme;
+  for (std::size_t i = 0; i < s.inputs.size(); ++i) sim.items_by_name.emplace(s.name(s.inputs[i].name), &sim.inputs[i]);
+  for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+    sim.items_by_name.emplace(s.name(s.outputs[i].name), &sim.outputs[i]);
+  }
+  for (std::size_t i = 0; i < s.temps.size(); ++i) sim.items_by_name.emplace(s.name(s.temps[i].name), &sim.temps[i]);
+}
+
 }  // namespace
 
 std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std::size_t max_blocks) {
@@ -221,6 +232,7 @@ std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std
     std::unordered_set<const double*> items;
     collect_items(sim, items);
     sim.program = compile_program(step, items);
+    index_items(sim);
   }
   return status;
 }
@@ -231,17 +243,8 @@ bool evaluate(SimScheme& sim, ClockMs clock_ms) {
 }
 
 const double* find_value(const SimScheme& sim, std::string_view name) {
-  const Scheme& s = sim.scheme;
-  for (std::size_t i = 0; i < s.inputs.size(); ++i) {
-    if (s.name(s.inputs[i].name) == name) return &sim.inputs[i];
-  }
-  for (std::size_t i = 0; i < s.outputs.size(); ++i) {
-    if (s.name(s.outputs[i].name) == name) return &sim.outputs[i];
-  }
-  for (std::size_t i = 0; i < s.temps.size(); ++i) {
-    if (s.name(s.temps[i].name) == name) return &sim.temps[i];
-  }
-  return nullptr;
+  const auto found = sim.items_by_name.find(name);
+  return found == sim.items_by_name.end() ? nullptr : found->second;
 }
 
 }  // namespace zelta::lumo

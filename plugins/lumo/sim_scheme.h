@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,9 @@ struct SimScheme {
   // The root's plan and those of every block beneath it, in the order one
   // step runs them; empty below the root.
   StepProgram program;
+  // The root's items by name, the first of each name as find_value takes it:
+  // a host asks for every item by name at every step.
+  std::map<std::string, const double*, std::less<>> items_by_name;
 };
 
 // Levels of blocks below the root that construction follows. A scheme that

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/fixed_text.h"
@@ -77,8 +76,10 @@ void format_value_text(std::string_view type, double value, char* buffer, std::s
 
 double two_decimal_value(double value) {
   char text[kLongestNumber];
-  *write_fixed(text, text + sizeof text - 1, value, 2) = '\0';  // room for every double
-  return std::strtod(text, nullptr);
+  const char* end = write_fixed(text, text + sizeof text, value, 2);  // room for every double
+  double parsed = 0;
+  std::from_chars(text, end, parsed);  // reads every text write_fixed writes, "nan" and "inf" too
+  return parsed;
 }
 
 }  // namespace zelta::lumo
