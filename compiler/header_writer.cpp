@@ -38,18 +38,36 @@ Failure write_includes(const Scheme& scheme, bool full_names, BlockTypeResolver&
   return std::nullopt;
 }
 
+// The name of step()'s result: "o", unless a member of the class is named so
+// (an item "O"), which the local would hide: then "o1", "o2"... the first no
+// member takes.
+std::string result_name(const Scheme& scheme) {
+  auto taken = [&](const std::string& candidate) {
+    auto named = [&](const auto& records) {
+      for (const auto& record : records) {
+        if (scheme.name(record.name) == candidate) return true;
+      }
+      return false;
+    };
+    return named(scheme.inputs) || named(scheme.outputs) || named(scheme.temps) || named(scheme.blocks);
+  };
+  std::string name = "o";
+  for (int n = 1; taken(name); ++n) name = "o" + std::to_string(n);
+  return name;
+}
+
 // The statements of step(): a nested block steps just before the first link
 // that reads it, except over a feedback link, which reads the previous step's
 // values; every link that ends in a variable assigns it. Blocks that only
 // feedback links read step at the end, for the next step's reads.
 Failure write_step_body(const Scheme& scheme, const std::vector<TypeOrigin>& origins, BlockTypeResolver& resolver,
-                        const HeaderSettings& settings, std::ostream& header) {
+                        const HeaderSettings& settings, const std::string& result, std::ostream& header) {
   OperandTexts operands(scheme, resolver, settings.trace);
   if (settings.locals) operands.use_locals();
   std::vector<bool> stepped(scheme.blocks.size());
   std::vector<bool> read_over_feedback(scheme.blocks.size());
   auto step_call = [&](std::size_t block) {
-    header << "  o &= " << scheme.name(scheme.blocks[block].name) << ".step();\n";
+    header << "  " << result << " &= " << scheme.name(scheme.blocks[block].name) << ".step();\n";
     stepped[block] = true;
   };
   std::string sink, source;
@@ -123,10 +141,11 @@ Failure write_header(const Scheme& scheme, const HeaderSettings& settings, Block
   write_zeroes(header, scheme, scheme.outputs);
   header << " }\n";
 
+  const std::string result = result_name(scheme);
   header << " int step(void) //! STEP\n"
-         << " {\n  int o = 1;\n";
-  if (Failure failure = write_step_body(scheme, origins, resolver, settings, header)) return failure;
-  header << "  return o;\n }\n"
+         << " {\n  int " << result << " = 1;\n";
+  if (Failure failure = write_step_body(scheme, origins, resolver, settings, result, header)) return failure;
+  header << "  return " << result << ";\n }\n"
          << "};\n\n"
          << "#endif\n\n";
   return std::nullopt;

@@ -119,5 +119,28 @@ TEST(CompiledWithLocals, AFunctionReadTwiceAroundItsLoopIsComputedOnce) {
   EXPECT_EQ(testing_support::first_values(compiled[0], 0, 3), (std::vector<double>{-1, 0, -1}));
 }
 
+TEST(CompiledWithLocals, ItemsNamedAsTheStepsResultKeepTheirValues) {
+  // Members o and o1 would be hidden by a local of the same name.
+  TempDir dir;
+  SchemeBuilder s("shadow");
+  const SourceRef in = s.input("In", "LREAL", 0, 0);
+  const SourceRef one = s.constant("LREAL", "1.0", 0, 2);
+  const int sum = s.block("ADD", "Sum", 10, 0, {in, one});
+  const int twice = s.block("MUL", "Twice", 10, 4, {in, in});
+  s.output("O", "LREAL", 20, 0, block_output(sum));
+  s.output("O1", "LREAL", 20, 4, block_output(twice));
+  ASSERT_EQ(s.save("shadow.y7"), 0);
+  const std::string header = compile_with_locals();
+  EXPECT_NE(header.find("  int o2 = 1;\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("  return o2;\n"), std::string::npos) << header;
+  const Root root = describe("shadow");
+  const Stimulus stimulus = {{2.0}, {-3.0}};
+  const std::vector<Trace> compiled = testing_support::run_compiled({root}, {stimulus});
+  ASSERT_EQ(compiled.size(), 1u);
+  testing_support::expect_same_traces("shadow", root, compiled[0], engine_trace(root, stimulus));
+  EXPECT_EQ(testing_support::first_values(compiled[0], 0, 2), (std::vector<double>{3, -2}));
+  EXPECT_EQ(testing_support::first_values(compiled[0], 1, 2), (std::vector<double>{4, 9}));
+}
+
 }  // namespace
 }  // namespace zelta
