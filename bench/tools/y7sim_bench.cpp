@@ -38,11 +38,12 @@ std::string input_settings() {
   return settings;
 }
 
-void y7sim_run(benchmark::State& state, const char* plugin, bool with_inputs) {
+void y7sim_run(benchmark::State& state, const char* plugin, bool with_inputs, bool compiled_form) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zelta-bench-y7sim-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  Scheme scheme = bench::with_shared_outputs_through_temps(bench::bench_scheme());
+  Scheme scheme =
+      compiled_form ? bench::with_shared_outputs_through_temps(bench::bench_scheme()) : bench::bench_scheme();
   if (save_scheme(scheme, (dir / "bench250.y7").string()) != 0) {
     state.SkipWithError("the bench scheme cannot be written");
     return;
@@ -65,6 +66,12 @@ void y7sim_run(benchmark::State& state, const char* plugin, bool with_inputs) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(y7sim_run, lumo_zero_inputs, "lumo", false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(y7sim_run, lumo, "lumo", true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(y7sim_run, runa, "runa", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The engines' bench scheme as it is (35 columns), then in its compiled form
+// (85 columns, its shared results through temps).
+BENCHMARK_CAPTURE(y7sim_run, lumo, "lumo", true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(y7sim_run, runa, "runa", true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(y7sim_run, lumo_compiled_form_zero_inputs, "lumo", false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(y7sim_run, lumo_compiled_form, "lumo", true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(y7sim_run, runa_compiled_form, "runa", true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
