@@ -34,10 +34,7 @@ void copy_text(const std::string& text, char* buffer) {
 int item_text(ItemTable table, int index, char* buffer) {
   if (!g_simulation) return shp::kNoSimulation;
   return shp::guarded(shp::kLoadFailed, [&] {
-    std::string text;
-    const int result = zelta::runa::item_text(*g_simulation, table, index, text);
-    if (result == shp::kOk) copy_text(text, buffer);
-    return result;
+    return zelta::runa::write_item_text(*g_simulation, table, index, buffer, shp::kValueBufferSize);
   });
 }
 

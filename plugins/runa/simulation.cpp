@@ -148,13 +148,20 @@ int set_input(Simulation& simulation, int index, const char* text) {
   return shp::kOk;
 }
 
-int item_text(const Simulation& simulation, ItemTable table, int index, std::string& text) {
+int write_item_text(const Simulation& simulation, ItemTable table, int index, char* buffer, std::size_t size) {
   if (!simulation.loaded) return shp::kNotLoaded;
   bool in_range = false;
   const ItemCell cell = item_cell(simulation, table, index, in_range);
   if (!in_range) return shp::kBadIndex;
-  text = value_text(simulation.cells, cell);
+  if (buffer && size > 0) *write_value_text(buffer, buffer + size - 1, simulation.cells, cell) = '\0';
   return shp::kOk;
+}
+
+int item_text(const Simulation& simulation, ItemTable table, int index, std::string& text) {
+  char buffer[64];
+  const int result = write_item_text(simulation, table, index, buffer, sizeof buffer);
+  if (result == shp::kOk) text = buffer;
+  return result;
 }
 
 double value_by_name(const Simulation& simulation, std::string_view name) {

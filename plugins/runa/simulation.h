@@ -65,6 +65,10 @@ enum class ItemTable { kInputs, kOutputs, kTemps };
 // The value text of an item; 2 for an index outside its table.
 int item_text(const Simulation& simulation, ItemTable table, int index, std::string& text);
 
+// The same into a host's buffer of `size` bytes, cut to fit and ended by a
+// zero byte.
+int write_item_text(const Simulation& simulation, ItemTable table, int index, char* buffer, std::size_t size);
+
 // The value of the input, output or temp of that exact name, each table
 // searched from its last entry; 0 for an unknown name.
 double value_by_name(const Simulation& simulation, std::string_view name);

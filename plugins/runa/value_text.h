@@ -11,6 +11,9 @@ namespace zelta::runa {
 // "T#%3.3lfs" of its seconds. An item without a cell has the empty text.
 std::string value_text(const Cells& cells, const ItemCell& item);
 
+// The same text written into [first, last), cut to fit; returns its end.
+char* write_value_text(char* first, char* last, const Cells& cells, const ItemCell& item);
+
 // BOOL as 1 or 0, INT and LREAL as they are, TIME in seconds; 0 for an item
 // without a cell.
 double value_number(const Cells& cells, const ItemCell& item);
