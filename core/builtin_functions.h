@@ -160,6 +160,11 @@ inline constexpr std::array<BuiltinFn, kBuiltinCodeCount> kBuiltinFunctions = []
   return t;
 }();
 
+// Whether the code has a function in the table: every code but 0 and 9. The
+// test of the code, not of the pointer, is what a template may branch on (a
+// function's address is no constant in every build).
+constexpr bool has_builtin_function(std::uint16_t code) { return code >= 1 && code < kBuiltinCodeCount && code != 9; }
+
 // Whether every result of the code is -1 or 0 (the comparisons and NOT).
 constexpr bool gives_bool_value(std::uint16_t code) { return (code >= 12 && code <= 17) || code == 31; }
 

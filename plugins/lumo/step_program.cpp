@@ -93,10 +93,10 @@ OpHandler with_reads(const Read* reads, std::size_t count) {
 // way, three plain arguments of the others.
 template <std::size_t Code>
 OpHandler handler_for_code(const Read* reads, std::size_t count) {
-  constexpr BuiltinFn F = kBuiltinFunctions[Code];
-  if constexpr (F == nullptr) {
+  if constexpr (!has_builtin_function(Code)) {
     return nullptr;
   } else {
+    constexpr BuiltinFn F = kBuiltinFunctions[Code];
     constexpr std::size_t kMaxMixed = Code == kSelCode ? 3 : 2;
     if (count <= kMaxMixed) return with_reads<F, kMaxMixed>(reads, count);
     const bool plain = std::all_of(reads, reads + count, [](Read r) { return r == Read::kPlain; });

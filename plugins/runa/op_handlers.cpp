@@ -111,10 +111,9 @@ constexpr std::size_t kTargetCounts = kMaxTargets + 1;
 
 template <std::uint16_t Code, std::size_t N, std::size_t Targets>
 constexpr OpHandler fixed_handler() {
-  constexpr OwnFunction own = own_function(Code, N);
-  if constexpr (own != nullptr) {
-    return fixed_call<own, N, Targets, true>;
-  } else if constexpr (kBuiltinFunctions[Code] != nullptr) {
+  if constexpr (has_own_function(Code)) {
+    return fixed_call<own_function(Code, N), N, Targets, true>;
+  } else if constexpr (has_builtin_function(Code)) {
     return fixed_call<kBuiltinFunctions[Code], N, Targets, false>;
   } else {
     return nullptr;

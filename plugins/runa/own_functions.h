@@ -68,6 +68,16 @@ inline double uadd32(const double* x, std::size_t n, std::uint32_t) {
 
 }  // namespace own_functions
 
+// Whether runa has a version of its own of the code.
+constexpr bool has_own_function(std::uint16_t code) {
+  using namespace own_functions;
+  switch (code) {
+    case kAnd: case kOr: case kXor: case kMod: case kNot: case kTrunc: case kRealToInt: case kLrealToDint:
+    case kIntToReal: case kDintToLreal: case kClock: case kUsub: case kUadd: return true;
+    default: return false;
+  }
+}
+
 // runa's own version of a code for that many inputs, or null where it computes
 // as the catalogue does.
 constexpr OwnFunction own_function(std::uint16_t code, std::size_t input_count) {

@@ -23,6 +23,14 @@ TEST(BuiltinCatalogue, HoldsFortyFourFunctionsWithUniqueCodes) {
   EXPECT_EQ(listed, 39);  // what the editor's library offers
 }
 
+TEST(BuiltinFunctions, EveryCatalogueCodeAndNoOtherHasAFunction) {
+  for (std::uint16_t code = 0; code < 50; ++code) {
+    const bool listed = find_builtin(code) != nullptr;
+    EXPECT_EQ(builtin_function(code) != nullptr, listed) << code;
+    EXPECT_EQ(has_builtin_function(code), listed) << code;
+  }
+}
+
 struct PrototypeCase {
   const char* name;
   std::uint16_t status;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/builtin.h"
+#include "plugins/runa/own_functions.h"
 
 namespace zelta::runa {
 namespace {
@@ -59,6 +60,14 @@ const FunctionCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, RunaFunction, ::testing::ValuesIn(kCases));
+
+TEST(RunaOwnFunctions, TheCodesWithAVersionOfTheirOwnAreTheOnesSaidSo) {
+  for (std::uint16_t code = 0; code < 50; ++code) {
+    for (std::size_t inputs = 1; inputs <= 3; ++inputs) {
+      EXPECT_EQ(own_function(code, inputs) != nullptr, has_own_function(code)) << code << " of " << inputs;
+    }
+  }
+}
 
 TEST(RunaFunctionObject, ReadsItsInputCellsAndWritesItsResult) {
   Cells cells;
