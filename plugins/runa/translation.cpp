@@ -7,6 +7,7 @@
 
 #include "core/builtin.h"
 #include "core/literal.h"
+#include "platform/file_lookup.h"
 #include "plugins/runa/levels.h"
 
 namespace zelta::runa {
@@ -215,7 +216,7 @@ class Translator {
     if (depth >= kMaxNesting) return nullptr;
     if (std::find(open_types_.begin(), open_types_.end(), type) != open_types_.end()) return nullptr;
     auto [entry, fresh] = types_.try_emplace(type);
-    if (fresh) construct(entry->second, type);
+    if (fresh) construct(entry->second, type, false, &listings_);
     return &entry->second;
   }
 
@@ -233,6 +234,7 @@ class Translator {
 
   Cells& cells_;
   std::map<std::string, Scheme> types_;  // block type files read so far
+  platform::FolderListings listings_;     // each folder read once per translation
   std::vector<std::string> open_types_;  // types being translated, outermost first
   std::size_t total_blocks_ = 0;
 };
