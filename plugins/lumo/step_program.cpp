@@ -172,7 +172,8 @@ void store_results_where_copied(StepProgram& program, const std::unordered_set<c
     Op op = program.ops[i];
     if (!is_copy_op(op) && i + 1 < program.ops.size()) {
       const Op& next = program.ops[i + 1];
-      if (next.run == copy<Read::kPlain> && next.in[0] == op.out && !observed.contains(op.out) && writers[op.out] == 1 && writers[next.out] == 1) {
+      const bool only_this_copy = writers[op.out] == 1 && writers[next.out] == 1;
+      if (next.run == copy<Read::kPlain> && next.in[0] == op.out && !observed.contains(op.out) && only_this_copy) {
         moved[op.out] = next.out;
         op.out = next.out;
         ++i;

@@ -72,7 +72,7 @@ double inverted_value(const Cells& cells, CellRef cell, BoolInversion bool_inver
 
 void store_converted(Cells& cells, CellRef to, double value) {
   if (to.type == ValueType::kBool) {
-    cells.bools[to.index] = value != 0 ? -1 : 0;
+    cells.bools[to.index] = converted_bool(value);
     return;
   }
   cells.store(to, value);

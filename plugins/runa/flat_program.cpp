@@ -68,30 +68,44 @@ class CellUses {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> uses_;
 };
 
+// Calls `f` with every cell the step reads.
+template <typename F>
+void for_each_read(const Step& step, F f) {
+  switch (step.kind) {
+    case Step::Kind::kCopy: f(step.copy.from); break;
+    case Step::Kind::kFunction:
+      for (std::uint32_t i = 0; i < step.function->input_count; ++i) {
+        f(CellRef{ValueType::kLreal, step.function->first_input + i});
+      }
+      break;
+    case Step::Kind::kBlock: {
+      // SR and RS read their output too.
+      const BlockLayout& layout = block_layout(step.block->kind);
+      for (std::size_t i = 0; i < layout.inputs.size(); ++i) f(CellRef{layout.inputs[i].type, step.block->in[i]});
+      for (std::size_t i = 0; i < layout.outputs.size(); ++i) f(CellRef{layout.outputs[i].type, step.block->out[i]});
+      break;
+    }
+  }
+}
+
+// Calls `f` with every cell the step writes.
+template <typename F>
+void for_each_write(const Step& step, F f) {
+  switch (step.kind) {
+    case Step::Kind::kCopy: f(step.copy.to); break;
+    case Step::Kind::kFunction: f(CellRef{ValueType::kLreal, step.function->output}); break;
+    case Step::Kind::kBlock: {
+      const BlockLayout& layout = block_layout(step.block->kind);
+      for (std::size_t i = 0; i < layout.outputs.size(); ++i) f(CellRef{layout.outputs[i].type, step.block->out[i]});
+      break;
+    }
+  }
+}
+
 void note_uses(const std::vector<Step>& steps, CellUses& writes, CellUses& reads) {
   for (std::uint32_t at = 0; at < steps.size(); ++at) {
-    const Step& step = steps[at];
-    switch (step.kind) {
-      case Step::Kind::kCopy:
-        reads.add(step.copy.from, at);
-        writes.add(step.copy.to, at);
-        break;
-      case Step::Kind::kFunction:
-        for (std::uint32_t i = 0; i < step.function->input_count; ++i)
-          reads.add({ValueType::kLreal, step.function->first_input + i}, at);
-        writes.add({ValueType::kLreal, step.function->output}, at);
-        break;
-      case Step::Kind::kBlock: {
-        // SR and RS read their output too.
-        const BlockLayout& layout = block_layout(step.block->kind);
-        for (std::size_t i = 0; i < layout.inputs.size(); ++i) reads.add({layout.inputs[i].type, step.block->in[i]}, at);
-        for (std::size_t i = 0; i < layout.outputs.size(); ++i) {
-          reads.add({layout.outputs[i].type, step.block->out[i]}, at);
-          writes.add({layout.outputs[i].type, step.block->out[i]}, at);
-        }
-        break;
-      }
-    }
+    for_each_read(steps[at], [&](CellRef cell) { reads.add(cell, at); });
+    for_each_write(steps[at], [&](CellRef cell) { writes.add(cell, at); });
   }
   writes.sort();
   reads.sort();
@@ -109,39 +123,6 @@ void collect_nested_pins(const Program& program, std::unordered_set<std::uint64_
       collect_nested_pins(nested, pins);
     }
   }
-}
-
-// Calls `f` with every cell the step reads.
-template <typename F>
-void for_each_read(const Step& step, F f) {
-  switch (step.kind) {
-    case Step::Kind::kCopy: f(step.copy.from); break;
-    case Step::Kind::kFunction:
-      for (std::uint32_t i = 0; i < step.function->input_count; ++i) {
-        f(CellRef{ValueType::kLreal, step.function->first_input + i});
-      }
-      break;
-    case Step::Kind::kBlock: {
-      const BlockLayout& layout = block_layout(step.block->kind);
-      for (std::size_t i = 0; i < layout.inputs.size(); ++i) f(CellRef{layout.inputs[i].type, step.block->in[i]});
-      for (std::size_t i = 0; i < layout.outputs.size(); ++i) f(CellRef{layout.outputs[i].type, step.block->out[i]});
-      break;
-    }
-  }
-}
-
-std::vector<CellRef> written_cells(const Step& step) {
-  switch (step.kind) {
-    case Step::Kind::kCopy: return {step.copy.to};
-    case Step::Kind::kFunction: return {CellRef{ValueType::kLreal, step.function->output}};
-    case Step::Kind::kBlock: {
-      const BlockLayout& layout = block_layout(step.block->kind);
-      std::vector<CellRef> cells;
-      for (std::size_t i = 0; i < layout.outputs.size(); ++i) cells.push_back({layout.outputs[i].type, step.block->out[i]});
-      return cells;
-    }
-  }
-  return {};
 }
 
 bool is_plain_copy(const Step& step) {
@@ -165,7 +146,7 @@ void follow_plain_copies(std::vector<Step>& steps, const std::unordered_set<std:
         if (source_written == last_write.end() || source_written->second < writer->second) step.copy.from = source;
       }
     }
-    for (const CellRef cell : written_cells(step)) last_write[cell_key(cell)] = at;
+    for_each_write(step, [&](CellRef cell) { last_write[cell_key(cell)] = at; });
   }
 
   std::unordered_map<std::uint64_t, int> readers;

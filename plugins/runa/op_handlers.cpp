@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -55,7 +56,7 @@ void bools_to_lreals(const Op* op, const Op* end, const CycleState& state) {
 void lreals_to_bools(const Op* op, const Op* end, const CycleState& state) {
   std::int32_t* bools = state.cells->bools.data();
   for (const Copy& copy : std::span(state.program->copies).subspan(op->first, op->count)) {
-    bools[copy.to.index] = state.lreals[copy.from.index] != 0 ? -1 : 0;
+    bools[copy.to.index] = converted_bool(state.lreals[copy.from.index]);
   }
   run_next(op, end, state);
 }
@@ -131,26 +132,11 @@ constexpr auto fixed_handlers(std::index_sequence<I...>) {
 constexpr auto kFixedHandlers =
     fixed_handlers(std::make_index_sequence<kBuiltinCodeCount * kMaxFixedInputs * kTargetCounts>{});
 
-template <template <std::size_t> typename Handler>
-OpHandler with_targets(std::size_t targets) {
-  switch (targets) {
-    case 0: return Handler<0>::run;
-    case 1: return Handler<1>::run;
-    case 2: return Handler<2>::run;
-    case 3: return Handler<3>::run;
-    default: return Handler<4>::run;
-  }
-}
-
-template <std::size_t Targets>
-struct OwnCall {
-  static constexpr OpHandler run = own_call<Targets>;
-};
-
-template <std::size_t Targets>
-struct BuiltinCall {
-  static constexpr OpHandler run = builtin_call<Targets>;
-};
+// A function called through its pointer, by number of targets.
+constexpr OpHandler kOwnCalls[] = {own_call<0>, own_call<1>, own_call<2>, own_call<3>, own_call<4>};
+constexpr OpHandler kBuiltinCalls[] = {builtin_call<0>, builtin_call<1>, builtin_call<2>, builtin_call<3>,
+                                       builtin_call<4>};
+static_assert(std::size(kOwnCalls) == kTargetCounts && std::size(kBuiltinCalls) == kTargetCounts);
 
 }  // namespace
 
@@ -177,7 +163,7 @@ OpHandler handler_for(const Op& op, const FlatProgram& program) {
     const OpHandler fixed = kFixedHandlers[(op.code * kMaxFixedInputs + op.count - 1) * kTargetCounts + targets];
     if (fixed) return fixed;
   }
-  return own ? with_targets<OwnCall>(targets) : with_targets<BuiltinCall>(targets);
+  return own ? kOwnCalls[targets] : kBuiltinCalls[targets];
 }
 
 }  // namespace zelta::runa

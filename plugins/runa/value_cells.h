@@ -69,6 +69,9 @@ inline std::int32_t to_int32(double value) {
   return static_cast<std::int32_t>(wrap_to_int32(truncate_to_int64(value)));
 }
 
+// What a converting copy stores into a BOOL cell: -1 for any non-zero number.
+inline std::int32_t converted_bool(double value) { return value != 0 ? -1 : 0; }
+
 // Inversion of an LREAL: 1.0 when the value truncated to 16 bits is 0.
 inline double invert_lreal(double value) { return to_int16(value) == 0 ? 1.0 : 0.0; }
 

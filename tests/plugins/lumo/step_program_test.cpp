@@ -20,12 +20,10 @@ Instruction call(std::uint16_t code, const double* pins, std::uint32_t count, do
 }
 
 // Ops and copies at the end of the step.
-double work(const StepProgram& program) {
-  return static_cast<double>(program.ops.size() + program.item_copies.size());
-}
+std::size_t work(const StepProgram& program) { return program.ops.size() + program.item_copies.size(); }
 
 // Compiles and runs one step; the work left.
-double run_once(const std::vector<Instruction>& instructions, const double* observed) {
+std::size_t run_once(const std::vector<Instruction>& instructions, const double* observed) {
   const StepProgram program = compile_program(instructions, {observed});
   run_program(program, nullptr);
   return work(program);
@@ -37,7 +35,7 @@ TEST(StepProgram, CallsReadTheValuesTheirPinsWouldHoldAtTheCall) {
   struct Case {
     bool overwrite_a_between;
     Read second_read;
-    double ops_left;
+    std::size_t ops_left;
     double result;
   } cases[] = {
       {false, Read::kPlain, 1, 7},    // both copies folded: SUB(a, b)
@@ -72,12 +70,12 @@ TEST(StepProgram, AChainOfCopiesReadsItsSourceOnceInEveryCombinationOfReads) {
         // source -> middle -> last; only the last is an item.
         double s = source, middle = 0, last = 0;
         const std::vector<Instruction> step = {copy(&s, &middle, first), copy(&middle, &last, second)};
-        EXPECT_EQ(run_once(step, &last), 1);
+        EXPECT_EQ(run_once(step, &last), 1u);
         EXPECT_EQ(last, read_as(second, read_as(first, source)));
         // An item in the middle keeps its copy.
         const StepProgram both = compile_program(step, {&middle, &last});
         run_program(both, nullptr);
-        EXPECT_EQ(work(both), 2);
+        EXPECT_EQ(work(both), 2u);
         EXPECT_EQ(middle, read_as(first, source));
         EXPECT_EQ(last, read_as(second, read_as(first, source)));
       }
@@ -93,7 +91,7 @@ TEST(StepProgram, WhatNoItemNeedsIsLeftOut) {
        copy(&b, &item)},
       {&item});
   run_program(program, nullptr);
-  EXPECT_EQ(work(program), 1);
+  EXPECT_EQ(work(program), 1u);
   EXPECT_EQ(item, 1);
   EXPECT_EQ(result, 0);
 }
