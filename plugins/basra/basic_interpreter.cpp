@@ -423,23 +423,26 @@ class Machine {
     int& depth_;
   };
 
+  // Each way back into the expression reader below is one level deeper.
   double power() {
-    const Nesting nesting(depth_);
     const double base = unary();
     const Token op = next();
     if (!op.is('^')) {
       put_back(op);
       return base;
     }
+    const Nesting nesting(depth_);
     const double exponent = power();
     return exponent == 0 ? 1 : std::pow(base, exponent);
   }
 
   double unary() {
-    const Nesting nesting(depth_);
     const Token op = next();
-    if (op.is('-')) return -unary();
-    if (op.is('+')) return unary();
+    if (op.is('-') || op.is('+')) {
+      const Nesting nesting(depth_);
+      const double value = unary();
+      return op.is('-') ? -value : value;
+    }
     put_back(op);
     return primary();
   }
@@ -450,10 +453,14 @@ class Machine {
       case TokenKind::kNumber: return token.number;
       case TokenKind::kName: return value_of(token.text);
       case TokenKind::kKeyword:
-        if (token.keyword >= kSin && token.keyword <= kAbs) return function(token.keyword, unary());
+        if (token.keyword >= kSin && token.keyword <= kAbs) {
+          const Nesting nesting(depth_);
+          return function(token.keyword, unary());
+        }
         break;
       case TokenKind::kDelimiter:
         if (token.is('(')) {
+          const Nesting nesting(depth_);
           const double value = expression();
           expect(')', kUnbalancedParentheses);
           return value;

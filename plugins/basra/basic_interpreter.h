@@ -24,8 +24,9 @@ constexpr std::size_t kMaxLabelLength = 31;
 constexpr std::size_t kMaxForLoops = 25;
 constexpr std::size_t kMaxGosubs = 24;
 constexpr int kMaxBeeps = 100;
-// Deepest nesting of parentheses, signs and powers in one expression.
-constexpr int kMaxExpressionNesting = 200;
+// Deepest nesting of parentheses, signs, powers and functions in one
+// expression; each level counts once.
+constexpr int kMaxExpressionNesting = 256;
 // Columns and rows that `move` accepts.
 constexpr int kColumns = 80;
 constexpr int kRows = 24;

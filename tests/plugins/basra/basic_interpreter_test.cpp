@@ -203,17 +203,45 @@ TEST(BasicInterpreter, ErrorsEndTheScriptWithTheirMessage) {
   }
 }
 
-TEST(BasicInterpreter, DeeplyNestedExpressionsAreRefusedNotFollowed) {
-  const std::string deep = "print " + std::string(5000, '(') + "1\n";
-  const std::string signs = "print " + std::string(5000, '-') + "1\n";
-  std::string powers = "print 1";
-  for (int i = 0; i < 5000; ++i) powers += "^1";
-  for (const std::string& script : {deep, signs, powers}) {
-    FakeEnvironment env;
-    EXPECT_EQ(run_script(script, "demo.scr", env), RunEnd::kError);
-    EXPECT_EQ(env.output, kSeparator + "\nBASIC: syntax error\n");
+// An expression nested `depth` deep in one way, as a print statement.
+std::string nested_print(const std::string& way, int depth) {
+  std::string script = "print ";
+  if (way == "parentheses") script += std::string(depth, '(') + "2" + std::string(depth, ')');
+  if (way == "signs") script += std::string(depth, '-') + "2";
+  if (way == "powers") {
+    script += "2";
+    for (int i = 0; i < depth; ++i) script += "^1";
   }
-  EXPECT_EQ(printed("print " + std::string(60, '(') + "2" + std::string(60, ')') + "\n"), "2.000\n");
+  if (way == "functions") {
+    for (int i = 0; i < depth; ++i) script += "abs ";
+    script += "2";
+  }
+  return script + "\n";
+}
+
+TEST(BasicInterpreter, DeeplyNestedExpressionsAreRefusedNotFollowed) {
+  const struct {
+    const char* way;
+    const char* printed;  // at the deepest nesting allowed
+  } cases[] = {
+      {"parentheses", "2.000\n"},
+      {"signs", "2.000\n"},
+      {"powers", "2.000\n"},
+      {"functions", "2.000\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(printed(nested_print(c.way, kMaxExpressionNesting)), c.printed) << c.way;
+    for (const int depth : {kMaxExpressionNesting + 1, 5000, 100000}) {
+      FakeEnvironment env;
+      EXPECT_EQ(run_script(nested_print(c.way, depth), "demo.scr", env), RunEnd::kError) << c.way << depth;
+      EXPECT_EQ(env.output, kSeparator + "\nBASIC: syntax error\n") << c.way << depth;
+    }
+  }
+}
+
+// The depth the README promises.
+TEST(BasicInterpreter, Nests256ParenthesesDeep) {
+  EXPECT_EQ(printed(nested_print("parentheses", 256)), "2.000\n");
 }
 
 TEST(BasicInterpreter, ErrorTextsByNumber) {
