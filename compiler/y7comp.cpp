@@ -6,8 +6,10 @@
 
 #include "compiler/compile_error.h"
 #include "compiler/driver.h"
+#include "platform/file_size_signal.h"
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   try {
     return zelta::compiler::run_y7comp(std::vector<std::string>(argv + 1, argv + argc), std::cout);
   } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include "core/scheme.h"
 #include "core/scheme_dump.h"
 #include "core/y7_file.h"
+#include "platform/file_size_signal.h"
 #include "platform/version.h"
 
 namespace {
@@ -28,6 +29,7 @@ void usage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   bool with_links = false;
   bool builtin = false;
   std::string out_path;

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "library/prototype.h"
+#include "platform/file_size_signal.h"
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   if (argc != 2) {
     std::fputs("usage: make_library FOLDER\n", stderr);
     return 2;

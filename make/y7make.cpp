@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "make/build_driver.h"
+#include "platform/file_size_signal.h"
 #include "platform/program_path.h"
 
 namespace {
@@ -26,6 +27,7 @@ void prefer_compiler_beside_program() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   prefer_compiler_beside_program();
   return zelta::make::run_y7make(std::vector<std::string>(argv + 1, argv + argc), std::cout);
 }

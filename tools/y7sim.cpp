@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_size_signal.h"
 #include "platform/package_file.h"
 #include "platform/program_path.h"
 #include "platform/version.h"
@@ -27,6 +28,7 @@ std::string plugin_file(const std::string& plugin) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   std::string error;
   const std::optional<Options> options = parse_options(argc, argv, error);
   if (!options) {

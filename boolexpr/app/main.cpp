@@ -6,6 +6,7 @@
 
 #include "boolexpr/app/main_window.h"
 #include "boolexpr/model/translate_command.h"
+#include "platform/file_size_signal.h"
 #include "platform/version.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "--translate") {
     return zelta::bxe::run_translate_command({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);

@@ -6,6 +6,7 @@
 
 #include "editor/cli/cli_support.h"
 #include "editor/cli/commands.h"
+#include "platform/file_size_signal.h"
 #include "platform/version.h"
 
 namespace {
@@ -47,6 +48,7 @@ void print_usage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
     print_usage(stdout);
     return kExitOk;

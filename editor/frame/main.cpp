@@ -10,6 +10,7 @@
 #include "editor/frame/main_frame.h"
 #include "editor/frame/project_types.h"
 #include "editor/frame/scope_library.h"
+#include "platform/file_size_signal.h"
 #include "platform/package_file.h"
 #include "platform/program_path.h"
 #include "platform/version.h"
@@ -21,6 +22,7 @@ constexpr char kUsage[] = "usage: zelta [FILE.y7]\n";
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("zelta %s\n", zelta::kVersion);

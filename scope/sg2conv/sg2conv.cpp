@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/file_size_signal.h"
 #include "platform/version.h"
 #include "scope/model/sg2_format.h"
 #include "scope/sg2conv/sg2_export.h"
@@ -28,6 +29,7 @@ int usage_error(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   std::string format = "csv", output, input;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

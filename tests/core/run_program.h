@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "platform/command_interpreter.h"
 
 namespace zelta::testing_support {
 
@@ -31,6 +34,15 @@ inline ProgramRun run_program(const std::string& command) {
   const int status = ::pclose(pipe);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Runs the built program with the words, each quoted so that it arrives
+// whole; prefix is shell text put before it (a ulimit, say).
+inline ProgramRun run_built(const std::string& program, const std::vector<std::string>& words,
+                            const std::string& prefix = "") {
+  std::string command = prefix + platform::shell_word(bin_dir() + "/" + program);
+  for (const std::string& word : words) command += " " + platform::shell_word(word);
+  return run_program(command + " 2>&1");
 }
 
 }  // namespace zelta::testing_support

@@ -12,18 +12,14 @@
 #include <string>
 
 #include "core/scheme_builder.h"
-#include "platform/command_interpreter.h"
 #include "tests/core/run_program.h"
 #include "tests/core/temp_dir.h"
 
 namespace zelta {
 namespace {
 
-using platform::shell_word;
-using testing_support::bin_dir;
 using testing_support::ProgramRun;
 using testing_support::read_bytes;
-using testing_support::run_program;
 using testing_support::TempDir;
 
 namespace fs = std::filesystem;
@@ -72,9 +68,7 @@ class HostileInput : public testing::Test {
   // Runs the program with the words, each quoted so that it arrives whole.
   static ProgramRun run(const std::string& program, const std::vector<std::string>& words,
                         const std::string& prefix = "") {
-    std::string command = prefix + shell_word(bin_dir() + "/" + program);
-    for (const std::string& word : words) command += " " + shell_word(word);
-    return run_program(command + " 2>&1");
+    return testing_support::run_built(program, words, prefix);
   }
 
   // Runs each case and checks its status, its message, and that it neither
@@ -200,9 +194,8 @@ TEST_F(HostileInput, OutputsThatCannotBeWrittenLeaveTheOldFile) {
   save_scheme("pass.y7");
   std::ofstream("pass.hpp") << "the old header\n";
   std::ofstream("out.y7") << "the old scheme\n";
-  // A size limit of 0 blocks makes every write of a new file fail; the
-  // signal it would raise is ignored, as the write's error is what counts.
-  const std::string full = "trap '' XFSZ; ulimit -f 0; ";
+  // A size limit of 0 blocks makes every write of a new file fail.
+  const std::string full = "ulimit -f 0; ";
   const ProgramRun compiled = run("y7comp", {"pass"}, full);
   EXPECT_EQ(compiled.exit_code, 1);
   EXPECT_NE(compiled.out.find("ERROR 7: Can't write file pass.hpp\n"), std::string::npos) << compiled.out;
