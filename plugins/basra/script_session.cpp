@@ -57,11 +57,6 @@ class ScriptSession::Environment : public ScriptEnvironment {
   }
 
   void load_scheme(const std::string& load_name, double period) override {
-    {
-      std::lock_guard lock(s_.mutex_);
-      s_.scheme_.reset();
-      s_.handshake_ = Handshake::kIdle;
-    }
     std::unique_ptr<lumo::SimScheme> sim;
     std::uint16_t status = 0;
     try {
@@ -70,8 +65,11 @@ class ScriptSession::Environment : public ScriptEnvironment {
     } catch (const std::bad_alloc&) {
       status = 1;
     }
+    // The host sees the old scheme until the new one replaces it, never a
+    // moment without one.
     std::lock_guard lock(s_.mutex_);
-    if (status == 0) s_.scheme_ = std::move(sim);
+    s_.scheme_ = status == 0 ? std::move(sim) : nullptr;
+    s_.handshake_ = Handshake::kIdle;
     s_.period_ = period;
     s_.load_status_ = status;
     s_.scheme_built_ = true;

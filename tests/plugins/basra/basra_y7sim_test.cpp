@@ -82,6 +82,19 @@ TEST_F(BasraY7sim, AScriptSetsInputsBeforeAndAfterItsFirstWait) {
             "level 9.700\n");
 }
 
+// y7sim reads the scheme's file right after the load, while the script may
+// be replacing the scheme by the next one.
+TEST_F(BasraY7sim, ASecondSchemeStatementNeverLeavesTheHostWithout) {
+  write_text("scheme_twice.scr", "scheme \"pump_station\", 0.1\nscheme \"pump_station\", 0.2\nwait 100\n");
+  const std::string out =
+      run_program("for run in $(seq 100); do setsid -w env -u DISPLAY '" + bin_dir() +
+                  "/y7sim' -p basra -n 1 scheme_twice.scr >/dev/null 2>>console.txt </dev/null; echo \"exit $?\"; done")
+          .out;
+  std::string all_ended_well;
+  for (int run = 0; run < 100; ++run) all_ended_well += "exit 0\n";
+  EXPECT_EQ(out, all_ended_well) << console();
+}
+
 TEST_F(BasraY7sim, ReportsAScriptThatLoadsNoScheme) {
   write_text("empty.scr", "rem nothing\n");
   for (const char* script : {"absent.scr", "empty.scr"}) {

@@ -158,6 +158,19 @@ TEST_F(Session, ASecondLoadEndsTheFirstScriptAndRunsTheNewOne) {
   EXPECT_TRUE(shows("second ran\n")) << shown();
 }
 
+// y7sim asks for the scheme's file right after the load: a second scheme
+// statement must not leave a moment without a scheme.
+TEST_F(Session, TheHostSeesTheOldSchemeUntilTheNewOneReplacesIt) {
+  write_text("twice.scr", "scheme \"tank\", 0.1\nscheme \"tank\", 0.2\nwait 1000\n");
+  for (int run = 0; run < 100; ++run) {
+    ASSERT_EQ(session_.load("twice"), shp::kOk);
+    for (double period = 0; period != 0.2; std::this_thread::yield()) {
+      period = session_.step_period();
+      ASSERT_NE(period, shp::kNoSimulation) << "run " << run;
+    }
+  }
+}
+
 TEST_F(Session, AStopEndsACommandBeingTyped) {
   write_text("quick.scr", "scheme \"tank\", 0.1\n");
   ASSERT_EQ(session_.load("quick"), shp::kOk);
