@@ -7,6 +7,7 @@
 #include "core/link_table.h"
 #include "core/scheme_builder.h"
 #include "core/y7_file.h"
+#include "core/y7_layout.h"
 #include "platform/atomic_file.h"
 
 namespace zelta::bxe {
@@ -30,6 +31,20 @@ SourceRef invert(SourceRef ref) {
 
 bool is_block(SourceRef ref) { return ref.kind <= kMaxBlockKind; }
 
+bool records_fit(const Scheme& scheme) {
+  return scheme.blocks.size() <= static_cast<std::size_t>(kMaxBlocks) &&
+         scheme.inputs.size() <= kMaxRecordsPerKind && scheme.temps.size() <= kMaxRecordsPerKind &&
+         scheme.outputs.size() <= kMaxRecordsPerKind && scheme.constants.size() <= kMaxRecordsPerKind;
+}
+
+// The header and the names with their zero bytes within the u16 offset that
+// ends the name table.
+bool names_fit(const Scheme& scheme) {
+  std::size_t end = y7::kHeaderSize;
+  for (const std::string& name : scheme.names) end += name.size() + 1;
+  return end <= y7::kMaxNameTableEnd;
+}
+
 class Translator {
  public:
   Translator(const Algorithm& algorithm, const std::string& name)
@@ -49,8 +64,29 @@ class Translator {
  private:
   std::string stored(const std::string& name) const { return cp1251_to_stored(name); }
 
+  // Once a table holds more than a file can, nothing more is added: the
+  // translation fails anyway, and every addition searches the names, which
+  // would make a long equation cost the square of its length. What they
+  // return then only stands in for a record of a scheme that is dropped.
+  bool full() const { return !records_fit(builder_.scheme()); }
+
   int block(const char* type, const std::vector<SourceRef>& pins, const std::string& instance = {}) {
-    return builder_.block(type, instance, 0, 0, pins);
+    return full() ? kMaxBlocks : builder_.block(type, instance, 0, 0, pins);
+  }
+  SourceRef input(const std::string& name, const char* type, int y) {
+    return full() ? unconnected() : builder_.input(name, type, 0, y);
+  }
+  SourceRef temp(const std::string& name, SourceRef driver) {
+    return full() ? unconnected() : builder_.temp(name, "BOOL", driver);
+  }
+  SourceRef constant(const char* text) {
+    return full() ? unconnected() : builder_.constant("BOOL", text, 0, row(constant_row_++));
+  }
+  void output(const std::string& name, SourceRef driver) {
+    if (!full()) builder_.output(name, "BOOL", 0, 0, driver);
+  }
+  void drive(SourceRef temp, SourceRef driver) {
+    if (!full()) builder_.drive(temp, driver);
   }
 
   // Per variable: what an operand of it reads, and for a timer its preset.
@@ -66,28 +102,28 @@ class Translator {
       const std::string name = stored(variable.name);
       const std::string tmp = "tmp_" + name;
       if (is_timer(variable)) {
-        preset_[i] = builder_.input(name + "_u", "TIME", 0, row(input_row++));
-        operand_[i] = builder_.temp(tmp, "BOOL", unconnected());
+        preset_[i] = input(name + "_u", "TIME", row(input_row++));
+        operand_[i] = temp(tmp, unconnected());
       } else if (is_analog(variable)) {
-        const SourceRef value = builder_.input(name, "LREAL", 0, row(input_row++));
-        const SourceRef threshold = builder_.input(name + "_u", "LREAL", 0, row(input_row++));
-        operand_[i] = builder_.temp(tmp, "BOOL", block_output(block("GE", {value, threshold})));
+        const SourceRef value = input(name, "LREAL", row(input_row++));
+        const SourceRef threshold = input(name + "_u", "LREAL", row(input_row++));
+        operand_[i] = temp(tmp, block_output(block("GE", {value, threshold})));
       } else {
-        const SourceRef value = builder_.input(name, "BOOL", 0, row(input_row++));
-        operand_[i] = builder_.temp(tmp, "BOOL", block_output(block("MOVE", {value})));
+        const SourceRef value = input(name, "BOOL", row(input_row++));
+        operand_[i] = temp(tmp, block_output(block("MOVE", {value})));
       }
     }
     constant_row_ = input_row;
     for (std::size_t i = 0; i < count; ++i) {
       const Variable& variable = algorithm_.variables[i];
       if (variable.kind == VariableKind::kOutput) {
-        operand_[i] = builder_.temp("tmp_" + stored(variable.name), "BOOL", unconnected());
-        builder_.output(stored(variable.name), "BOOL", 0, 0, operand_[i]);
+        operand_[i] = temp("tmp_" + stored(variable.name), unconnected());
+        output(stored(variable.name), operand_[i]);
       }
     }
     for (std::size_t i = 0; i < count; ++i) {
       const Variable& variable = algorithm_.variables[i];
-      if (variable.kind == VariableKind::kTemp) operand_[i] = builder_.temp(stored(variable.name), "BOOL", unconnected());
+      if (variable.kind == VariableKind::kTemp) operand_[i] = temp(stored(variable.name), unconnected());
     }
   }
 
@@ -97,7 +133,7 @@ class Translator {
       switch (op.kind) {
         case Op::kVariable: stack.push_back(operand_[static_cast<std::size_t>(op.index)]); break;
         case Op::kNumber:
-          stack.push_back(builder_.constant("BOOL", op.number != 0 ? "TRUE" : "FALSE", 0, row(constant_row_++)));
+          stack.push_back(constant(op.number != 0 ? "TRUE" : "FALSE"));
           break;
         case Op::kNot: stack.back() = invert(stack.back()); break;
         case Op::kAnd:
@@ -114,7 +150,7 @@ class Translator {
           // same input gets a timer of its own, read directly.
           stack.back() = block_output(ton);
           if (!timer_driven_[timer]) {
-            builder_.drive(operand_[timer], block_output(ton));
+            drive(operand_[timer], block_output(ton));
             timer_driven_[timer] = true;
             stack.back() = operand_[timer];
           }
@@ -137,20 +173,19 @@ class Translator {
       const Piece& piece = equation.pieces[b];
       for (std::size_t d = 0; d < piece.terms.size(); ++d) {
         const int move = block("MOVE", {add_term(piece.terms[d])});
-        terms.push_back(builder_.temp(format("tmp_e%d_b%d_d%d", e, static_cast<int>(b), static_cast<int>(d)), "BOOL",
-                                      block_output(move)));
+        terms.push_back(temp(format("tmp_e%d_b%d_d%d", e, static_cast<int>(b), static_cast<int>(d)), block_output(move)));
       }
-      pieces.push_back(builder_.temp(format("tmp_e%d_b%d", e, static_cast<int>(b)), "BOOL", block_output(combine(terms))));
+      pieces.push_back(temp(format("tmp_e%d_b%d", e, static_cast<int>(b)), block_output(combine(terms))));
     }
 
     std::vector<SourceRef> results;
     SourceRef reached = pieces[0];
     if (equation.pieces[0].mode == kAfterDoubleArrow) results.push_back(reached);
     for (std::size_t k = 1; k < pieces.size(); ++k) {
-      const SourceRef latch = builder_.temp(format("e%d_Z%d", e, static_cast<int>(k)), "BOOL", unconnected());
+      const SourceRef latch = temp(format("e%d_Z%d", e, static_cast<int>(k)), unconnected());
       const int hold = block("AND", {pieces[k], latch});
-      builder_.drive(latch, block_output(block("OR", {reached, block_output(hold)})));
-      reached = builder_.temp(format("tmp_bl_%d", latch_count_++), "BOOL", block_output(block("AND", {latch, pieces[k]})));
+      drive(latch, block_output(block("OR", {reached, block_output(hold)})));
+      reached = temp(format("tmp_bl_%d", latch_count_++), block_output(block("AND", {latch, pieces[k]})));
       if (equation.pieces[k].mode == kAfterDoubleArrow) results.push_back(reached);
     }
 
@@ -160,17 +195,14 @@ class Translator {
                                  MessageIcon::kExclamation});
       return;
     }
-    builder_.drive(operand_[static_cast<std::size_t>(equation.target)], block_output(combine(results)));
+    drive(operand_[static_cast<std::size_t>(equation.target)], block_output(combine(results)));
   }
 
   // Columns by depth in evaluation order, rows by number within the depth;
   // a block read before it is built (a latch's own state) is feedback and
   // does not count for depth.
   bool lay_out(Scheme& scheme, std::vector<Message>& messages) const {
-    const bool fits = scheme.blocks.size() <= static_cast<std::size_t>(kMaxBlocks) &&
-                      scheme.inputs.size() <= kMaxRecordsPerKind && scheme.temps.size() <= kMaxRecordsPerKind &&
-                      scheme.outputs.size() <= kMaxRecordsPerKind && scheme.constants.size() <= kMaxRecordsPerKind;
-    if (!fits) return too_big(messages);
+    if (!records_fit(scheme) || !names_fit(scheme)) return too_big(messages);
     std::vector<int> level(scheme.blocks.size(), 0);
     std::vector<int> per_level(kMaxLevels, 0);
     int deepest = 0;

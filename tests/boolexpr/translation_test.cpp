@@ -221,5 +221,83 @@ TEST(Translation, RefusesAnAlgorithmTooDeepForTheDiagram) {
   EXPECT_EQ(translation.messages[0].icon, MessageIcon::kStop);
 }
 
+// Algorithms that would need more than a Y7 file holds: each is refused with
+// one stop box instead of a scheme no reader loads.
+struct TooBigCase {
+  const char* name;
+  std::string text;
+};
+
+// `count` items made by `item` from their numbers, joined by `separator`.
+template <typename Item>
+std::string joined(int count, Item item, const std::string& separator) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i > 0 ? separator : "") + item(i);
+  return text;
+}
+
+std::string numbered(const std::string& prefix, int i, const std::string& suffix = "") {
+  return prefix + std::to_string(i) + suffix;
+}
+
+std::string sections(const std::string& inputs, const std::string& outputs, const std::string& temps,
+                     const std::string& program) {
+  return "input:\n " + inputs + "\noutput:\n " + outputs + "\ntemp:\n " + temps + "\nprogram:\n " + program + "\n";
+}
+
+class TooBig : public testing::TestWithParam<TooBigCase> {};
+
+TEST_P(TooBig, IsRefusedWithOneStopBox) {
+  Algorithm algorithm;
+  ASSERT_TRUE(read_algorithm(GetParam().text, algorithm).ok);
+  const Translation translation = translate(algorithm, "BIG");
+  EXPECT_FALSE(translation.ok);
+  ASSERT_EQ(translation.messages.size(), 1u);
+  EXPECT_EQ(translation.messages[0].icon, MessageIcon::kStop);
+  EXPECT_EQ(translation.messages[0].text, "Алгоритм не помещается в схему");
+}
+
+// A name of 32741 letters is stored twice (X and tmp_X): 65494 bytes of names
+// and the header's 4 pass the 65535 a name table may end at.
+const std::string kLongName(32741, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, TooBig,
+    testing::Values(
+        TooBigCase{"NameTable", sections(kLongName, "y", "", "y=" + kLongName)},
+        TooBigCase{"Blocks", sections("a", "y", "", "y=" + joined(200, [](int) { return std::string("a&a"); }, "+"))},
+        TooBigCase{"Inputs", sections(joined(129, [](int i) { return numbered("p", i, "=2"); }, ","), "", "", "")},
+        TooBigCase{"Outputs", sections("", joined(257, [](int i) { return numbered("y", i); }, ","), "", "")},
+        TooBigCase{"Temps", sections("", "", joined(257, [](int i) { return numbered("v", i); }, ","), "")}),
+    [](const testing::TestParamInfo<TooBigCase>& info) { return info.param.name; });
+
+TEST(Translation, AcceptsANameTableThatJustFits) {
+  // 4 + "FIT" and the names BOOL, MOVE, an empty one, X and tmp_X, each with
+  // its zero byte, end the table at exactly 65535.
+  const std::string name(32755, 'A');
+  Algorithm algorithm;
+  ASSERT_TRUE(read_algorithm(sections(name, "", "", ""), algorithm).ok);
+  const Translation translation = translate(algorithm, "FIT");
+  ASSERT_TRUE(translation.ok);
+  std::size_t end = 4;
+  for (const std::string& stored : translation.scheme.names) end += stored.size() + 1;
+  EXPECT_EQ(end, 65535u);
+  testing_support::TempDir dir;
+  ASSERT_TRUE(write_scheme("fit.y7", translation.scheme));
+  EXPECT_EQ(construct("fit.y7").status, kLoaded);
+}
+
+TEST(Translation, StopsBuildingOnceTheSchemeOutgrowsTheFile) {
+  // Ten thousand terms would be twenty thousand blocks; nothing is built past
+  // the first record too many.
+  Algorithm algorithm;
+  const std::string terms = joined(10000, [](int) { return std::string("a&b"); }, "+");
+  ASSERT_TRUE(read_algorithm(sections("a,b", "y", "", "y=" + terms), algorithm).ok);
+  const Translation translation = translate(algorithm, "LONG");
+  EXPECT_FALSE(translation.ok);
+  EXPECT_LE(translation.scheme.blocks.size(), static_cast<std::size_t>(kMaxBlocks) + 1);
+  EXPECT_LE(translation.scheme.temps.size(), static_cast<std::size_t>(kMaxRecordsPerKind) + 1);
+}
+
 }  // namespace
 }  // namespace zelta::bxe
