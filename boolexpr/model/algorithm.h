@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zelta::bxe {
@@ -80,8 +81,9 @@ struct Algorithm {
   bool operator==(const Algorithm&) const = default;
 };
 
-// Index of the variable of that name, or -1.
-int find_variable(const Algorithm& algorithm, const std::string& name);
+// The index of each variable by its name: lookups stay cheap however many
+// variables and operands an algorithm has.
+using VariableIndex = std::unordered_map<std::string, int>;
 
 // A timer input: an input whose name begins with the letter T.
 bool is_timer(const Variable& variable);

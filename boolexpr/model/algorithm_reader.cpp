@@ -67,7 +67,7 @@ bool parse_threshold(const std::string& text, double& value) {
 // One line of the inputs, outputs or temps section: names separated by ",",
 // an input name maybe followed by "=" and its threshold. False on a bad name,
 // a bad threshold or a name given twice.
-bool read_variables(const std::string& line, VariableKind kind, Algorithm& algorithm) {
+bool read_variables(const std::string& line, VariableKind kind, Algorithm& algorithm, VariableIndex& names) {
   std::size_t start = 0;
   while (start <= line.size()) {
     std::size_t comma = line.find(',', start);
@@ -82,18 +82,20 @@ bool read_variables(const std::string& line, VariableKind kind, Algorithm& algor
       variable.name = item.substr(0, equals);
       if (!parse_threshold(item.substr(equals + 1), variable.threshold)) return false;
     }
-    if (!is_name(variable.name) || find_variable(algorithm, variable.name) >= 0) return false;
+    if (!is_name(variable.name)) return false;
+    if (!names.emplace(variable.name, static_cast<int>(algorithm.variables.size())).second) return false;
     algorithm.variables.push_back(variable);
   }
   return true;
 }
 
-ReadResult read_program_line(const std::string& line, Algorithm& algorithm) {
+ReadResult read_program_line(const std::string& line, Algorithm& algorithm, const VariableIndex& names) {
   const std::size_t equals = line.find('=');
   if (equals == std::string::npos) return failure();
   const std::string target = line.substr(0, equals);
-  const int index = find_variable(algorithm, target);
-  if (index < 0) return name_failure("Not Exist", target);
+  const auto found = names.find(target);
+  if (found == names.end()) return name_failure("Not Exist", target);
+  const int index = found->second;
   if (algorithm.variables[static_cast<std::size_t>(index)].kind == VariableKind::kInput) {
     return name_failure("IS INPUT", target);
   }
@@ -101,7 +103,7 @@ ReadResult read_program_line(const std::string& line, Algorithm& algorithm) {
   if (!display) return failure();
   Equation equation{index, {}};
   const DisplayLine expression(display->begin() + static_cast<std::ptrdiff_t>(equals) + 1, display->end());
-  const CompileResult compiled = compile_expression(expression, algorithm.variables, equation.pieces);
+  const CompileResult compiled = compile_expression(expression, algorithm.variables, names, equation.pieces);
   if (compiled.status == CompileStatus::kUnknownName) return name_failure("Not Exist", compiled.name);
   if (compiled.status != CompileStatus::kOk) return failure();
   algorithm.program.push_back(*display);
@@ -142,6 +144,7 @@ ReadResult read_algorithm(std::string_view text, Algorithm& algorithm) {
   if (text_before_header) return failure({numbered_error(3, "")});
 
   Section section = kNoSection;
+  VariableIndex names;
   for (const std::string& line : lines) {
     const Section header = header_of(line);
     if (header != kNoSection) {
@@ -153,10 +156,10 @@ ReadResult read_algorithm(std::string_view text, Algorithm& algorithm) {
       case kInputs:
       case kOutputs:
       case kTemps:
-        if (!read_variables(line, static_cast<VariableKind>(section + 1), algorithm)) return failure();
+        if (!read_variables(line, static_cast<VariableKind>(section + 1), algorithm, names)) return failure();
         break;
       default: {
-        ReadResult result = read_program_line(line, algorithm);
+        ReadResult result = read_program_line(line, algorithm, names);
         if (!result.ok) return result;
       }
     }

@@ -22,8 +22,8 @@ int hex_digit(unsigned char c) {
 // postfix operations and tracking how many operands the stack holds.
 class TermParser {
  public:
-  TermParser(std::span<const DisplayChar> chars, const std::vector<Variable>& variables)
-      : chars_(chars), variables_(variables) {}
+  TermParser(std::span<const DisplayChar> chars, const std::vector<Variable>& variables, const VariableIndex& index)
+      : chars_(chars), variables_(variables), index_(index) {}
 
   CompileResult parse(Term& term) {
     parse_or(0);
@@ -92,8 +92,13 @@ class TermParser {
       return operand;
     }
     if (first.c == '(') {
+      if (++nesting_ > kMaxNesting) {
+        syntax();
+        return operand;
+      }
       ++pos_;
       parse_or(first.depth);
+      --nesting_;
       if (!at(')')) {
         syntax();
         return operand;
@@ -107,11 +112,12 @@ class TermParser {
         if (chars_[pos_].depth != first.depth) syntax();
         name += static_cast<char>(chars_[pos_++].c);
       }
-      const int variable = find_variable_index(name);
-      if (variable < 0) {
+      const auto found = index_.find(name);
+      if (found == index_.end()) {
         if (!failed()) result_ = CompileResult{CompileStatus::kUnknownName, name};
         return operand;
       }
+      const int variable = found->second;
       if (is_timer(variables_[static_cast<std::size_t>(variable)])) {
         operand.timer = true;
         operand.variable = variable;
@@ -124,13 +130,6 @@ class TermParser {
     }
     emit_inversions(operand.inversions);
     return operand;
-  }
-
-  int find_variable_index(const std::string& name) const {
-    for (std::size_t i = 0; i < variables_.size(); ++i) {
-      if (variables_[i].name == name) return static_cast<int>(i);
-    }
-    return -1;
   }
 
   // 'c' (escapes \n, \r, \t), 0x or # with hexadecimal digits, or an
@@ -170,7 +169,9 @@ class TermParser {
 
   std::span<const DisplayChar> chars_;
   const std::vector<Variable>& variables_;
+  const VariableIndex& index_;
   std::size_t pos_ = 0;
+  int nesting_ = 0;  // parentheses open around pos_
   int stack_ = 0;
   Term ops_;
   CompileResult result_;
@@ -199,7 +200,7 @@ bool is_arrow(unsigned char c) { return c == kArrowGlyph || c == kDoubleArrowGly
 }  // namespace
 
 CompileResult compile_expression(const DisplayLine& expression, const std::vector<Variable>& variables,
-                                 std::vector<Piece>& pieces) {
+                                 const VariableIndex& index, std::vector<Piece>& pieces) {
   pieces.clear();
   const std::span<const DisplayChar> chars(expression);
   std::vector<int> modes = {kFirstPiece};
@@ -214,7 +215,7 @@ CompileResult compile_expression(const DisplayLine& expression, const std::vecto
     piece.mode = modes[p];
     for (const auto term_span : split(piece_spans[p], [](unsigned char c) { return c == '+'; })) {
       Term term;
-      const CompileResult result = TermParser(term_span, variables).parse(term);
+      const CompileResult result = TermParser(term_span, variables, index).parse(term);
       if (result.status != CompileStatus::kOk) {
         pieces.clear();
         return result;

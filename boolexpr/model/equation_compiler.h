@@ -9,6 +9,10 @@
 
 namespace zelta::bxe {
 
+// Most parentheses one inside another: deeper nesting is a syntax error, so
+// that the parser's recursion stays far from the end of the stack.
+constexpr int kMaxNesting = 500;
+
 enum class CompileStatus {
   kOk,
   kUnknownName,  // an operand names no variable
@@ -22,8 +26,9 @@ struct CompileResult {
 
 // Cuts the expression at every arrow into pieces with their modes and each
 // piece at every "+" outside parentheses into terms. A timer input stands
-// only right of an "&": "A&T1" runs A through the timer of T1.
+// only right of an "&": "A&T1" runs A through the timer of T1. `index` names
+// the `variables`.
 CompileResult compile_expression(const DisplayLine& expression, const std::vector<Variable>& variables,
-                                 std::vector<Piece>& pieces);
+                                 const VariableIndex& index, std::vector<Piece>& pieces);
 
 }  // namespace zelta::bxe

@@ -12,6 +12,13 @@ const std::vector<Variable> kVariables = {{"A", VariableKind::kInput},  {"B", Va
                                           {"C", VariableKind::kInput},  {"T1", VariableKind::kInput},
                                           {"Y", VariableKind::kOutput}, {"V", VariableKind::kTemp}};
 
+VariableIndex index_of(const std::vector<Variable>& variables) {
+  VariableIndex index;
+  for (std::size_t i = 0; i < variables.size(); ++i) index.emplace(variables[i].name, static_cast<int>(i));
+  return index;
+}
+const VariableIndex kIndex = index_of(kVariables);
+
 Op var(int index) { return Op{Op::kVariable, index}; }
 Op num(double value) { return Op{Op::kNumber, 0, value}; }
 const Op kAnd{Op::kAnd};
@@ -30,7 +37,7 @@ TEST_P(CompileTerm, GivesThePostfixProgram) {
   const std::optional<DisplayLine> display = expression_display(GetParam().expression);
   ASSERT_TRUE(display);
   std::vector<Piece> pieces;
-  const CompileResult result = compile_expression(*display, kVariables, pieces);
+  const CompileResult result = compile_expression(*display, kVariables, kIndex, pieces);
   ASSERT_EQ(result.status, CompileStatus::kOk) << GetParam().expression;
   ASSERT_EQ(pieces.size(), 1u);
   ASSERT_EQ(pieces[0].terms.size(), 1u);
@@ -53,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompileExpression, CutsPiecesAtArrowsAndTermsAtTopLevelPlus) {
   std::vector<Piece> pieces;
-  ASSERT_EQ(compile_expression(*expression_display("A+(B+C)->B=>C+A&B"), kVariables, pieces).status, CompileStatus::kOk);
+  ASSERT_EQ(compile_expression(*expression_display("A+(B+C)->B=>C+A&B"), kVariables, kIndex, pieces).status, CompileStatus::kOk);
   ASSERT_EQ(pieces.size(), 3u);
   const std::vector<int> modes = {pieces[0].mode, pieces[1].mode, pieces[2].mode};
   EXPECT_EQ(modes, (std::vector<int>{kFirstPiece, kAfterArrow, kAfterDoubleArrow}));
@@ -68,14 +75,27 @@ TEST(CompileExpression, RefusesWhatIsNoExpression) {
     std::vector<Piece> pieces;
     const std::optional<DisplayLine> display = expression_display(text);
     if (!display) continue;  // refused before compiling, as it should be
-    EXPECT_EQ(compile_expression(*display, kVariables, pieces).status, CompileStatus::kSyntax) << text;
+    EXPECT_EQ(compile_expression(*display, kVariables, kIndex, pieces).status, CompileStatus::kSyntax) << text;
     EXPECT_TRUE(pieces.empty()) << text;
+  }
+}
+
+TEST(CompileExpression, BoundsTheNestingOfParentheses) {
+  const auto nested = [](int depth) {
+    return *expression_display(std::string(static_cast<std::size_t>(depth), '(') + "A" +
+                               std::string(static_cast<std::size_t>(depth), ')'));
+  };
+  std::vector<Piece> pieces;
+  ASSERT_EQ(compile_expression(nested(kMaxNesting), kVariables, kIndex, pieces).status, CompileStatus::kOk);
+  EXPECT_EQ(pieces[0].terms[0], (Term{var(0)}));
+  for (const int depth : {kMaxNesting + 1, 40000}) {
+    EXPECT_EQ(compile_expression(nested(depth), kVariables, kIndex, pieces).status, CompileStatus::kSyntax) << depth;
   }
 }
 
 TEST(CompileExpression, NamesTheUnknownOperand) {
   std::vector<Piece> pieces;
-  const CompileResult result = compile_expression(*expression_display("A&!(B+ZED)"), kVariables, pieces);
+  const CompileResult result = compile_expression(*expression_display("A&!(B+ZED)"), kVariables, kIndex, pieces);
   EXPECT_EQ(result.status, CompileStatus::kUnknownName);
   EXPECT_EQ(result.name, "ZED");
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +193,29 @@ TEST(TranslateCommand, WarnsOfAnUndrivenTargetAndStillWrites) {
   EXPECT_EQ(errors.exit_code, 0);
   EXPECT_EQ(errors.out.rfind("Warning\nY:", 0), 0u) << errors.out;
   EXPECT_TRUE(std::filesystem::exists("stage.y7"));
+}
+
+TEST(TranslateCommand, RefusesAnAlgorithmTheFileCannotHoldAndKeepsTheOldScheme) {
+  testing_support::TempDir dir;
+  const std::string name(32741, 'A');
+  std::ofstream("big.a1") << "input:\n " << name << "\noutput:\n y\ntemp:\nprogram:\n y=" << name << "\n";
+  std::ofstream("big.y7") << "old";
+  const auto run = run_program("'" + bin_dir() + "/bxewin' --translate big.a1 2>&1");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "Error\nАлгоритм не помещается в схему\n");
+  std::ifstream kept("big.y7");
+  const std::string text{std::istreambuf_iterator<char>(kept), {}};
+  EXPECT_TRUE(text == "old") << text.size() << " bytes";
+}
+
+TEST(TranslateCommand, RefusesParenthesesNestedTooDeep) {
+  testing_support::TempDir dir;
+  std::ofstream("deep.a1") << "input:\n a\noutput:\n y\ntemp:\nprogram:\n y=" << std::string(40000, '(') << "a"
+                           << std::string(40000, ')') << "\n";
+  const auto run = run_program("'" + bin_dir() + "/bxewin' --translate deep.a1 2>&1");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "Error\nSyntax Error\n");
+  EXPECT_FALSE(std::filesystem::exists("deep.y7"));
 }
 
 }  // namespace
