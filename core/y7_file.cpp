@@ -100,6 +100,16 @@ int base64_value(char c) {
 
 bool is_inline_name(std::string_view load_name) { return load_name.find('=') != std::string_view::npos; }
 
+std::string_view inline_base64_text(std::string_view load_name) {
+  // Standard encoders end the text with up to two "=" of padding; the
+  // separator is the last "=" before them.
+  std::string_view unpadded = load_name;
+  for (int i = 0; i < 2 && unpadded.ends_with('='); ++i) unpadded.remove_suffix(1);
+  const std::size_t separator = unpadded.rfind('=');
+  if (separator == std::string_view::npos) return load_name.substr(load_name.rfind('=') + 1);
+  return unpadded.substr(separator + 1);
+}
+
 std::string scheme_file_path(std::string_view load_name, platform::FolderListings* listings) {
   // Only the file-name part carries an extension: "./dir/pump" has none.
   const std::size_t name_start = platform::file_name_start(load_name);
@@ -146,7 +156,7 @@ void read_scheme_bytes(Scheme& scheme, const std::uint8_t* data, std::size_t siz
 void load_scheme_file(Scheme& scheme, std::string_view load_name, platform::FolderListings* listings) {
   std::vector<std::uint8_t> bytes;
   if (is_inline_name(load_name)) {
-    const std::string text(load_name.substr(load_name.rfind('=') + 1));
+    const std::string text(inline_base64_text(load_name));
     bytes.resize(text.size() + 1);
     const int produced = base64_decode(bytes.data(), text.c_str(), static_cast<int>(bytes.size()),
                                        static_cast<int>(text.size()));

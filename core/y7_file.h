@@ -36,6 +36,10 @@ std::vector<std::uint8_t> scheme_bytes(const Scheme& scheme);
 // old file as it was. ERROR (when given) gets the system's reason.
 int save_scheme(Scheme& scheme, const std::string& path, std::string* error = nullptr);
 
+// The base64 text of an inline name "stem=text": what follows the last "="
+// that is not part of the text's own "=" padding (up to two at its end).
+std::string_view inline_base64_text(std::string_view load_name);
+
 // Decodes base64 text (no padding needed, decoding stops at "=") into out,
 // followed by a zero byte. Returns the number of bytes produced, or -1 after
 // printing why to standard error.

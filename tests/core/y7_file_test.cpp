@@ -220,6 +220,16 @@ TEST(LoadName, InlineTextIsDecodedInsteadOfAFile) {
   EXPECT_EQ(s.names, proto.names);
   EXPECT_EQ(s.outputs, proto.outputs);
   EXPECT_EQ(s.links.size(), 1u);
+
+  // Padded as standard encoders pad it, every length reads as unpadded.
+  for (std::size_t cut = 0; cut < 3; ++cut) {
+    const std::size_t size = bytes.size() - cut;
+    const std::string plain = "stem=" + base64_encode(bytes.data(), size);
+    const std::string padded = plain + std::string((3 - size % 3) % 3, '=');
+    const Scheme from_padded = construct(padded);
+    EXPECT_EQ(from_padded.status, construct(plain).status) << padded;
+    if (cut == 0) EXPECT_EQ(from_padded.status, kLoaded);
+  }
 }
 
 TEST(LoadName, InlineForms) {
@@ -228,6 +238,12 @@ TEST(LoadName, InlineForms) {
   EXPECT_EQ(construct("a=b=WTc").status, kStatusTruncated);  // "Y7": the last "=" separates
   EXPECT_EQ(construct("x=").status, kStatusBadInline);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  // What `base64 -w0` prints: the padding is no separator.
+  EXPECT_EQ(construct("x=QUJDRA==").status, kStatusBadMagic);  // "ABCD"
+  EXPECT_EQ(construct("x=QUJDREU=").status, kStatusBadMagic);  // "ABCDE"
+  EXPECT_EQ(construct("a=b=WTc=").status, kStatusTruncated);
+  EXPECT_EQ(construct("x==").status, kStatusBadInline);
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(construct("x=Q!").status, kStatusBadInline);
