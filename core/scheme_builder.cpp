@@ -59,6 +59,6 @@ void SchemeBuilder::drive(SourceRef temp, SourceRef driver) {
   scheme_.temps[temp.index].source = driver;
 }
 
-int SchemeBuilder::save(const std::string& path) { return save_scheme(scheme_, path); }
+int SchemeBuilder::save(const std::string& path, std::string* error) { return save_scheme(scheme_, path, error); }
 
 }  // namespace zelta

@@ -36,8 +36,9 @@ class SchemeBuilder {
   void drive(SourceRef temp, SourceRef driver);
 
   const Scheme& scheme() const { return scheme_; }
-  // Writes the scheme as a Y7 file; 0 on success.
-  int save(const std::string& path);
+  // Writes the scheme as a Y7 file; 0 on success. ERROR (when given) gets
+  // the system's reason for a failure.
+  int save(const std::string& path, std::string* error = nullptr);
 
  private:
   std::uint16_t name_index(const std::string& text);

@@ -27,11 +27,16 @@ SchemeBuilder prototype_of(const StandardBlock& block) {
 
 std::string prototype_file_name(const StandardBlock& block) { return std::string(block.type_name) + ".y7"; }
 
-int write_prototypes(const std::string& folder) {
+int write_prototypes(const std::string& folder, std::string& error) {
   for (const StandardBlock& block : standard_blocks()) {
     SchemeBuilder s = prototype_of(block);
-    const int result = s.save(folder + "/" + prototype_file_name(block));
-    if (result != 0) return result;
+    const std::string path = folder + "/" + prototype_file_name(block);
+    std::string reason;
+    const int result = s.save(path, &reason);
+    if (result != 0) {
+      error = path + ": " + reason;
+      return result;
+    }
   }
   return 0;
 }

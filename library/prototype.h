@@ -18,7 +18,7 @@ SchemeBuilder prototype_of(const StandardBlock& block);
 std::string prototype_file_name(const StandardBlock& block);
 
 // Writes every block's file into `folder`; 0 on success, else the first
-// writer's failure.
-int write_prototypes(const std::string& folder);
+// writer's failure, with the file and the system's reason in `error`.
+int write_prototypes(const std::string& folder, std::string& error);
 
 }  // namespace zelta::library

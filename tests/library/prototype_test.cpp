@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <set>
 
@@ -81,16 +82,29 @@ TEST(Library, TypeNamesAreFoundExactly) {
   EXPECT_EQ(find_standard_block(""), nullptr);
 }
 
-TEST(MakeLibrary, WritesIntoTheFolderItIsGivenAndFailsLoudly) {
+TEST(MakeLibrary, WritesIntoTheFolderItIsGivenMakingItFirst) {
   TempDir dir;
   std::filesystem::create_directory("lib");
-  EXPECT_EQ(run_program("'" + bin_dir() + "/make_library' lib").exit_code, 0);
-  const Scheme ton = construct("lib/TON.y7");
-  EXPECT_TRUE(ton.ok());
-  const auto missing = run_program("'" + bin_dir() + "/make_library' absent/folder 2>&1");
-  EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_NE(missing.out.find("cannot write the block type files into absent/folder"), std::string::npos) << missing.out;
-  EXPECT_EQ(run_program("'" + bin_dir() + "/make_library' 2>&1").exit_code, 2);
+  const std::string program = "'" + bin_dir() + "/make_library'";
+  EXPECT_EQ(run_program(program + " lib").exit_code, 0);
+  EXPECT_TRUE(construct("lib/TON.y7").ok());
+  EXPECT_EQ(run_program(program + " absent/folder").exit_code, 0);
+  EXPECT_TRUE(construct("absent/folder/TON.y7").ok());
+}
+
+TEST(MakeLibrary, FailsLoudly) {
+  TempDir dir;
+  const std::string program = "'" + bin_dir() + "/make_library'";
+  std::ofstream("plain") << "a file where the folder belongs\n";
+  const auto blocked = run_program(program + " plain/lib 2>&1");
+  EXPECT_EQ(blocked.exit_code, 1);
+  EXPECT_NE(blocked.out.find("make_library: cannot make the folder plain/lib: "), std::string::npos) << blocked.out;
+  // Neither an option nor nothing is taken for a folder.
+  for (const char* words : {"", " -x", " --helpme", " lib other"}) {
+    EXPECT_EQ(run_program(program + words + " 2>&1").exit_code, 2) << words;
+  }
+  EXPECT_FALSE(std::filesystem::exists("--helpme"));
+  EXPECT_FALSE(std::filesystem::exists("-x"));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(FileSizeLimit, EveryWriterReportsTheFailedWriteAndKeepsTheOldFile) {
       {"sg2conv", {"-o", "out.csv", "rec.sg2"}, "out.csv", "out.csv"},
       {"zelta-cli", {"resave", "pass.y7", "resaved.y7"}, "resaved.y7", "resaved.y7"},
       {"bxewin", {"--translate", "conveyor.a1"}, "conveyor.y7", "conveyor.y7"},
-      {"make_library", {"lib"}, "lib/ton.y7", "cannot write the block type files into lib"},
+      {"make_library", {"lib"}, "lib/SR.y7", "make_library: cannot write lib/SR.y7: "},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.program);

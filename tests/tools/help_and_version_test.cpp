@@ -28,6 +28,7 @@ const Program kPrograms[] = {
     {"y7make", "Usage:\tY7MAKE"},
     {"y7sim", "usage: y7sim"},
     {"make_examples", "usage: make_examples"},
+    {"make_library", "usage: make_library"},
 #ifdef WITH_BENCH_HELPER
     {"write_bench_scheme", "usage: write_bench_scheme"},
 #endif
