@@ -72,6 +72,6 @@ install(FILES ${ZELTA_PACKAGING_DIR}/icons/application-x-zelta-scheme.svg
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
 
-if(NOT ZELTA_FUZZ)
+if(ZELTA_TESTS AND NOT ZELTA_FUZZ)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/packaging ${PROJECT_BINARY_DIR}/tests/packaging)
 endif()
