@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # run-fuzzers.sh DIR SECONDS: runs every fuzz target in DIR, sharing SECONDS
-# between them (at least 5 each). Seeds come from tests/corpus/<target>.
+# between them (at least 5 each). Seeds come from tests/corpus/<target>, and
+# flags of a target's own from tests/corpus/<target>.options (one libFuzzer
+# flag per line, # starts a comment).
 set -euo pipefail
 dir=$1
 total=${2:-60}
@@ -17,9 +19,15 @@ for target in "${targets[@]}"; do
   work=$(mktemp -d)
   seeds=()
   [ -d "$root/tests/corpus/$name" ] && seeds=("$root/tests/corpus/$name")
+  flags=()
+  if [ -f "$root/tests/corpus/$name.options" ]; then
+    while read -r flag _; do
+      [ -n "$flag" ] && flags+=("$flag")
+    done < <(sed 's/#.*//' "$root/tests/corpus/$name.options")
+  fi
   echo "-- $name for ${each}s"
   # The fuzzers' own output is noisy; keep it unless the run fails.
-  if ! "$target" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$target" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 "${flags[@]}" \
       -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$work/log" 2>&1; then
     tail -n 60 "$work/log"
     echo "fuzz target $name failed; the crashing input is kept in $work"
