@@ -24,6 +24,15 @@ std::string file_part_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// ".NAME.XXXXXX" beside the target says whose it is; for a name near the
+// 255-byte limit of a file name that would be too long, so ".tmp.XXXXXX".
+std::string temporary_pattern(const std::string& path) {
+  constexpr std::size_t kLongestName = 255;
+  const std::string name = file_part_of(path);
+  if (name.size() + 8 > kLongestName) return folder_of(path) + "/.tmp.XXXXXX";
+  return folder_of(path) + "/." + name + ".XXXXXX";
+}
+
 void set_error(std::string* error, const char* what) {
   if (error) *error = std::string(what) + ": " + std::strerror(errno);
 }
@@ -45,7 +54,7 @@ bool write_all(int fd, std::string_view bytes) {
 WriteStatus write_file_atomically(const std::string& path, std::string_view bytes,
                                   std::string* error) {
   // A dot-name in the same folder: rename() is atomic only within one file system.
-  std::string temp = folder_of(path) + "/." + file_part_of(path) + ".XXXXXX";
+  std::string temp = temporary_pattern(path);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     set_error(error, "cannot create a temporary file");

@@ -83,6 +83,18 @@ TEST_F(AtomicFileTest, AWriteBeyondTheSizeLimitKeepsTheOldFile) {
   EXPECT_EQ(entries(), 1u);
 }
 
+TEST_F(AtomicFileTest, NamesUpToTheLongestAFolderTakes) {
+  for (const std::size_t length : {200u, 247u, 248u, 255u}) {
+    const std::string path = (dir_ / std::string(length, 'n')).string();
+    std::string error;
+    ASSERT_EQ(write_file_atomically(path, "long", &error), WriteStatus::ok) << length << ": " << error;
+    EXPECT_EQ(read(path), "long");
+    fs::remove(path);
+  }
+  EXPECT_EQ(write_file_atomically((dir_ / std::string(256, 'n')).string(), "x"), WriteStatus::rename_failed);
+  EXPECT_EQ(entries(), 0u) << "no temporary file is left";
+}
+
 TEST_F(AtomicFileTest, ReadsOnlyRegularFiles) {
   std::string bytes = "untouched";
   EXPECT_FALSE(read_regular_file(dir_.string(), bytes));
