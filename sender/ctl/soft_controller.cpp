@@ -11,128 +11,209 @@ namespace zelta::sender {
 
 namespace {
 
-constexpr std::size_t kRememberedAnswers = 32;
-constexpr std::size_t kMaxPeers = 64;
-// The most data one answer to a read carries: it must fit a message.
-constexpr std::uint32_t kMaxReadChunk = kMaxMessage - kChunkHeaderSize - 1;
+// Status of a read that finds no such file.
+constexpr std::uint16_t kStatusNoFile = 1;
 
 std::uint64_t peer_key(const platform::Ipv4Endpoint& peer) {
   return std::uint64_t{peer.address} << 16 | peer.port;
 }
 
-// Status of a read that finds no such file.
-constexpr std::uint16_t kStatusNoFile = 1;
+std::size_t size_of(const std::vector<Bytes>& datagrams) {
+  std::size_t bytes = 0;
+  for (const Bytes& datagram : datagrams) bytes += datagram.size();
+  return bytes;
+}
+
+// The chunk header of a request, for the fields an answer repeats; zeros for
+// a request that has none.
+ChunkHeader asked_chunk(std::span<const std::uint8_t> request) {
+  const std::optional<TransferView> view = parse_transfer(request, false);
+  return view ? view->header : ChunkHeader{};
+}
+
+Bytes status_answer(const ChunkHeader& chunk, std::uint16_t status) {
+  return transfer_message({chunk.offset, 0, chunk.total, status}, "");
+}
+
+std::vector<Bytes> answer_datagrams(DatagramHeader header, const Bytes& answer) {
+  header.direction = kAnswer;
+  return split_message(header, answer);
+}
 
 }  // namespace
 
-std::string stored_name(const std::string& sent_name) {
-  std::string name = sent_name.substr(platform::file_name_start(sent_name));
-  if (name == "." || name == "..") return {};
-  return name;
-}
+bool is_loopback(const platform::Ipv4Endpoint& peer) { return peer.address >> 24 == 127; }
 
-SoftController::Peer& SoftController::peer_for(std::uint64_t key) {
-  if (!peers_.contains(key) && peers_.size() >= kMaxPeers) {
-    auto oldest = std::min_element(peers_.begin(), peers_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.last_use < b.second.last_use; });
-    peers_.erase(oldest);
-  }
-  Peer& peer = peers_[key];
-  peer.last_use = ++uses_;
-  return peer;
-}
-
-std::vector<Bytes> SoftController::handle(std::span<const std::uint8_t> datagram, const platform::Ipv4Endpoint& from) {
+std::vector<Bytes> SoftController::handle(std::span<const std::uint8_t> datagram, const platform::Ipv4Endpoint& from,
+                                          TimePoint now) {
+  expire(now);
   const std::uint64_t key = peer_key(from);
-  std::optional<Message> message = table_.accept(datagram, key);
+  const std::optional<Message> message = table_.accept(datagram, key);
   if (!message || message->header.direction != kRequest) return {};
   const DatagramHeader& header = message->header;
   if (header.command != kWriteFile && header.command != kReadFile) return {};
-  Peer& peer = peer_for(key);
-  // A request repeated because its answer was lost is answered again, not
-  // applied again.
-  for (const Answered& old : peer.answered) {
-    if (old.command == header.command && old.sequence == header.sequence && old.request == message->payload) {
-      return old.datagrams;
+  auto found = peers_.find(key);
+  if (found == peers_.end()) {
+    // Every known peer has a write under way or a fresh answer: none is
+    // pushed out, the newcomer asks again later.
+    if (peers_.size() >= limits_.peers) {
+      return answer_datagrams(header, status_answer(asked_chunk(message->payload), kStatusBusy));
     }
+    found = peers_.emplace(key, Peer{}).first;
+  }
+  std::vector<Bytes> answer = respond(found->second, *message, from, now);
+  if (!found->second.write && found->second.answers.empty()) peers_.erase(found);
+  return answer;
+}
+
+std::vector<Bytes> SoftController::respond(Peer& peer, const Message& message, const platform::Ipv4Endpoint& from,
+                                           TimePoint now) {
+  const DatagramHeader& header = message.header;
+  if (message.conflicting) return refuse_conflict(peer, header, now);
+  const std::size_t digest = request_digest(message.payload);
+  const std::vector<Bytes>* again = nullptr;
+  switch (peer.answers.recall(header.sequence, header.command, digest, now, limits_.answer_lifetime, again)) {
+    case Recall::same: {
+      // A request repeated because its answer was lost is answered again, not
+      // applied again; a peer that only repeats gets a bounded amount back.
+      const std::size_t bytes = size_of(*again);
+      if (peer.repeated + bytes > limits_.repeated_answer_bytes) return {};
+      peer.repeated += bytes;
+      return *again;
+    }
+    case Recall::different:
+      return refuse_conflict(peer, header, now);
+    case Recall::unknown:
+      break;
   }
   const Bytes answer =
-      header.command == kWriteFile ? answer_write(peer, message->payload) : answer_read(message->payload);
+      header.command == kWriteFile ? answer_write(peer, message.payload, now) : answer_read(message.payload, from);
   if (answer.empty()) return {};
-  DatagramHeader answer_header = header;
-  answer_header.direction = kAnswer;
-  Answered answered{header.command, header.sequence, std::move(message->payload), split_message(answer_header, answer)};
-  peer.answered.push_back(std::move(answered));
-  if (peer.answered.size() > kRememberedAnswers) peer.answered.pop_front();
-  return peer.answered.back().datagrams;
+  std::vector<Bytes> datagrams = answer_datagrams(header, answer);
+  // Not remembered: the request is to be applied when it comes again.
+  if (is_busy_answer(answer)) return datagrams;
+  peer.repeated = 0;
+  return peer.answers.remember(header.sequence,
+                               {header.command, digest, std::move(datagrams), now + limits_.answer_lifetime},
+                               limits_.answers_per_peer);
 }
 
-Bytes SoftController::refuse_write(const ChunkHeader& chunk, const std::string& why) {
+std::vector<Bytes> SoftController::refuse_conflict(Peer& peer, const DatagramHeader& header, TimePoint now) {
+  std::string what = "two different requests numbered " + std::to_string(header.sequence);
+  if (header.command == kWriteFile && peer.write) {
+    what += ", " + escaped(peer.write->name) + " dropped";
+    end_write(peer);
+  }
+  report_("refused: " + what);
+  // Whichever copy comes again gets the same refusal.
+  return peer.answers.remember(header.sequence,
+                               {header.command, std::nullopt,
+                                answer_datagrams(header, status_answer({}, kStatusRefused)),
+                                now + limits_.answer_lifetime},
+                               limits_.answers_per_peer);
+}
+
+void SoftController::end_write(Peer& peer) {
+  if (!peer.write) return;
+  held_ -= peer.write->total;
+  peer.write.reset();
+}
+
+Bytes SoftController::refuse_write(Peer& peer, const ChunkHeader& chunk, const std::string& why) {
+  end_write(peer);
   report_("refused: " + why);
-  return transfer_message({chunk.offset, 0, chunk.total, kStatusRefused}, "");
+  return status_answer(chunk, kStatusRefused);
 }
 
-Bytes SoftController::answer_write(Peer& peer, std::span<const std::uint8_t> request) {
+Bytes SoftController::answer_write(Peer& peer, std::span<const std::uint8_t> request, TimePoint now) {
   const std::optional<TransferView> chunk = parse_transfer(request);
   if (!chunk) return {};
   const ChunkHeader& header = chunk->header;
-  WriteSession& session = peer.write;
+  if (chunk->name.size() > kLongestSentName) return refuse_write(peer, header, "a name field too long");
   const bool starts = header.phase == kFirstChunk || (header.phase == kLastChunk && header.offset == 0);
   if (starts) {
-    session = WriteSession{};
-    if (header.offset != 0) return refuse_write(header, "a first chunk at offset " + std::to_string(header.offset));
-    session.name = stored_name(chunk->name);
-    if (session.name.empty()) return refuse_write(header, "the name \"" + chunk->name + "\"");
-    if (header.total > kMaxStoredFile) return refuse_write(header, session.name + " is too large");
-    session.total = header.total;
-    session.open = true;
+    end_write(peer);
+    if (header.offset != 0) return refuse_write(peer, header, "a first chunk at offset " + std::to_string(header.offset));
+    if (const std::string problem = name_problem(chunk->name); !problem.empty()) {
+      return refuse_write(peer, header, "the name \"" + escaped(chunk->name) + "\": " + problem);
+    }
+    const std::string name = stored_name(chunk->name);
+    if (header.total > limits_.file_bytes) return refuse_write(peer, header, escaped(name) + " is too large");
+    if (held_ + header.total > limits_.held_bytes) return status_answer(header, kStatusBusy);
+    peer.write = WriteSession{name, header.total, {}, now};
+    // Reserved, not filled: the pages are used as the chunks arrive.
+    peer.write->data.reserve(header.total);
+    held_ += header.total;
   }
-  if (!session.open) return refuse_write(header, "a chunk without a first chunk");
-  if (header.offset > session.data.size() || header.total != session.total ||
-      std::uint64_t{header.offset} + header.length > session.total) {
-    session.open = false;
-    return refuse_write(header, "a chunk that does not fit " + session.name);
+  if (!peer.write) return refuse_write(peer, header, "a chunk without a first chunk");
+  WriteSession& session = *peer.write;
+  switch (add_chunk(session, header, chunk->data, now)) {
+    case ChunkFit::misfit:
+      return refuse_write(peer, header, "a chunk that does not fit " + escaped(session.name));
+    case ChunkFit::conflict:
+      return refuse_write(peer, header, "a chunk that differs from what " + escaped(session.name) + " holds");
+    case ChunkFit::taken:
+      break;
   }
-  session.data.resize(header.offset);
-  session.data.append(chunk->data.begin(), chunk->data.end());
   if (header.phase == kLastChunk) {
-    session.open = false;
+    const std::string name = escaped(session.name);
     if (session.data.size() != session.total) {
-      return refuse_write(header, session.name + " ends at " + std::to_string(session.data.size()) + " of " +
-                                      std::to_string(session.total) + " bytes");
+      return refuse_write(peer, header, name + " ends at " + std::to_string(session.data.size()) + " of " +
+                                            std::to_string(session.total) + " bytes");
     }
     std::string error;
     if (platform::write_file_atomically(folder_ + "/" + session.name, session.data, &error) !=
         platform::WriteStatus::ok) {
-      return refuse_write(header, session.name + " cannot be stored: " + error);
+      return refuse_write(peer, header, name + " cannot be stored: " + error);
     }
-    report_("stored " + session.name + ", " + std::to_string(session.total) + " bytes");
+    report_("stored " + name + ", " + std::to_string(session.total) + " bytes");
+    end_write(peer);
   }
   return transfer_message({header.offset, header.length, header.total, header.phase}, chunk->name);
 }
 
-Bytes SoftController::answer_read(std::span<const std::uint8_t> request) {
+Bytes SoftController::answer_read(std::span<const std::uint8_t> request, const platform::Ipv4Endpoint& from) {
   const std::optional<TransferView> asked = parse_transfer(request, false);
   if (!asked) return {};
   const std::uint32_t offset = asked->header.offset;
+  if (!may_read_(from)) {
+    report_("refused: a read from " + from.dotted());
+    return transfer_message({offset, 0, 0, kStatusRefused}, "");
+  }
+  const bool sound = name_problem(asked->name).empty();
   const std::string name = stored_name(asked->name);
-  const std::string path = platform::find_file_ignoring_case(folder_ + "/" + name);
+  const std::string path = sound ? platform::find_file_ignoring_case(folder_ + "/" + name) : std::string();
   std::error_code error;
-  if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
-    report_("refused: no file \"" + asked->name + "\" to read");
+  if (!sound || !std::filesystem::is_regular_file(path, error)) {
+    report_("refused: no file \"" + escaped(asked->name) + "\" to read");
     return transfer_message({offset, 0, 0, kStatusNoFile}, "");
   }
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > kMaxStoredFile) return transfer_message({offset, 0, 0, kStatusNoFile}, "");
+  if (error || size > limits_.file_bytes) return transfer_message({offset, 0, 0, kStatusNoFile}, "");
   const auto total = static_cast<std::uint32_t>(size);
-  const std::uint32_t length = offset >= total ? 0 : std::min({asked->header.length, total - offset, kMaxReadChunk});
+  // At most one chunk of the protocol per answer, whatever was asked: a small
+  // request must not bring a flood of datagrams.
+  const std::uint32_t length = offset >= total ? 0 : std::min({asked->header.length, total - offset, kChunkSize});
   std::string data(length, '\0');
   std::ifstream file(path, std::ios::binary);
   file.seekg(offset);
   if (length > 0 && !file.read(data.data(), length)) return transfer_message({offset, 0, 0, kStatusNoFile}, "");
-  if (std::uint64_t{offset} + length >= total) report_("sent " + name + ", " + std::to_string(total) + " bytes");
+  if (std::uint64_t{offset} + length >= total) report_("sent " + escaped(name) + ", " + std::to_string(total) + " bytes");
   return transfer_message({offset, length, total, kStatusGood}, "",
                           {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
+}
+
+void SoftController::expire(TimePoint now) {
+  for (auto it = peers_.begin(); it != peers_.end();) {
+    Peer& peer = it->second;
+    if (peer.write && now - peer.write->last_progress > limits_.idle) {
+      report_("dropped " + escaped(peer.write->name) + ": no new data for " +
+              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits_.idle).count()) + " s");
+      end_write(peer);
+    }
+    peer.answers.forget_expired(now);
+    it = !peer.write && peer.answers.empty() ? peers_.erase(it) : std::next(it);
+  }
 }
 
 void serve(SoftController& controller, platform::UdpSocket& socket, const std::atomic<bool>& stop) {
@@ -141,8 +222,12 @@ void serve(SoftController& controller, platform::UdpSocket& socket, const std::a
   while (!stop.load()) {
     const platform::ReceiveResult got = socket.receive(datagram, kMaxDatagram, 100, &peer);
     if (got == platform::ReceiveResult::failed) return;
-    if (got != platform::ReceiveResult::datagram) continue;
-    for (const Bytes& answer : controller.handle(datagram, peer)) socket.send_to(answer, peer);
+    const TimePoint now = Clock::now();
+    if (got != platform::ReceiveResult::datagram) {
+      controller.expire(now);
+      continue;
+    }
+    for (const Bytes& answer : controller.handle(datagram, peer, now)) socket.send_to(answer, peer);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_size_signal.h"
 #include "platform/udp_socket.h"
 #include "platform/version.h"
 #include "sender/ctl/soft_controller.h"
@@ -32,6 +33,7 @@ int usage_error() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   std::string bind_text = "127.0.0.1";
   std::uint16_t port = zelta::sender::kControllerPort;
   std::string folder;

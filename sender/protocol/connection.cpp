@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "sender/protocol/transfer_message.h"
+
 namespace zelta::sender {
 
 namespace {
@@ -92,6 +94,9 @@ RequestStatus Connection::request(std::uint16_t command, const Bytes& payload, B
       std::optional<Message> message = state_.table.accept(datagram);
       if (message && message->header.command == command && message->header.sequence == header.sequence &&
           message->header.direction == kAnswer) {
+        // A busy controller is asked again after the period, like a silent one.
+        if (is_busy_answer(message->payload)) continue;
+        // A conflicting answer comes with an empty payload, which no caller takes.
         answer = std::move(message->payload);
         return RequestStatus::answered;
       }

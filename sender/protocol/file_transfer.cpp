@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "platform/atomic_file.h"
-#include "sender/protocol/transfer_message.h"
+#include "sender/protocol/transfer_answers.h"
 
 namespace zelta::sender {
 
@@ -35,33 +35,28 @@ int write_file(Connection& connection, const std::string& local_path, const std:
     Bytes answer;
     const RequestStatus status = connection.request(kWriteFile, request, answer);
     if (status != RequestStatus::answered) return failure(status);
-    const std::optional<TransferView> taken = parse_transfer(answer, false);
-    if (!taken || taken->header.phase == kStatusRefused) return kResultNotSent;
-    const std::uint64_t next = std::uint64_t{taken->header.offset} + taken->header.length;
-    if (next >= taken->header.total) return static_cast<int>(total);
-    // An answer that takes nothing of this chunk, or more than was sent, would
-    // send the same bytes for ever.
-    if (next <= offset || next > std::uint64_t{offset} + length) return kResultNotSent;
-    offset = static_cast<std::uint32_t>(next);
+    const WriteProgress progress = take_write_answer(chunk, answer);
+    if (progress.verdict == AnswerVerdict::failed) return kResultNotSent;
+    if (progress.verdict == AnswerVerdict::complete) return static_cast<int>(total);
+    offset = progress.next_offset;
   }
 }
 
-int read_file(Connection& connection, const std::string& name, const std::string& local_path) {
-  std::string contents;
-  for (std::uint32_t offset = 0;; offset += kChunkSize) {
+int read_file(Connection& connection, const std::string& name, const std::string& local_path,
+              std::uint32_t max_size) {
+  Fetch fetch{std::min<std::uint32_t>(max_size, INT_MAX), {}, std::nullopt};
+  for (;;) {
+    const auto offset = static_cast<std::uint32_t>(fetch.contents.size());
     Bytes answer;
     const RequestStatus status =
         connection.request(kReadFile, transfer_message({offset, kChunkSize, kUnknownTotal, 0}, name), answer, true);
     if (status != RequestStatus::answered) return failure(status);
-    const std::optional<TransferView> chunk = parse_transfer(answer);
-    if (!chunk || chunk->header.phase != kStatusGood || chunk->header.total > INT_MAX) return kResultNotSent;
-    contents.append(chunk->data.begin(), chunk->data.end());
-    if (std::uint64_t{chunk->header.offset} + chunk->header.length >= chunk->header.total) {
-      if (platform::write_file_atomically(local_path, contents) != platform::WriteStatus::ok) return 0;
-      return static_cast<int>(chunk->header.total);
+    const AnswerVerdict verdict = take_read_answer(fetch, answer);
+    if (verdict == AnswerVerdict::failed) return kResultNotSent;
+    if (verdict == AnswerVerdict::complete) {
+      if (platform::write_file_atomically(local_path, fetch.contents) != platform::WriteStatus::ok) return 0;
+      return static_cast<int>(fetch.contents.size());
     }
-    // A controller that hands out more than it has would grow the file for ever.
-    if (contents.size() > chunk->header.total) return kResultNotSent;
   }
 }
 

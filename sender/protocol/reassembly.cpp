@@ -1,5 +1,6 @@
 #include "sender/protocol/reassembly.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -35,6 +36,18 @@ std::optional<Message> ReassemblyTable::accept(std::span<const std::uint8_t> dat
   if (header->count == 1) {
     return Message{*header, source, Bytes(payload.begin(), payload.end())};
   }
+  for (const Slot& held : slots_) {
+    if (!held.used || held.source != source || !same_message(held.header, *header) ||
+        held.header.fragment != header->fragment) {
+      continue;
+    }
+    if (std::equal(held.payload.begin(), held.payload.end(), payload.begin(), payload.end())) return std::nullopt;
+    release(source, *header);
+    Message conflict{*header, source, {}, true};
+    conflict.header.fragment = 0;
+    conflict.header.count = 1;
+    return conflict;
+  }
   Slot& slot = free_slot();
   slot.used = true;
   slot.arrival = ++arrivals_;
@@ -68,12 +81,15 @@ std::optional<Message> ReassemblyTable::complete(const Slot& latest) {
     message.payload.reserve(length);
     for (const Slot* part : parts) message.payload.insert(message.payload.end(), part->payload.begin(), part->payload.end());
   }
-  // Repeated copies of the fragments go too: the message is taken.
+  release(source, key);
+  if (length > kMaxMessage) return std::nullopt;
+  return message;
+}
+
+void ReassemblyTable::release(std::uint64_t source, const DatagramHeader& key) {
   for (Slot& slot : slots_) {
     if (slot.used && slot.source == source && same_message(slot.header, key)) slot.used = false;
   }
-  if (length > kMaxMessage) return std::nullopt;
-  return message;
 }
 
 }  // namespace zelta::sender

@@ -39,4 +39,9 @@ std::optional<TransferView> parse_transfer(std::span<const std::uint8_t> message
   return view;
 }
 
+bool is_busy_answer(std::span<const std::uint8_t> answer) {
+  const std::optional<TransferView> view = parse_transfer(answer, false);
+  return view && view->header.phase == kStatusBusy && view->header.length == 0;
+}
+
 }  // namespace zelta::sender

@@ -25,6 +25,9 @@ constexpr std::uint16_t kLastChunk = 2;
 constexpr std::uint16_t kStatusGood = 0;
 // A controller that takes nothing of a write says so in the phase field.
 constexpr std::uint16_t kStatusRefused = 0xFFFF;
+// A controller with no room for the request now: the sender waits out its
+// repetition period and sends the request again, as after silence.
+constexpr std::uint16_t kStatusBusy = 0xFFFE;
 
 struct ChunkHeader {
   std::uint32_t offset = 0;
@@ -49,5 +52,8 @@ struct TransferView {
 // Answers to reads carry their data at offset 17, after a one-byte name field,
 // which the name rule gives as well.
 std::optional<TransferView> parse_transfer(std::span<const std::uint8_t> message, bool data_expected = true);
+
+// True for an answer that says "busy, ask again later".
+bool is_busy_answer(std::span<const std::uint8_t> answer);
 
 }  // namespace zelta::sender

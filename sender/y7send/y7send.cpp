@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/file_size_signal.h"
 #include "platform/version.h"
 #include "sender/protocol/send_sequence.h"
 #include "sender/y7send/log_entry.h"
@@ -69,6 +70,7 @@ int run_for_script(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelta::platform::ignore_file_size_signal();
   const std::string first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
     std::fputs(kUsage, stdout);

@@ -42,6 +42,26 @@ TEST(Reassembly, JoinsFragmentsInFragmentOrderWhateverTheirArrival) {
   EXPECT_FALSE(table.accept(fragment(4, 2, 3, {5, 6})));
 }
 
+TEST(Reassembly, TwoDifferentCopiesOfAFragmentEndTheirMessage) {
+  ReassemblyTable table;
+  EXPECT_FALSE(table.accept(fragment(4, 0, 3, {1, 2})));
+  EXPECT_FALSE(table.accept(fragment(4, 1, 3, {3, 4})));
+  EXPECT_FALSE(table.accept(fragment(4, 1, 3, {3, 4}, 14)));  // another message
+  const std::optional<Message> conflict = table.accept(fragment(4, 1, 3, {3, 5}));
+  ASSERT_TRUE(conflict);
+  EXPECT_TRUE(conflict->conflicting);
+  EXPECT_TRUE(conflict->payload.empty());
+  EXPECT_EQ(conflict->header, (DatagramHeader{15, 4, 0, 1, kRequest}));
+  // Both copies and the rest of the message are gone; the other message stays.
+  EXPECT_EQ(table.waiting(), 1u);
+  EXPECT_FALSE(table.accept(fragment(4, 2, 3, {5, 6})));
+  EXPECT_FALSE(table.accept(fragment(4, 0, 3, {1, 2})));
+  const std::optional<Message> whole = table.accept(fragment(4, 1, 3, {3, 4}));
+  ASSERT_TRUE(whole);
+  EXPECT_FALSE(whole->conflicting);
+  EXPECT_EQ(whole->payload, (Bytes{1, 2, 3, 4, 5, 6}));
+}
+
 TEST(Reassembly, FragmentsJoinOnlyWithTheirOwnSequenceCommandAndSource) {
   ReassemblyTable table;
   EXPECT_FALSE(table.accept(fragment(1, 0, 2, {1})));

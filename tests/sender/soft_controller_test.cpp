@@ -5,14 +5,13 @@
 #include <filesystem>
 
 #include "tests/core/temp_dir.h"
+#include "tests/sender/controller_fixture.h"
 
 namespace zelta::sender {
 namespace {
 
 using testing_support::read_bytes;
 using testing_support::TempDir;
-
-const platform::Ipv4Endpoint kPeer{0x7F000001, 40000};
 
 struct StoredNameCase {
   const char* sent;
@@ -30,47 +29,6 @@ INSTANTIATE_TEST_SUITE_P(Names, StoredName,
                                            StoredNameCase{"MOX.INI", "MOX.INI"}, StoredNameCase{"", ""},
                                            StoredNameCase{".", ""}, StoredNameCase{"..", ""},
                                            StoredNameCase{"dir\\..", ""}, StoredNameCase{"dir/", ""}));
-
-// Drives a controller with whole requests, as the sender's datagrams bring them.
-class ControllerTest : public ::testing::Test {
- protected:
-  std::vector<Bytes> send(std::uint16_t command, std::uint32_t sequence, const Bytes& payload) {
-    std::vector<Bytes> answers;
-    for (const Bytes& datagram : split_message({command, sequence, 0, 1, kRequest}, payload)) {
-      for (Bytes& answer : controller.handle(datagram, kPeer)) answers.push_back(std::move(answer));
-    }
-    return answers;
-  }
-  // The transfer message of a whole answer, checked to belong to the request.
-  std::optional<TransferView> answer_of(const std::vector<Bytes>& datagrams, std::uint16_t command,
-                                        std::uint32_t sequence, Bytes& joined) {
-    ReassemblyTable table;
-    for (const Bytes& datagram : datagrams) {
-      std::optional<Message> message = table.accept(datagram);
-      if (!message) continue;
-      EXPECT_EQ(message->header.command, command);
-      EXPECT_EQ(message->header.sequence, sequence);
-      EXPECT_EQ(message->header.direction, kAnswer);
-      joined = std::move(message->payload);
-      return parse_transfer(joined, false);
-    }
-    return std::nullopt;
-  }
-  Bytes write_chunk(std::uint32_t offset, std::uint32_t total, std::uint16_t phase, const std::string& name) {
-    const std::uint32_t length = std::min<std::uint32_t>(kChunkSize, total - offset);
-    return transfer_message({offset, length, total, phase}, name,
-                            std::span<const std::uint8_t>(file).subspan(offset, length));
-  }
-
-  TempDir folder;
-  std::vector<std::string> lines;
-  SoftController controller{folder.path().string(), [this](const std::string& line) { lines.push_back(line); }};
-  Bytes file = [] {
-    Bytes bytes(5000);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-    return bytes;
-  }();
-};
 
 TEST_F(ControllerTest, StoresAWrittenFileWhenItsLastChunkArrives) {
   Bytes answer;
@@ -151,7 +109,7 @@ TEST_F(ControllerTest, AReadOfAMissingFileHasANonZeroStatus) {
 }
 
 TEST_F(ControllerTest, IgnoresAnswersAndOtherCommands) {
-  EXPECT_TRUE(controller.handle(split_message({15, 1, 0, 1, kAnswer}, write_chunk(0, 5000, 0, "m"))[0], kPeer).empty());
+  EXPECT_TRUE(controller.handle(split_message({15, 1, 0, 1, kAnswer}, write_chunk(0, 5000, 0, "m"))[0], kPeer, now).empty());
   EXPECT_TRUE(send(16, 2, write_chunk(0, 5000, 0, "m")).empty());
   EXPECT_TRUE(send(15, 3, Bytes(10, 0)).empty());
 }
