@@ -51,11 +51,13 @@ void Document::new_document() {
   history_.push(scheme);
 }
 
-bool Document::load(const std::string& path) {
+bool Document::load(const std::string& path, FileRead* result) {
   new_document();
   history_.clear();
   scheme.names.clear();
-  const bool read = read_scheme_file(path, scheme) == FileRead::ok;
+  const FileRead outcome = read_scheme_file(path, scheme);
+  if (result) *result = outcome;
+  const bool read = outcome == FileRead::ok;
   if (!read) {
     messages_.show(format_text(kFormatError, {path}), MessageIcon::stop);
     // Records read so far name entries of a table that is now replaced.
@@ -78,6 +80,9 @@ void Document::repair_after_read() {
       const TempVar& temp = scheme.temps[t];
       if (temp.source.kind >= scheme.blocks.size()) {
         messages_.show(format_text(kMissingBlockInTemp, {cp1251_to_utf8(scheme.name(temp.name))}), MessageIcon::stop);
+        // Its users would be linked to a block that does not exist: their
+        // links are broken instead.
+        if (temp.source.kind < kSourceConstant) scheme.temps[t].source = kUnconnected;
         delete_temp(scheme, t);
       } else {
         ++t;

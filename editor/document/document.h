@@ -9,6 +9,7 @@
 #include "editor/document/config.h"
 #include "editor/document/prototype_table.h"
 #include "editor/document/scheme.h"
+#include "editor/document/scheme_file.h"
 #include "editor/document/signal_list.h"
 #include "editor/document/undo_history.h"
 #include "editor/document/user_messages.h"
@@ -34,8 +35,9 @@ class Document {
   void new_document();
   // Reads PATH, repairs what no longer matches the block types (one warning
   // each), takes snapshot 0. A file that cannot be read leaves an empty
-  // diagram named after the file. False when the file could not be read.
-  bool load(const std::string& path);
+  // diagram named after the file. False when the file could not be read;
+  // RESULT (when given) gets how the read went.
+  bool load(const std::string& path, FileRead* result = nullptr);
   // Normalises the diagram and writes it to PATH atomically; the saved state
   // becomes snapshot 0. False (reported, old file kept) when it could not be
   // written.

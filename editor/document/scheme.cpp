@@ -116,7 +116,14 @@ int add_output(Scheme& scheme, const std::string& name, const std::string& type,
 }
 
 void delete_temp(Scheme& scheme, std::size_t t) {
-  const SourceRef own = scheme.temps[t].source;
+  // The users take over the temp variable's source as it will be numbered
+  // once the variable is gone; a variable fed by itself leaves them unlinked.
+  SourceRef own = scheme.temps[t].source;
+  if (own.kind == kSourceTemp && own.index == t) {
+    own = kUnconnected;
+  } else if (own.kind == kSourceTemp && own.index > t && own.index != 255) {
+    --own.index;
+  }
   for_each_source(scheme, [&](SourceRef& ref) {
     if (ref.kind != kSourceTemp) return;
     if (ref.index == t) {

@@ -34,6 +34,10 @@ bool links_exist(const Scheme& s) {
   for (const Output& output : s.outputs) {
     if (!source_exists(s, output.source)) return false;
   }
+  // A temp variable fed by a missing block is the load repair's to delete.
+  for (const TempVar& temp : s.temps) {
+    if (temp.source.kind >= kSourceConstant && !source_exists(s, temp.source)) return false;
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/code_page.h"
+#include "core/y7_file.h"
 #include "editor/document/editing.h"
 #include "editor/document/scheme_file.h"
 #include "tests/core/temp_dir.h"
@@ -65,6 +66,59 @@ TEST(EditorDocumentLoad, RepairsBlocksThatNoLongerMatchTheirTypes) {
   EXPECT_TRUE(f.doc.loaded());
   EXPECT_FALSE(f.doc.modified());
   EXPECT_FALSE(f.doc.can_undo());
+}
+
+// The repairs delete blocks and temp variables; whatever read from them is
+// unlinked, so that the saved file is one every reader of the format takes.
+TEST(EditorDocumentLoad, RepairsLeaveNoLinkToADeletedElement) {
+  TempDir dir;
+  // A temp variable on block 6 of five, read through by an output, behind two
+  // blocks of an unknown type; found by fuzzing.
+  const std::string found =
+      "WTd4AHB1bXBfc3RhdGlvbgBMUkVBTABMZXZlbABCT09MAEVuYWJsZQAyLjUAOC4wADEuMAA5LjUAUHVtcEN0bABNYWluAEhlbHBlcgBBTkQATTEATU"
+      "cAMlQAQWxhcm0AQWxhcm1GbGFnAE1vdG9yMQBNb3RvcjIAAQkACgAKAgMA/wAA/QAA/QEBCQALAAoGAwD/AAD9AgD9AAEMAA0AFAICAAAAAP8BAQwA"
+      "DgAUBgIAAQAA/wEBDwAQABQMAgD/AAD9AwIBAAIAAAICAwAEAAAKAwMAEgAeAgACAAMDABMAHgYAAwADAwAQAB4MAP4ABAEABQAABAQBAAAABgYEAQ"
+      "AHAAAIBAEACAAADAUDABEAAAYAAA";
+  std::vector<std::uint8_t> fuzzed(found.size());
+  ASSERT_GT(base64_decode(fuzzed.data(), found.c_str(), static_cast<int>(fuzzed.size()), static_cast<int>(found.size())),
+            0);
+  testing_support::write_bytes("found.y7", fuzzed);
+
+  // An output and a block read a temp variable on a block the file lacks,
+  // directly and inverted, and a second temp variable is fed by the first.
+  Scheme s;
+  s.names = {"LOST"};
+  add_output(s, "Out", "BOOL", 20, 0);
+  s.blocks.push_back(raw_block(s, "NOT", "N1", {from_temp(0)}));
+  s.temps.push_back(raw_temp(s, "Gone", from_block(0)));
+  s.temps.push_back(raw_temp(s, "Next", from_temp(0)));
+  s.temps.push_back(raw_temp(s, "Kept", from_block(0)));
+  s.blocks[0].pins[0].mode = kLinkInverted;
+  s.outputs[0].source = from_temp(1);
+  write_scheme("lost.y7", s);
+  auto bytes = read_bytes("lost.y7");
+  bytes[bytes.size() - 3 - 8 - 8] = 5;  // the first of three temps: its source kind
+  testing_support::write_bytes("lost.y7", bytes);
+
+  for (const char* file : {"found.y7", "lost.y7"}) {
+    SCOPED_TRACE(file);
+    DocumentFixture f;
+    ASSERT_TRUE(f.doc.load(file));
+    ASSERT_TRUE(f.doc.save("saved.y7"));
+    Scheme back;
+    EXPECT_EQ(read_scheme_file("saved.y7", back), FileRead::ok);
+    zelta::Scheme core;
+    const auto saved = read_bytes("saved.y7");
+    zelta::read_scheme_bytes(core, saved.data(), saved.size());
+    EXPECT_EQ(core.status, 0);
+  }
+  DocumentFixture f;
+  ASSERT_TRUE(f.doc.load("lost.y7"));
+  const Scheme& d = f.doc.scheme;
+  ASSERT_EQ(d.temps.size(), 1u);
+  EXPECT_EQ(d.name(d.temps[0].name), "Kept");
+  EXPECT_EQ(d.outputs[0].source, kUnconnected);
+  EXPECT_EQ(d.blocks[0].pins, (std::vector<SourceRef>{SourceRef{kLinkInverted, kSourceInput, 255}}));
 }
 
 TEST(EditorDocumentLoad, ABlockWithMorePinsThanItsTypeIsKept) {

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "core/y7_file.h"
 #include "editor/document/document.h"
 #include "editor/document/library.h"
 #include "editor/document/save_normalise.h"
@@ -37,9 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zelta::editor::normalise_for_save(doc.scheme, path);
   std::vector<std::uint8_t> bytes;
   if (zelta::editor::scheme_file_bytes(doc.scheme, bytes)) {
-    // What the editor writes it must read back.
+    // What the editor writes it must read back, and so must every other tool.
     zelta::editor::Scheme back;
     if (!zelta::editor::read_scheme_bytes(bytes.data(), bytes.size(), back)) __builtin_trap();
+    zelta::Scheme core;
+    zelta::read_scheme_bytes(core, bytes.data(), bytes.size());
+    if (!core.ok()) __builtin_trap();
   }
   return 0;
 }

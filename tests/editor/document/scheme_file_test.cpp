@@ -50,6 +50,12 @@ TEST(EditorSchemeFile, WhatAReadAcceptsAndRefuses) {
       {"name index past the table", file_of(kNames, {2, 1, 0, 9, 0, 1, 2, 0}), false},
       {"link from a missing block", file_of(kNames, {1, 4, 0, 5, 0, 1, 1, 1, 0, 3, 0, 0}), false},
       {"link from a missing input", file_of(kNames, {3, 1, 0, 3, 0, 1, 2, 0, 255, 0, 0}), false},
+      // A temp variable: a missing block is the load repair's, anything else missing is refused.
+      {"temp variable fed by a missing block", file_of(kNames, {5, 1, 0, 3, 0, 0, 7, 0, 0}), true},
+      {"temp variable fed by a missing constant", file_of(kNames, {5, 1, 0, 3, 0, 0, 253, 0, 0}), false},
+      {"temp variable fed by a missing temp variable", file_of(kNames, {5, 1, 0, 3, 0, 0, 254, 1, 0}), false},
+      {"temp variable fed by a missing input", file_of(kNames, {5, 1, 0, 3, 0, 0, 255, 0, 0}), false},
+      {"temp variable fed by itself", file_of(kNames, {5, 1, 0, 3, 0, 0, 254, 0, 0}), true},
       {"257 inputs", file_of(kNames, many_inputs), false},
   };
   for (const Case& c : cases) {

@@ -118,6 +118,35 @@ TEST(EditorScheme, DeletingATempVariableLinksItsUsersToItsSource) {
   EXPECT_EQ(find_name(s, "T0"), -1);
 }
 
+TEST(EditorScheme, DeletingATempVariableFedByATempVariableKeepsLinksOnExistingOnes) {
+  struct Case {
+    const char* what;
+    SourceRef source_of_t1;
+    SourceRef expected;  // what the output reading T1 reads once T1 is gone
+  };
+  const Case cases[] = {
+      {"fed by a later one, which moves down", from_temp(2), from_temp(1)},
+      {"fed by an earlier one", from_temp(0), from_temp(0)},
+      {"fed by itself", from_temp(1), kUnconnected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scheme s;
+    s.names = {"X"};
+    s.blocks.push_back(raw_block(s, "OR", "B", {}));
+    s.temps.push_back(raw_temp(s, "T0", from_block(0)));
+    s.temps.push_back(raw_temp(s, "T1", c.source_of_t1));
+    s.temps.push_back(raw_temp(s, "T2", from_block(0)));
+    add_output(s, "Out", "BOOL", 0, 0);
+    s.outputs[0].source = from_temp(1);
+
+    delete_temp(s, 1);
+
+    ASSERT_EQ(s.temps.size(), 2u);
+    EXPECT_EQ(s.outputs[0].source, c.expected);
+  }
+}
+
 TEST(EditorScheme, DeletingABlockDeletesTheTempVariablesItFeeds) {
   Scheme s;
   s.names = {"X"};
