@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "editor/document/library.h"
 #include "platform/file_lookup.h"
@@ -38,6 +40,20 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& line)
 std::string folder_of(const std::string& path) {
   const std::size_t start = platform::file_name_start(path);
   return start == 0 ? "." : path.substr(0, start);
+}
+
+bool load_scheme(Document& doc, const std::string& path) {
+  FileRead result = FileRead::ok;
+  if (doc.load(path, &result)) return true;
+  std::error_code error;
+  const char* why = "it is not a Y7 file, or it is cut short or damaged";
+  if (result == FileRead::cannot_open) {
+    why = std::filesystem::is_directory(path, error) ? "it is a folder"
+          : std::filesystem::exists(path, error)     ? "it cannot be read"
+                                                     : "there is no such file";
+  }
+  std::fprintf(stderr, "zelta-cli: cannot load %s: %s\n", path.c_str(), why);
+  return false;
 }
 
 void build_library(PrototypeTable& table, const CommandLine& line, const std::string& scheme_path,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/document.h"
 #include "editor/document/prototype_table.h"
 #include "editor/document/user_messages.h"
 
@@ -34,6 +35,10 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& line)
 
 // The folder part of PATH ("." when it has none).
 std::string folder_of(const std::string& path);
+
+// Loads PATH into DOC as the editor does; when it cannot be read, says why on
+// standard error and returns false.
+bool load_scheme(Document& doc, const std::string& path);
 
 // The built-in types, each library directory, then the folder of the scheme.
 void build_library(PrototypeTable& table, const CommandLine& line, const std::string& scheme_path,

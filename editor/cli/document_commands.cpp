@@ -35,7 +35,8 @@ int resave_command(const std::vector<std::string>& args) {
   PrintedMessages messages;
   Document doc(messages);
   build_library(doc.prototypes, line, line.files[0], messages);
-  doc.load(line.files[0]);
+  // What could not be read is never written over OUT.
+  if (!load_scheme(doc, line.files[0])) return kExitFailed;
   return doc.save(line.files[1]) ? kExitOk : kExitFailed;
 }
 
@@ -46,12 +47,12 @@ int signals_command(const std::vector<std::string>& args) {
   KeptSignals kept;
   Document doc(messages, &kept);
   build_library(doc.prototypes, line, line.files[0], messages);
-  const bool read = doc.load(line.files[0]);
+  if (!load_scheme(doc, line.files[0])) return kExitFailed;
   for (std::size_t i = 0; i < kept.signals.size(); ++i) {
     std::printf("%zu,%s,%s\n", i, cp1251_to_utf8(kept.signals[i].name).c_str(),
                 cp1251_to_utf8(kept.signals[i].type).c_str());
   }
-  return read ? kExitOk : kExitFailed;
+  return kExitOk;
 }
 
 }  // namespace zelta::editor::cli

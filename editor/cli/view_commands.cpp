@@ -75,7 +75,7 @@ std::unique_ptr<QGuiApplication> start_gui() {
 // Loads the file as resave does and updates the view's data as the view does.
 bool load_and_update(const ViewLine& v, Document& doc, view::Diagram& diagram, PrintedMessages& messages) {
   build_library(doc.prototypes, v.line, v.line.files[0], messages);
-  if (!doc.load(v.line.files[0])) return false;
+  if (!load_scheme(doc, v.line.files[0])) return false;
   auto router = std::make_unique<view::Router>();
   view::update_diagram(doc.scheme, diagram, *router, view::FontMeasure(v.cell), v.cell);
   return true;

@@ -106,19 +106,58 @@ TEST(ZeltaCli, ResaveFailsWhenTheOutputCannotBeWritten) {
   EXPECT_FALSE(std::filesystem::exists("no"));
 }
 
-TEST(ZeltaCli, ResaveOfABrokenFileSavesTheEmptyRepairedDiagram) {
+TEST(ZeltaCli, ResaveOfABrokenFileFailsAndWritesNothing) {
   TempDir dir;
   std::ofstream("junk.y7") << "junk";
   const CliRun run = cli("resave junk.y7 junk2.y7");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   // The scheme's folder is a library folder too, so the file is also
   // reported as a broken block type.
   EXPECT_EQ(run.err,
             "warning: Файл ./junk.y7 поврежден!\n"
-            "warning: ВНИМАНИЕ! Ошибка в формате файла junk.y7\n");
-  Scheme back;
-  ASSERT_EQ(read_scheme_file("junk2.y7", back), FileRead::ok);
-  EXPECT_EQ(back.names, std::vector<std::string>{"JUNK2"});
+            "warning: ВНИМАНИЕ! Ошибка в формате файла junk.y7\n"
+            "zelta-cli: cannot load junk.y7: it is not a Y7 file, or it is cut short or damaged\n");
+  EXPECT_FALSE(std::filesystem::exists("junk2.y7"));
+}
+
+// Every command on a file it cannot load: status 1, the reason on standard
+// error, nothing printed, and OUT (also IN itself) left byte for byte.
+TEST(ZeltaCli, AFileThatCannotBeLoadedFailsEveryCommandAndLeavesOutAlone) {
+  TempDir dir;
+  std::filesystem::create_directories("in");
+  write_plant("in/plant.y7");
+  const std::vector<std::uint8_t> plant = testing_support::read_bytes("in/plant.y7");
+  testing_support::write_bytes("in/cut.y7", std::vector<std::uint8_t>(plant.begin(), plant.begin() + 20));
+  std::ofstream("in/text.y7") << "[file]\nplant.y7\n";
+  std::filesystem::create_directories("in/folder.y7");
+  struct Case {
+    const char* file;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"in/missing.y7", "there is no such file"},
+      {"in/cut.y7", "it is not a Y7 file, or it is cut short or damaged"},
+      {"in/text.y7", "it is not a Y7 file, or it is cut short or damaged"},
+      {"in/folder.y7", "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = c.file;
+    const std::string reason = "zelta-cli: cannot load " + file + ": " + c.why + "\n";
+    for (const std::string& command : {"resave " + file + " out.y7", "resave " + file + " " + file,
+                                       "signals " + file, "layout " + file, "export -o out.y7 " + file}) {
+      SCOPED_TRACE(command);
+      testing_support::write_bytes("out.y7", plant);
+      std::vector<std::uint8_t> before;
+      if (std::filesystem::is_regular_file(file)) before = testing_support::read_bytes(file);
+      const CliRun run = cli(command);
+      EXPECT_EQ(run.exit_code, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(run.err.ends_with(reason)) << run.err;
+      EXPECT_EQ(testing_support::read_bytes("out.y7"), plant);
+      if (!before.empty()) EXPECT_EQ(testing_support::read_bytes(file), before);
+    }
+    EXPECT_EQ(std::filesystem::exists(file), std::string(c.file) != "in/missing.y7");
+  }
 }
 
 TEST(ZeltaCli, SignalsListsInputsOutputsAndTempVariables) {
