@@ -1,5 +1,6 @@
 #include "platform/command_interpreter.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,18 +17,56 @@ namespace {
 
 // Starts `interpreter -c line`; false when it cannot be started.
 bool spawn(const char* interpreter, const std::string& line, const posix_spawn_file_actions_t* streams,
-           pid_t& pid) {
+           const posix_spawnattr_t* attributes, pid_t& pid) {
   char dash_c[] = "-c";
   std::string text = line;
   char* argv[] = {const_cast<char*>(interpreter), dash_c, text.data(), nullptr};
-  return ::posix_spawnp(&pid, interpreter, streams, nullptr, argv, environ) == 0;
+  return ::posix_spawnp(&pid, interpreter, streams, attributes, argv, environ) == 0;
 }
 
-int run(const std::string& line, const posix_spawn_file_actions_t* streams) {
+// Starts the line through COMSPEC, else /bin/sh; -1 when neither starts.
+pid_t start(const std::string& line, const posix_spawn_file_actions_t* streams,
+            const posix_spawnattr_t* attributes = nullptr) {
   std::fflush(nullptr);
   pid_t pid = 0;
   const char* comspec = std::getenv("COMSPEC");
-  if (!(comspec && spawn(comspec, line, streams, pid)) && !spawn("/bin/sh", line, streams, pid)) return -1;
+  if ((comspec && spawn(comspec, line, streams, attributes, pid)) || spawn("/bin/sh", line, streams, attributes, pid)) {
+    return pid;
+  }
+  return -1;
+}
+
+// The standard streams of a command on a console of the caller's own.
+class ConsoleStreams {
+ public:
+  ConsoleStreams(int input, int output) {
+    ready_ = ::posix_spawn_file_actions_init(&actions_) == 0;
+    if (!ready_) return;
+    if (input >= 0) {
+      ::posix_spawn_file_actions_adddup2(&actions_, input, STDIN_FILENO);
+    } else {
+      ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    ::posix_spawn_file_actions_adddup2(&actions_, output, STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions_, output, STDERR_FILENO);
+  }
+  ~ConsoleStreams() {
+    if (ready_) ::posix_spawn_file_actions_destroy(&actions_);
+  }
+  ConsoleStreams(const ConsoleStreams&) = delete;
+  ConsoleStreams& operator=(const ConsoleStreams&) = delete;
+
+  // Null when the actions could not be set up.
+  const posix_spawn_file_actions_t* actions() const { return ready_ ? &actions_ : nullptr; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  bool ready_ = false;
+};
+
+int run(const std::string& line, const posix_spawn_file_actions_t* streams) {
+  const pid_t pid = start(line, streams);
+  if (pid < 0) return -1;
 
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
@@ -43,14 +82,18 @@ int run(const std::string& line, const posix_spawn_file_actions_t* streams) {
 int run_command_line(const std::string& line) { return run(line, nullptr); }
 
 int run_command_line(const std::string& line, int input, int output) {
-  posix_spawn_file_actions_t streams;
-  if (::posix_spawn_file_actions_init(&streams) != 0) return -1;
-  ::posix_spawn_file_actions_adddup2(&streams, input, STDIN_FILENO);
-  ::posix_spawn_file_actions_adddup2(&streams, output, STDOUT_FILENO);
-  ::posix_spawn_file_actions_adddup2(&streams, output, STDERR_FILENO);
-  const int status = run(line, &streams);
-  ::posix_spawn_file_actions_destroy(&streams);
-  return status;
+  const ConsoleStreams streams(input, output);
+  return streams.actions() ? run(line, streams.actions()) : -1;
+}
+
+pid_t start_command_group(const std::string& line, int input, int output) {
+  const ConsoleStreams streams(input, output);
+  posix_spawnattr_t attributes;
+  if (!streams.actions() || ::posix_spawnattr_init(&attributes) != 0) return -1;
+  pid_t pid = -1;
+  if (::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) == 0) pid = start(line, streams.actions(), &attributes);
+  ::posix_spawnattr_destroy(&attributes);
+  return pid;
 }
 
 std::string shell_word(std::string_view word) {

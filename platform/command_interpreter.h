@@ -2,6 +2,8 @@
 // script's shell statement does.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,13 @@ int run_command_line(const std::string& line);
 // standard output and error written to `output`, for a console of the
 // caller's own.
 int run_command_line(const std::string& line, int input, int output);
+
+// Starts the line as the call above does, without waiting, in a session and
+// process group of its own, so that the caller can end it with everything it
+// started (kill(-pid, ...)) and the caller's terminal does not stop it. An
+// `input` below 0 gives it nothing to read. Returns its process id, which the
+// caller waits for, or -1 when no interpreter could be started.
+pid_t start_command_group(const std::string& line, int input, int output);
 
 // The word as the command interpreter reads it back as one argument with
 // nothing in it interpreted: unchanged when it holds only letters, digits and

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -68,6 +70,37 @@ TEST(CommandInterpreter, ACallersConsoleTakesTheCommandsStreams) {
   ::close(input);
   ::close(output);
   EXPECT_EQ(read_text("out.txt"), "got typed\nerror\n");
+}
+
+// The group is ended as a whole, the command and what it started, and the
+// command reads nothing when given no input.
+TEST(CommandInterpreter, AStartedGroupEndsWithEverythingItStarted) {
+  TempDir dir;
+  Comspec comspec(nullptr);
+  const int output = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(output, 0);
+  const pid_t pid =
+      start_command_group("read line; echo \"read [$line]\"; sleep 30 & echo $! > child.txt; wait", -1, output);
+  ::close(output);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(::getsid(pid), pid);
+  EXPECT_EQ(::getpgid(pid), pid);
+  for (int i = 0; i < 1000 && read_text("child.txt").empty(); ++i) ::usleep(10000);
+  const pid_t child = std::atoi(read_text("child.txt").c_str());
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(::getpgid(child), pid);
+  ASSERT_EQ(::kill(-pid, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  // The child, reparented, is gone once it has been reaped.
+  bool child_gone = false;
+  for (int i = 0; i < 1000 && !child_gone; ++i) {
+    child_gone = ::kill(child, 0) != 0 || read_text("/proc/" + std::to_string(child) + "/stat").find(" Z ") != std::string::npos;
+    if (!child_gone) ::usleep(10000);
+  }
+  EXPECT_TRUE(child_gone);
+  EXPECT_EQ(read_text("out.txt"), "read []\n");
 }
 
 TEST(CommandInterpreter, ComspecNamesTheInterpreter) {
