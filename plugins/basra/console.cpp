@@ -73,7 +73,7 @@ Console::Console(int input, int output, bool owned, pid_t terminal)
 
 Console::~Console() {
   if (owned_) {
-    ::close(input_);
+    if (input_ >= 0) ::close(input_);
     if (output_ != input_) ::close(output_);
   }
   if (terminal_ > 0) {
@@ -107,6 +107,7 @@ bool Console::wait_readable() {
 }
 
 std::optional<std::string> Console::read_line() {
+  if (input_ < 0) return std::nullopt;
   std::string line;
   for (;;) {
     if (!wait_readable()) return std::nullopt;
@@ -140,7 +141,9 @@ std::unique_ptr<Console> open_console() {
   }
   const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty >= 0) return std::make_unique<Console>(tty, tty, true);
-  return std::make_unique<Console>(STDIN_FILENO, STDERR_FILENO, false);
+  // Commands come from a user at a terminal only: lines a script pipes into
+  // the host are not for the command interpreter.
+  return std::make_unique<Console>(::isatty(STDIN_FILENO) ? STDIN_FILENO : -1, STDERR_FILENO, false);
 }
 
 }  // namespace zelta::basra

@@ -1,6 +1,6 @@
 // The console a script and its commands talk to: a terminal window of its
 // own when there is a display, else the controlling terminal, else standard
-// error for output and standard input for commands.
+// error for output and, when standard input is a terminal, that for commands.
 #pragma once
 
 #include <sys/types.h>
@@ -20,9 +20,9 @@ constexpr std::size_t kMaxLineLength = 80;
 
 class Console {
  public:
-  // A console on these descriptors. `owned` descriptors are closed with the
-  // console; `terminal` is the terminal program that shows it (0 for none),
-  // ended with it.
+  // A console on these descriptors; an `input` below 0 gives no typed lines.
+  // `owned` descriptors are closed with the console; `terminal` is the
+  // terminal program that shows it (0 for none), ended with it.
   Console(int input, int output, bool owned, pid_t terminal = 0);
   ~Console();
   Console(const Console&) = delete;

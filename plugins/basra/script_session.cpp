@@ -6,7 +6,6 @@
 #include <new>
 
 #include "platform/clock.h"
-#include "platform/command_interpreter.h"
 #include "plugins/basra/basic_interpreter.h"
 #include "plugins/basra/console_commands.h"
 #include "plugins/basra/scheme_items.h"
@@ -40,7 +39,7 @@ class ScriptSession::Environment : public ScriptEnvironment {
   bool stop_requested() override { return s_.stop_; }
 
   void run_shell(const std::string& command) override {
-    if (s_.console_) platform::run_command_line(command, s_.console_->input(), s_.console_->output());
+    if (s_.console_) s_.shell_.run(command, s_.console_->input(), s_.console_->output());
   }
 
   void pause(double seconds) override {
@@ -117,6 +116,13 @@ void ScriptSession::write(std::string_view text) {
   if (console_) console_->write(text);
 }
 
+void ScriptSession::report_timeout(const char* what_the_script_did_not) {
+  char text[96];
+  std::snprintf(text, sizeof text, "\nBASIC: the script %s within %g s\n", what_the_script_did_not,
+                script_timeout_ms_ / 1000.0);
+  write(text);
+}
+
 void ScriptSession::start(std::unique_ptr<Console> console) {
   stop();
   console_ = std::move(console);
@@ -150,8 +156,10 @@ void ScriptSession::end_thread() {
     changed_.notify_all();
   }
   if (console_) console_->interrupt();
+  shell_.end();
   if (thread_.joinable()) thread_.join();
   if (console_) console_->resume();
+  shell_.resume();
   std::lock_guard lock(mutex_);
   stop_ = false;
   script_running_ = false;
@@ -168,22 +176,28 @@ int ScriptSession::load(const std::string& script) {
   // take a script that has not begun for one that has ended.
   script_running_ = true;
   thread_ = std::thread(&ScriptSession::thread_main, this, script);
-  const bool answered = changed_.wait_for(lock, std::chrono::milliseconds(load_timeout_ms_),
+  const bool answered = changed_.wait_for(lock, std::chrono::milliseconds(script_timeout_ms_),
                                           [this] { return scheme_built_ || !script_running_; });
   if (scheme_built_) return load_status_ == 0 ? shp::kOk : shp::kLoadFailed;
   lock.unlock();
-  char why[96] = "\nBASIC: the script ended without loading a scheme\n";
-  if (!answered) {
-    std::snprintf(why, sizeof why, "\nBASIC: the script loaded no scheme within %g s\n", load_timeout_ms_ / 1000.0);
+  if (answered) {
+    write("\nBASIC: the script ended without loading a scheme\n");
+  } else {
+    report_timeout("loaded no scheme");
   }
-  write(why);
   return shp::kLoadFailed;
 }
 
 int ScriptSession::step() {
   std::unique_lock lock(mutex_);
   if (!scheme_) return shp::kNoSimulation;
-  changed_.wait(lock, [this] { return stop_ || !script_running_ || handshake_ != Handshake::kIdle; });
+  // A script busy before its first wait must not hold the host for ever.
+  if (!changed_.wait_for(lock, std::chrono::milliseconds(script_timeout_ms_),
+                         [this] { return stop_ || !script_running_ || handshake_ != Handshake::kIdle; })) {
+    lock.unlock();
+    report_timeout("reached no wait");
+    return shp::kNotLoaded;
+  }
   if (!scheme_) return shp::kNoSimulation;
   handshake_ = Handshake::kStepping;
   changed_.notify_all();

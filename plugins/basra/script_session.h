@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "plugins/basra/console.h"
+#include "plugins/basra/shell_commands.h"
 #include "plugins/lumo/sim_scheme.h"
 
 namespace zelta::basra {
@@ -22,13 +23,13 @@ namespace zelta::basra {
 // stepping has begun.
 enum class Handshake { kIdle = 0, kScriptWaits = 1, kStepping = 2 };
 
-// How long a load waits for the script to build its scheme.
-constexpr int kLoadTimeoutMs = 10000;
+// How long the host waits for the script: a load for its scheme, a step for
+// its first wait.
+constexpr int kScriptTimeoutMs = 10000;
 
 class ScriptSession {
  public:
-  // load_timeout_ms: how long a load waits for the script to build a scheme.
-  explicit ScriptSession(int load_timeout_ms = kLoadTimeoutMs) : load_timeout_ms_(load_timeout_ms) {}
+  explicit ScriptSession(int script_timeout_ms = kScriptTimeoutMs) : script_timeout_ms_(script_timeout_ms) {}
   ~ScriptSession();
   ScriptSession(const ScriptSession&) = delete;
   ScriptSession& operator=(const ScriptSession&) = delete;
@@ -42,9 +43,9 @@ class ScriptSession {
   // ends or the time runs out first.
   int load(const std::string& script);
   // Waits for the script's first wait, then evaluates: 0, 1 when a block
-  // failed, -1 without a scheme.
+  // failed or the script reached no wait in time, -1 without a scheme.
   int step();
-  // Ends the script and the console and frees the scheme.
+  // Ends the script, its shell command and the console and frees the scheme.
   void stop();
 
   // Runs `use` on the scheme under the lock; `none` without a scheme.
@@ -63,8 +64,9 @@ class ScriptSession {
   void end_thread();
   void run_script_named(const std::string& name);
   void write(std::string_view text);
+  void report_timeout(const char* what_the_script_did_not);
 
-  const int load_timeout_ms_;
+  const int script_timeout_ms_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::unique_ptr<lumo::SimScheme> scheme_;
@@ -77,6 +79,7 @@ class ScriptSession {
   std::atomic<bool> stop_ = false;  // written under the lock, read without it per token
 
   std::unique_ptr<Console> console_;
+  ShellCommands shell_;
   std::thread thread_;
 };
 

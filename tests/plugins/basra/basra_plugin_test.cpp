@@ -1,6 +1,6 @@
 // basra.so through the plug-in interface, bound as every host binds it, with
 // no display and no terminal: the console is standard error (a file here)
-// and commands come from standard input (empty here).
+// and takes no commands, as standard input is no terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -159,7 +159,7 @@ TEST_F(Basra, AScriptThatCannotBeOpenedRefusesTheLoad) {
   EXPECT_EQ(basra_.load_shema("absent"), 5);
   EXPECT_EQ(basra_.func(), -1);
   EXPECT_NE(console().find("\nBASIC: program open error: absent.scr\n"), std::string::npos) << console();
-  // The console then read standard input to its end.
+  // The console, with no command input, then ends its commands.
   EXPECT_TRUE(shows("\nTerminated\n")) << console();
 }
 

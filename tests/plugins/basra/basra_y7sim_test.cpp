@@ -9,6 +9,7 @@
 
 #include "tests/core/run_program.h"
 #include "tests/core/temp_dir.h"
+#include "tests/plugins/basra/process_group.h"
 
 namespace {
 
@@ -21,11 +22,17 @@ class BasraY7sim : public testing::Test {
     for (const char* file : {"pump_station.y7", "pumpctl.y7"}) std::filesystem::copy_file(examples / file, file);
   }
 
-  // y7sim's standard output and exit code; its console is left in console.txt.
-  static std::string y7sim(const std::string& arguments) {
-    return run_program("setsid -w env -u DISPLAY '" + bin_dir() + "/y7sim' -p basra " + arguments +
-                       " 2>console.txt </dev/null; echo \"exit $?\"")
-        .out;
+  // The command line of y7sim with basra, with no display and no terminal; a
+  // run that takes a minute is taken for a hang and ended.
+  static std::string y7sim_line(const std::string& arguments) {
+    return "setsid -w timeout 60 env -u DISPLAY '" + bin_dir() + "/y7sim' -p basra " + arguments;
+  }
+
+  // y7sim's standard output and exit code, with `typed` piped into it; its
+  // console is left in console.txt.
+  static std::string y7sim(const std::string& arguments, const std::string& typed = "") {
+    write_text("typed.txt", typed);
+    return run_program("cat typed.txt | " + y7sim_line(arguments) + " 2>console.txt; echo \"exit $?\"").out;
   }
 
   static std::string console() {
@@ -87,12 +94,41 @@ TEST_F(BasraY7sim, AScriptSetsInputsBeforeAndAfterItsFirstWait) {
 TEST_F(BasraY7sim, ASecondSchemeStatementNeverLeavesTheHostWithout) {
   write_text("scheme_twice.scr", "scheme \"pump_station\", 0.1\nscheme \"pump_station\", 0.2\nwait 100\n");
   const std::string out =
-      run_program("for run in $(seq 100); do setsid -w env -u DISPLAY '" + bin_dir() +
-                  "/y7sim' -p basra -n 1 scheme_twice.scr >/dev/null 2>>console.txt </dev/null; echo \"exit $?\"; done")
+      run_program("for run in $(seq 100); do " + y7sim_line("-n 1 scheme_twice.scr") +
+                  " >/dev/null 2>>console.txt </dev/null; echo \"exit $?\"; done")
           .out;
   std::string all_ended_well;
   for (int run = 0; run < 100; ++run) all_ended_well += "exit 0\n";
   EXPECT_EQ(out, all_ended_well) << console();
+}
+
+TEST_F(BasraY7sim, AScriptThatLoopsBeforeItsFirstWaitFailsTheFirstStep) {
+  write_text("busy.scr", "scheme \"pump_station\", 0.1\n10 goto 10\n");
+  const std::string report =
+      run_program(y7sim_line("-n 5 busy.scr") + " 2>&1 >/dev/null </dev/null; echo \"exit $?\"").out;
+  EXPECT_NE(report.find("\nBASIC: the script reached no wait within 10 s\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("y7sim: ShP_Step: Y7 файл не загружен !\nКод ошибки 1\n"), std::string::npos) << report;
+  EXPECT_TRUE(report.ends_with("exit 1\n")) << report;
+}
+
+// The stop at the end of the run ends the script's shell command and all it
+// started, instead of waiting for it.
+TEST_F(BasraY7sim, TheRunsEndEndsTheScriptsShellCommand) {
+  write_text("shell.scr", "scheme \"pump_station\", 0.1\nwait 0\nshell \"echo $$ > group; sleep 40; touch late\"\n");
+  EXPECT_EQ(y7sim("--realtime -n 5 shell.scr >/dev/null"), "exit 0\n") << console();
+  std::ifstream in("group");
+  pid_t group = 0;
+  in >> group;
+  ASSERT_GT(group, 0) << console();
+  EXPECT_TRUE(group_gone(group));
+  EXPECT_FALSE(std::filesystem::exists("late"));
+}
+
+// Lines piped into the host are no commands for the console.
+TEST_F(BasraY7sim, LinesPipedIntoTheHostRunNothing) {
+  write_text("quick.scr", "scheme \"pump_station\", 0.1\n");
+  EXPECT_EQ(y7sim("--realtime -n 5 quick.scr >/dev/null", "touch marker\nexit\n"), "exit 0\n") << console();
+  EXPECT_FALSE(std::filesystem::exists("marker")) << console();
 }
 
 TEST_F(BasraY7sim, ReportsAScriptThatLoadsNoScheme) {

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -18,10 +20,12 @@
 #include "plugins/shp/shp.h"
 #include "tests/core/temp_dir.h"
 #include "tests/plugins/basra/console_file.h"
+#include "tests/plugins/basra/process_group.h"
 
 namespace zelta::basra {
 namespace {
 
+using testing_support::group_gone;
 using testing_support::TempDir;
 
 class Session : public ::testing::Test {
@@ -35,6 +39,13 @@ class Session : public ::testing::Test {
     const int high = s.block("AND", "Both", 20, 2, {block_output(over), enable});
     s.output("High", "BOOL", 30, 2, block_output(high));
     ASSERT_EQ(s.save("tank.y7"), 0);
+    start_with_new_console();
+  }
+
+  // Starts the session on a new console: an empty console.txt and a new pipe
+  // for typed lines.
+  void start_with_new_console() {
+    if (typed_[1] >= 0) ::close(typed_[1]);
     ASSERT_EQ(::pipe(typed_), 0);
     const int shown = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(shown, 0);
@@ -156,6 +167,66 @@ TEST_F(Session, ASecondLoadEndsTheFirstScriptAndRunsTheNewOne) {
   EXPECT_EQ(session_.step(), shp::kOk);
   EXPECT_EQ(output_text(0), "TRUE");
   EXPECT_TRUE(shows("second ran\n")) << shown();
+}
+
+// Ten seconds are a hang, not a slow run.
+constexpr auto kHang = std::chrono::seconds(10);
+
+TEST_F(Session, AStepGivesUpOnAScriptThatReachesNoWait) {
+  write_text("busy.scr", "scheme \"tank\", 0.1\n10 x = x + 1\ngoto 10\n");
+  ASSERT_EQ(session_.load("busy"), shp::kOk);
+  auto step = std::async(std::launch::async, [this] { return session_.step(); });
+  if (step.wait_for(kHang) != std::future_status::ready) {
+    session_.stop();  // lets the step return, so that the test can end
+    FAIL() << "the step waits for ever";
+  }
+  EXPECT_EQ(step.get(), shp::kNotLoaded);
+  EXPECT_TRUE(shows("\nBASIC: the script reached no wait within 0.3 s\n")) << shown();
+  // The script still loops; the stop ends it.
+  auto stop = std::async(std::launch::async, [this] { session_.stop(); });
+  EXPECT_EQ(stop.wait_for(kHang), std::future_status::ready) << "the stop waits for the loop";
+}
+
+// Wherever the script or its console is, a stop ends it at once: nothing
+// it waits for is waited for to its end.
+TEST_F(Session, AStopEndsTheScriptInEveryState) {
+  const struct {
+    const char* state;
+    const char* script;    // after its scheme statement
+    const char* typed;     // at the prompt once the script has ended
+    bool step;             // the host steps once first
+    const char* reached;   // the console shows this once the state is reached
+  } cases[] = {
+      {"loops", "print \"loops\"\n10 goto 10\n", "", false, "loops\n"},
+      {"pauses", "print \"pauses\"\nsleep 1000\n", "", false, "pauses\n"},
+      {"waits for the first step", "wait 0\n", "", false, "Wait for 'Start'\n"},
+      {"waits after the first step", "wait 1000\n", "", true, "Wait for 'Start'\n"},
+      {"reads a number", "input \"number\", x\n", "", false, "number"},
+      {"runs a shell command", "shell \"echo $$ > group; echo started; sleep 60\"\n", "", false, "started\n"},
+      {"runs a command deaf to SIGTERM", "shell \"trap '' TERM; echo $$ > group; echo started; sleep 60\"\n", "",
+       false, "started\n"},
+      {"reads a command", "", "", false, ">"},
+      {"runs a typed command", "", "echo $$ > group; echo started; sleep 60\n", false, "started\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    std::filesystem::remove("group");
+    write_text("state.scr", std::string("scheme \"tank\", 0.1\n") + c.script);
+    ASSERT_EQ(session_.load("state"), shp::kOk);
+    if (c.step) EXPECT_EQ(session_.step(), shp::kOk);
+    type(c.typed);
+    ASSERT_TRUE(shows(c.reached)) << shown();
+    auto stop = std::async(std::launch::async, [this] { session_.stop(); });
+    ASSERT_EQ(stop.wait_for(kHang), std::future_status::ready) << "the stop waits";
+    if (std::filesystem::exists("group")) {
+      std::ifstream in("group");
+      pid_t group = 0;
+      in >> group;
+      ASSERT_GT(group, 0);
+      EXPECT_TRUE(group_gone(group));
+    }
+    start_with_new_console();
+  }
 }
 
 // y7sim asks for the scheme's file right after the load: a second scheme
