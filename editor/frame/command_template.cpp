@@ -1,6 +1,7 @@
 #include "editor/frame/command_template.h"
 
-#include <vector>
+#include "editor/frame/command_words.h"
+#include "editor/frame/shell_quoting.h"
 
 namespace zelta::editor {
 
@@ -61,7 +62,10 @@ SchemePathParts split_scheme_path(std::string_view path) {
   return parts;
 }
 
-std::string expand_command_template(std::string_view template_text, std::string_view scheme_path) {
+namespace {
+
+// The template's marks replaced, as pieces of template text and of path text.
+Pieces expand_marks(std::string_view template_text, std::string_view scheme_path) {
   const SchemePathParts parts = split_scheme_path(scheme_path);
   // A path without a folder is relative to the current one; "/" alone would
   // name the root.
@@ -72,9 +76,36 @@ std::string expand_command_template(std::string_view template_text, std::string_
   pieces = replace_marks(pieces, {"!/", "!\\"}, folder + "/");
   pieces = replace_marks(pieces, {"!.!"}, parts.stem + "." + parts.extension);
   pieces = replace_marks(pieces, {"!"}, parts.stem);
+  return pieces;
+}
+
+}  // namespace
+
+std::string expand_command_template(std::string_view template_text, std::string_view scheme_path) {
   std::string result;
-  for (const Piece& piece : pieces) result += piece.text;
+  for (const Piece& piece : expand_marks(template_text, scheme_path)) result += piece.text;
   return result;
+}
+
+std::vector<std::string> expand_command_words(std::string_view template_text, std::string_view scheme_path) {
+  std::vector<std::string> words = split_command_line(template_text);
+  const std::size_t shell_command = shell_command_word(words);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    ShellQuoting shell;
+    std::string word;
+    for (const Piece& piece : expand_marks(words[i], scheme_path)) {
+      if (i != shell_command) {
+        word += piece.text;
+      } else if (piece.from_template) {
+        shell.follow(piece.text);
+        word += piece.text;
+      } else {
+        word += shell.quote(piece.text);
+      }
+    }
+    words[i] = std::move(word);
+  }
+  return words;
 }
 
 }  // namespace zelta::editor

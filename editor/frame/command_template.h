@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelta::editor {
 
@@ -21,5 +22,11 @@ SchemePathParts split_scheme_path(std::string_view path);
 // put in from the path is never scanned again, so a folder or file name that
 // itself holds "!" comes out as it is.
 std::string expand_command_template(std::string_view template_text, std::string_view scheme_path);
+
+// The same for a program to start: the template is split into words first
+// (split_command_line), then each word is expanded, so that the path stays in
+// its word whatever it holds. In the word a shell runs as a command
+// (shell_command_word) the path is quoted for the shell.
+std::vector<std::string> expand_command_words(std::string_view template_text, std::string_view scheme_path);
 
 }  // namespace zelta::editor

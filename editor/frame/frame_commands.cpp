@@ -22,7 +22,6 @@
 #include "editor/dialogs/insert_item_dialog.h"
 #include "editor/dialogs/property_sheets.h"
 #include "editor/document/editing.h"
-#include "editor/frame/command_template.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/program_runner.h"
@@ -209,12 +208,12 @@ void CMainFrame::externalPrograms() {
 }
 
 void CMainFrame::runProgram(const QString& command_template) {
-  const QString command =
-      QString::fromStdString(expand_command_template(command_template.toStdString(), doc_.scheme.path));
+  // The template is for the file as it was named when the user chose to run.
+  const QString scheme_path = QString::fromStdString(doc_.scheme.path);
   // Saving is offered, but the answer does not stop the run.
   saveModified();
   console_->clearText();
-  runner_->start(command);
+  runner_->run(command_template, scheme_path);
 }
 
 void CMainFrame::openBlockType(int block) {

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "editor/frame/command_template.h"
+#include "editor/frame/command_words.h"
+
 namespace zelta::editor {
 
 namespace {
@@ -27,7 +30,28 @@ QString ProgramRunner::resolveProgram(const QString& program) const {
   return program;
 }
 
+namespace {
+
+QStringList to_words(const std::vector<std::string>& words) {
+  QStringList out;
+  for (const std::string& word : words) out << QString::fromStdString(word);
+  return out;
+}
+
+}  // namespace
+
 bool ProgramRunner::start(const QString& command_line) {
+  return startWords(to_words(split_command_line(command_line.toStdString())), command_line);
+}
+
+bool ProgramRunner::run(const QString& command_template, const QString& scheme_path) {
+  const std::string templ = command_template.toStdString();
+  const std::string path = scheme_path.toStdString();
+  return startWords(to_words(expand_command_words(templ, path)),
+                    QString::fromStdString(expand_command_template(templ, path)));
+}
+
+bool ProgramRunner::startWords(QStringList words, const QString& command_line) {
   if (isRunning()) {
     emit output(QStringLiteral("Программа ещё выполняется: %1\n").arg(process_->program()));
     return false;
@@ -38,7 +62,6 @@ bool ProgramRunner::start(const QString& command_line) {
   process_ = nullptr;
   decoder_.resetState();
 
-  QStringList words = QProcess::splitCommand(command_line);
   if (words.isEmpty()) {
     emit output(QStringLiteral("Unable to start %1\n").arg(command_line));
     return false;

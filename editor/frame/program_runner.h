@@ -18,10 +18,13 @@ class ProgramRunner : public QObject {
   explicit ProgramRunner(QString program_directory, QObject* parent = nullptr);
   ~ProgramRunner() override;
 
-  // Starts COMMAND_LINE (split into words as a shell would, without
-  // interpreting anything else). False when it cannot start, or while an
-  // earlier program still runs; either case is told through output().
+  // Starts COMMAND_LINE, split into words (split_command_line). False when it
+  // cannot start, or while an earlier program still runs; either case is told
+  // through output().
   bool start(const QString& command_line);
+  // Starts the program of COMMAND_TEMPLATE (command_template.h) on the scheme
+  // at SCHEME_PATH: its words are the template's, each expanded by itself.
+  bool run(const QString& command_template, const QString& scheme_path);
   bool isRunning() const;
   // Ends the running program, if any, and waits for it.
   void stop();
@@ -33,6 +36,9 @@ class ProgramRunner : public QObject {
   void childEnded(int exit_code);
 
  private:
+  // WORDS[0] is the program, the others its arguments as they are; the
+  // console and started() show COMMAND_LINE.
+  bool startWords(QStringList words, const QString& command_line);
   void readOutput();
   QString resolveProgram(const QString& program) const;
 

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
@@ -78,6 +80,13 @@ class MainFrameTest : public ::testing::Test {
   }
 
   QWidget* sheet() const { return frame->view()->viewport(); }
+
+  // The configuration the build writes beside the programs.
+  static Config builtConfig() {
+    QFile cfg(QString::fromUtf8(std::getenv("ZELTA_BIN_DIR")) + "/Zelta.cfg");
+    EXPECT_TRUE(cfg.open(QIODevice::ReadOnly));
+    return parse_config(cfg.readAll().toStdString());
+  }
   // The middle of a cell in viewport pixels, at the top-left scroll position.
   QPoint middle(view::Cell c) const {
     const int s = frame->view()->cellSize();
@@ -361,9 +370,7 @@ TEST_F(MainFrameTest, ExternalProgramOutputReachesTheConsoleInOrder) {
 TEST_F(MainFrameTest, DefaultConfigurationCompilesTheSchemeBesideIt) {
   const QString bin = QString::fromUtf8(std::getenv("ZELTA_BIN_DIR"));
   const QString source = QString::fromUtf8(std::getenv("ZELTA_SOURCE_DIR"));
-  QFile cfg(bin + "/Zelta.cfg");
-  ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
-  const Config config = parse_config(cfg.readAll().toStdString());
+  const Config config = builtConfig();
   EXPECT_EQ(config.library_paths, std::vector<std::string>{(bin + "/library").toStdString()});
   EXPECT_EQ(config.debug_modules, (std::vector<std::string>{"runa.so", "lumo.so", "basra.so"}));
   ASSERT_FALSE(config.program_names.empty());
@@ -375,6 +382,56 @@ TEST_F(MainFrameTest, DefaultConfigurationCompilesTheSchemeBesideIt) {
   ASSERT_TRUE(ended.wait(20000));
   EXPECT_EQ(ended[0][0].toInt(), 0) << frame->console()->toPlainText().toStdString();
   EXPECT_TRUE(QFile::exists(dir.filePath("motor.hpp")));
+}
+
+// The default compile and make entries on a scheme and a project whose
+// folder and file names a shell would misread.
+TEST_F(MainFrameTest, DefaultProgramsWorkInFoldersOfAnyName) {
+  const QString source = QString::fromUtf8(std::getenv("ZELTA_SOURCE_DIR"));
+  const Config config = builtConfig();
+  const auto command = [&](const std::string& name) {
+    for (std::size_t i = 0; i < config.program_names.size(); ++i) {
+      if (config.program_names[i] == name) return QString::fromStdString(config.program_commands[i]);
+    }
+    return QString();
+  };
+  ASSERT_FALSE(command("y7comp").isEmpty());
+  ASSERT_FALSE(command("y7make").isEmpty());
+  struct Case {
+    const char* folder;
+    const char* stem;
+  };
+  const Case cases[] = {
+      {"it's", "x';touch PWNED;'"}, {"a b", "y'$(touch PWNED)'"}, {"q\"d", "q\"uote"},
+      {"$(touch PWNED)", "-lead"}, {"-dash", "b`touch PWNED`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + "/" + c.stem);
+    const QString folder = dir.filePath(QString::fromUtf8(c.folder));
+    const QString stem = QString::fromUtf8(c.stem);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(source + "/examples/motor.y7", folder + "/" + stem + ".y7"));
+    // The project's own name is the editor's to pass on; the scheme it lists
+    // is named plainly, as y7make requires.
+    ASSERT_TRUE(QFile::copy(source + "/examples/motor.y7", folder + "/motor.y7"));
+    QFile project(folder + "/" + stem + ".b");
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.write("[file]\nmotor.y7\n");
+    project.close();
+    doc.scheme.path = (folder + "/" + stem + ".y7").toStdString();
+    for (const char* program : {"y7comp", "y7make"}) {
+      SCOPED_TRACE(program);
+      QFile::remove(folder + "/motor.hpp");
+      QSignalSpy ended(&frame->runner(), &ProgramRunner::childEnded);
+      frame->runProgram(command(program));
+      ASSERT_TRUE(ended.wait(20000)) << frame->console()->toPlainText().toStdString();
+      // The header is named after the scheme inside the file: MOTOR.
+      EXPECT_TRUE(QFile::exists(folder + "/motor.hpp")) << frame->console()->toPlainText().toStdString();
+    }
+  }
+  QDirIterator everything(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (everything.hasNext()) EXPECT_NE(everything.next().section('/', -1), "PWNED");
+  EXPECT_FALSE(QFile::exists("PWNED"));
 }
 
 TEST_F(MainFrameTest, BarsAndPlacementComeBackInTheNextWindow) {

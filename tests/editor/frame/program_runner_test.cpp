@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -97,6 +98,68 @@ TEST_F(ProgramRunnerTest, FindsAProgramBesideTheEditorFirst) {
   tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   ProgramRunner runner(dir.path());
   EXPECT_EQ(runToEnd(runner, "zelta-companion-test \"a b.y7\""), "companion a b.y7\n");
+}
+
+// Schemes in folders and files named to break out of a command line: each
+// template starts the recorder, which must get exactly the path's parts as
+// one argument each, and no name may run the command hidden in it.
+TEST_F(ProgramRunnerTest, HostileNamesReachTheProgramAsOneWordAndRunNothing) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString record = root.filePath("argv.txt");
+  const QString recorder = root.filePath("record-args");
+  QFile script(recorder);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + record + "'\n").toUtf8());
+  script.close();
+  script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(root.path()));
+
+  const char* const folders[] = {"it's", "d\"q", "$(touch PWNED)", "`touch PWNED`", "a b;touch PWNED", "-dash"};
+  const char* const files[] = {"x';touch PWNED;'.y7", "y'$(touch PWNED)'.y7", "q\"uote.y7", "b`touch PWNED`.y7",
+                               "s;touch PWNED.y7", "sp ace.y7", "-lead.y7", "\"'\"'.y7"};
+  struct Template {
+    QString text;
+    // The recorder's arguments for FOLDER and FILE (a stem and ".y7").
+    QStringList (*expected)(const QString& folder, const QString& file);
+  };
+  const Template templates[] = {
+      {recorder + " !/!.! !", [](const QString& d, const QString& f) { return QStringList{d + "/" + f, f.chopped(3)}; }},
+      {"/bin/sh -c \"" + recorder + " !/!.! !\"",
+       [](const QString& d, const QString& f) { return QStringList{d + "/" + f, f.chopped(3)}; }},
+      // The editor's old default: the marks already in quotes of the shell.
+      {"/bin/sh -c \"cd '!/' && '" + recorder + "' '!.!'\"",
+       [](const QString&, const QString& f) { return QStringList{f}; }},
+      {"/bin/bash -c \"" + recorder + " \"\"\"!/!.!\"\"\" $'!' x # !\"",
+       [](const QString& d, const QString& f) { return QStringList{d + "/" + f, f.chopped(3), "x"}; }},
+  };
+  for (const char* folder_name : folders) {
+    const QString folder = root.filePath(QString::fromUtf8(folder_name));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* file_name : files) {
+      const QString file = QString::fromUtf8(file_name);
+      for (const Template& t : templates) {
+        SCOPED_TRACE((t.text + " on " + folder + "/" + file).toStdString());
+        QFile::remove(record);
+        ProgramRunner runner(QString{});
+        QSignalSpy ended(&runner, &ProgramRunner::childEnded);
+        ASSERT_TRUE(runner.run(t.text, folder + "/" + file));
+        ASSERT_TRUE(ended.wait(10000));
+        QFile recorded(record);
+        ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(recorded.readAll()).split('\n');
+        lines.removeLast();  // after the last line break
+        ASSERT_FALSE(lines.isEmpty());
+        lines.removeFirst();  // where it ran
+        EXPECT_EQ(lines, t.expected(folder, file));
+      }
+    }
+  }
+  QDirIterator everything(root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+  while (everything.hasNext()) EXPECT_NE(everything.next().section('/', -1), "PWNED");
+  QDir::setCurrent(previous);
 }
 
 }  // namespace
