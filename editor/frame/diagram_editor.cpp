@@ -46,7 +46,7 @@ PressResult DiagramEditor::press(int x, int y) {
   return any_selected() ? PressResult::element_move : PressResult::nothing;
 }
 
-void DiagramEditor::drag_to(int x, int y) { view::move_link_drag(model.diagram(), x, y); }
+void DiagramEditor::drag_to(int x, int y) { view::move_link_drag(doc.scheme, model.diagram(), cell(), x, y); }
 
 bool DiagramEditor::release(int x, int y) {
   if (!model.dragging()) return false;

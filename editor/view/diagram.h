@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct Diagram {
   std::vector<int> temp_widths;              // per temp variable, in cells
   std::vector<std::string> resolved_types;   // per block; empty when none
   std::vector<Link> links;
+  // While links are dragged: the pin cell a drop at the mouse would connect.
+  std::optional<Cell> drop_target;
 };
 
 // The temp variable attached to output PIN of block B, or -1.

@@ -7,8 +7,6 @@ bool in_square(int x, int y, int left, int top, int size) {
   return x >= left && x < left + size && y >= top && y < top + size;
 }
 
-// The centre half of a pin cell.
-bool in_hot_zone(Cell c, int s, int x, int y) { return in_square(x, y, s * c.x + s / 4, s * c.y + s / 4, s / 2); }
 bool in_cell(Cell c, int s, int x, int y) { return in_square(x, y, s * c.x, s * c.y, s); }
 
 // The source pins of scheme inputs, then of constants.
@@ -87,7 +85,8 @@ std::uint16_t identifier_of(const PinHit& hit) {
 
 PinHit pin_pressed(const editor::Scheme& scheme, const Diagram& diagram, int cell, int x, int y) {
   const int s = cell;
-  const auto hot = [&](Cell c) { return in_hot_zone(c, s, x, y); };
+  // A whole cell is easy to hit where the centre half of one was not.
+  const auto hot = [&](Cell c) { return in_cell(c, s, x, y); };
   if (const PinHit hit = find_scheme_source(scheme, hot); hit.kind != PinKind::none) return hit;
   for (std::size_t i = 0; i < scheme.outputs.size(); ++i)
     if (const Cell c = output_pin_cell(scheme.outputs[i]); hot(c)) return {PinKind::output, static_cast<int>(i), -1, c};
@@ -145,11 +144,15 @@ void begin_link_drag(editor::Scheme& scheme, Diagram& diagram, const PinHit& pin
   diagram.links.push_back(link);
 }
 
-void move_link_drag(Diagram& diagram, int x, int y) {
+void move_link_drag(const editor::Scheme& scheme, Diagram& diagram, int cell, int x, int y) {
+  const auto at = [&](Cell c) { return in_cell(c, cell, x, y); };
+  diagram.drop_target.reset();
   for (Link& link : diagram.links) {
     if (!link.dragging) continue;
     link.mouse_x = x;
     link.mouse_y = y;
+    const PinHit pin = link.free_end == 0 ? find_source(scheme, diagram, at) : find_sink(scheme, at);
+    if (pin.kind != PinKind::none) diagram.drop_target = pin.cell;
   }
 }
 
@@ -157,6 +160,7 @@ bool end_link_drag(editor::Scheme& scheme, Diagram& diagram, int cell, int x, in
   const auto at = [&](Cell c) { return in_cell(c, cell, x, y); };
   const PinHit source = find_source(scheme, diagram, at);
   const PinHit sink = find_sink(scheme, at);
+  diagram.drop_target.reset();
   bool any = false;
   for (Link& link : diagram.links) {
     if (!link.dragging) continue;

@@ -27,9 +27,9 @@ struct PinHit {
   Cell cell;         // the pin's cell
 };
 
-// Pressing: the centre half of a pin cell, tested for scheme inputs,
-// constants, outputs, then each block's output pins and its input pins (the
-// inversion zone before each input pin's own).
+// Pressing: the whole pin cell, tested for scheme inputs, constants,
+// outputs, then each block's output pins and its input pins (the inversion
+// zone, which reaches into the pin cell, before each input pin's own).
 PinHit pin_pressed(const editor::Scheme& scheme, const Diagram& diagram, int cell, int x, int y);
 // Releasing: whole pin cells, source pins before sink pins.
 PinHit pin_released(const editor::Scheme& scheme, const Diagram& diagram, int cell, int x, int y);
@@ -41,7 +41,9 @@ void toggle_inversion(editor::Scheme& scheme, int block, int pin);
 // reaching (a sink pin) it is picked up by that end and its sink
 // disconnected; with none, a new link is started there.
 void begin_link_drag(editor::Scheme& scheme, Diagram& diagram, const PinHit& pin, int x, int y);
-void move_link_drag(Diagram& diagram, int x, int y);
+// The free ends follow the mouse; the pin a drop at (x, y) would connect
+// them to becomes the drop target.
+void move_link_drag(const editor::Scheme& scheme, Diagram& diagram, int cell, int x, int y);
 // Drops every dragged link end at (x, y): a free source end on a source pin
 // connects the link's sinks to it, a free sink end on a sink pin connects
 // that sink to the link's source. False when nothing was dragged.

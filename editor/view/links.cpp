@@ -113,6 +113,7 @@ void rebuild_links(const editor::Scheme& scheme, Diagram& diagram) {
   if (diagram.temp_widths.size() != scheme.temps.size()) diagram.temp_widths.resize(scheme.temps.size(), 0);
   for (const editor::Block& block : scheme.blocks)
     for (std::size_t j = 0; j < block.pins.size(); ++j)
+  diagram.drop_target.reset();
       append_link(scheme, diagram, block_input_cell(block, static_cast<int>(j)), block.pins[j]);
   for (const editor::Output& output : scheme.outputs)
     append_link(scheme, diagram, output_pin_cell(output), output.source);

@@ -53,6 +53,7 @@ class Drawer {
     for (const Link& link : diagram_.links) draw_link(link);
     for (std::size_t t = 0; t < scheme_.temps.size(); ++t) draw_temp(t);
     draw_annotations(p_, scheme_.annotations, s_);
+    if (diagram_.drop_target) draw_drop_target(*diagram_.drop_target);
   }
 
  private:
@@ -194,6 +195,16 @@ class Drawer {
     boxed_text(r, shown(temp.name, temp.text));
     source_pin_line(r);
     sink_pin_line(r);
+  }
+
+  // The pin a dragged link would connect to: its cell framed in the drag
+  // colour, on top of everything.
+  void draw_drop_target(Cell c) {
+    constexpr int kWidth = 2;
+    p_.setPen(QPen(kDragColour, kWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawRect(QRect(s_ * c.x + kWidth / 2, s_ * c.y + kWidth / 2, s_ - kWidth, s_ - kWidth));
+    p_.setPen(pen(kDrawingColour));
   }
 
   QPoint centre(Cell c) const { return QPoint(s_ * c.x + s_ / 2, s_ * c.y + s_ / 2); }

@@ -42,7 +42,7 @@ struct DrawOptions {
 QRect cell_rect(int x, int y, int w, int h, int cell);
 
 // Background, grid, then blocks, inputs, constants, outputs, links, temp
-// variable labels and annotation lines.
+// variable labels and annotation lines; last the drop target of a link drag.
 void draw_diagram(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram,
                   const DrawOptions& options);
 

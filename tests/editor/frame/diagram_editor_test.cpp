@@ -86,13 +86,15 @@ TEST_F(DiagramEditorTest, DraggingFromASourcePinMovesAllItsLinksToAnotherSource)
 }
 
 TEST_F(DiagramEditorTest, PressesNearABlockInputStartALinkOrToggleTheInversion) {
-  // Column 10 at cell 16: the pin's hot zone is 148..156, the inversion zone 156..164.
+  // Column 10 at cell 16: the pin's cell is 144..160, where the inversion
+  // zone 156..164 comes first.
   const struct {
     int x;
     PressResult result;
     bool inverted;
   } cases[] = {
-      {147, PressResult::nothing, false},  {148, PressResult::link_drag, false},
+      {143, PressResult::nothing, false},  {144, PressResult::link_drag, false},
+      {147, PressResult::link_drag, false}, {148, PressResult::link_drag, false},
       {150, PressResult::link_drag, false}, {155, PressResult::link_drag, false},
       {156, PressResult::inversion, true},  {160, PressResult::inversion, true},
       {163, PressResult::inversion, true},

@@ -143,6 +143,36 @@ TEST_F(MainFrameTest, LinksPinsWithTheMouseAndUndoesIt) {
 }
 
 TEST_F(MainFrameTest, DraggingAnElementMovesItButNotIntoTheFirstCell) {
+// A pin is hit anywhere in its cell, and while a link is dragged the pin
+// under the mouse that would take it is framed in the drag colour.
+TEST_F(MainFrameTest, LinkingHitsWholePinCellsAndMarksTheTarget) {
+  insert_item(doc, ItemKind::input, "Start", "BOOL", 2, 3);
+  insert_block(doc, doc.prototypes.find("AND"), "", 12, 3);
+  frame->view()->refresh();
+  const int s = frame->view()->cellSize();
+  const view::Cell source = view::input_pin_cell(doc.scheme.inputs[0]);
+  const view::Cell sink = view::block_input_cell(doc.scheme.blocks[0], 1);
+  const QPoint from(s * source.x + 1, s * source.y + s - 2);
+  const QPoint to(s * sink.x + 2, s * sink.y + 1);
+  const QPoint frame_points[] = {{s * sink.x, s * sink.y + s / 2}, {s * sink.x + s / 2, s * sink.y + s - 1}};
+  const auto framed = [&] {
+    const QImage image = sheet()->grab().toImage();
+    bool all = true;
+    for (const QPoint p : frame_points) all = all && image.pixelColor(p) == view::kDragColour;
+    return all;
+  };
+  QTest::mousePress(sheet(), Qt::LeftButton, {}, from);
+  ASSERT_TRUE(frame->diagramEditor().dragging());
+  QTest::mouseMove(sheet(), to - QPoint(3 * s, 0));
+  EXPECT_FALSE(framed());
+  QTest::mouseMove(sheet(), to);
+  EXPECT_TRUE(framed());
+  QTest::mouseRelease(sheet(), Qt::LeftButton, {}, to);
+  EXPECT_EQ(doc.scheme.blocks[0].pins[1].kind, kSourceInput);
+  EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 0);
+  EXPECT_FALSE(framed());
+}
+
   insert_item(doc, ItemKind::input, "Start", "BOOL", 3, 3);
   frame->view()->refresh();
   const int s = frame->view()->cellSize();

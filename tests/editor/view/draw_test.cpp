@@ -322,6 +322,26 @@ TEST_F(Drawing, DraggedLinkGreenFromItsFixedEnd) {
   EXPECT_EQ(at_cell(image, 31, 4), kBackground);
 }
 
+TEST_F(Drawing, DropTargetFramedInTheDragColour) {
+  SchemeBuilder b;
+  b.input("In", "REAL", 2, 4);
+  const int add = b.add2(20, 3);
+  render(b);
+  const Cell pin = block_input_cell(b.scheme.blocks[add], 1);
+  const QImage plain = render_bitmap(b.scheme, diagram_, kCell, false);
+  diagram_.drop_target = pin;
+  const QImage marked = render_bitmap(b.scheme, diagram_, kCell, false);
+  // All four sides of the pin's cell, on its own pixels only.
+  for (const QPoint p : {QPoint(0, kCell / 2), QPoint(kCell - 1, 3), QPoint(kCell / 2, 0), QPoint(3, kCell - 1)}) {
+    EXPECT_EQ(at_cell(plain, pin.x, pin.y, p.x(), p.y()), kBackground) << p.x() << "," << p.y();
+    EXPECT_EQ(at_cell(marked, pin.x, pin.y, p.x(), p.y()), kDragColour) << p.x() << "," << p.y();
+  }
+  EXPECT_EQ(at_cell(marked, pin.x - 1, pin.y, kCell - 1, kCell / 2), kBackground);
+  EXPECT_EQ(at_cell(marked, pin.x, pin.y + 1, 3, 0), at_cell(plain, pin.x, pin.y + 1, 3, 0));
+  // Inside, the pin's own line stays.
+  EXPECT_EQ(at_cell(marked, pin.x, pin.y, kCell - 3, kCell / 2), QColor(Qt::black));
+}
+
 TEST_F(Drawing, InvertedInputHasACircle) {
   for (bool inverted : {false, true}) {
     SchemeBuilder b;

@@ -58,15 +58,22 @@ TEST_P(Press, FindsThePinInItsZone) {
   }
 }
 
-// Block at column 10, input pin 0 on row 2 (pixels 32..47): the hot zone
-// runs 148..155, the inversion zone 156..163.
+// Block at column 10, input pin 0 in cell (9, 2): the pin is pressed
+// anywhere in its cell, 144..159 by 32..47, except where the inversion zone,
+// 156..163 by 36..43, reaches into it.
 INSTANTIATE_TEST_SUITE_P(
     Zones, Press,
     testing::Values(PressCase{150, 40, PinKind::block_input, 0, 0}, PressCase{148, 36, PinKind::block_input, 0, 0},
                     PressCase{155, 43, PinKind::block_input, 0, 0}, PressCase{160, 40, PinKind::inversion, 0, 0},
                     PressCase{156, 40, PinKind::inversion, 0, 0}, PressCase{163, 56, PinKind::inversion, 0, 1},
-                    PressCase{147, 40, PinKind::none, 0, 0}, PressCase{164, 40, PinKind::none, 0, 0},
-                    PressCase{150, 35, PinKind::none, 0, 0}, PressCase{150, 44, PinKind::none, 0, 0},
+                    PressCase{144, 40, PinKind::block_input, 0, 0}, PressCase{143, 40, PinKind::none, 0, 0},
+                    PressCase{164, 40, PinKind::none, 0, 0}, PressCase{150, 32, PinKind::block_input, 0, 0},
+                    PressCase{150, 31, PinKind::none, 0, 0}, PressCase{150, 47, PinKind::block_input, 0, 0},
+                    PressCase{150, 48, PinKind::block_input, 0, 1}, PressCase{157, 46, PinKind::block_input, 0, 0},
+                    PressCase{159, 33, PinKind::block_input, 0, 0},
+                    PressCase{6 * 16, 2 * 16, PinKind::input, 0, -1},
+                    PressCase{6 * 16 + 15, 2 * 16 + 15, PinKind::input, 0, -1},
+                    PressCase{49 * 16 + 1, 8 * 16 + 14, PinKind::output, 0, -1},
                     PressCase{6 * 16 + 8, 2 * 16 + 8, PinKind::input, 0, -1},
                     PressCase{3 * 16 + 8, 6 * 16 + 8, PinKind::constant, 0, -1},
                     PressCase{49 * 16 + 8, 8 * 16 + 8, PinKind::output, 0, -1},
@@ -80,13 +87,43 @@ TEST(LinkDrag, FromAnInputPinToABlockInputConnectsIt) {
   begin_link_drag(sheet.s(), sheet.d, pin_pressed(sheet.s(), sheet.d, kCell, 6 * 16 + 8, 2 * 16 + 8), 100, 40);
   ASSERT_EQ(sheet.d.links.size(), 1u);
   EXPECT_EQ(sheet.d.links[0].free_end, 1);
-  move_link_drag(sheet.d, 140, 40);
+  move_link_drag(sheet.s(), sheet.d, kCell, 140, 40);
   EXPECT_EQ(sheet.d.links[0].mouse_x, 140);
   // Dropped anywhere in the sink's cell.
   ASSERT_TRUE(end_link_drag(sheet.s(), sheet.d, kCell, 9 * 16 + 1, 3 * 16 + 15));
   EXPECT_EQ(sheet.s().blocks[sheet.add].pins[1], (SourceRef{0, kSourceInput, 0}));
   EXPECT_EQ(sheet.s().blocks[sheet.add].pins[0], (SourceRef{0, kSourceInput, 255}));
   EXPECT_EQ(sheet.d.links[0].dragging, 0);
+}
+
+// While a link is dragged the pin a drop would connect it to is the drop
+// target: a sink pin for a free sink end, a source pin for a free source end.
+TEST(LinkDrag, ThePinADropWouldConnectIsTheDropTarget) {
+  Sheet sheet;
+  const int s = kCell;
+  begin_link_drag(sheet.s(), sheet.d, pin_pressed(sheet.s(), sheet.d, s, 6 * s + 8, 2 * s + 8), 6 * s + 8, 2 * s + 8);
+  move_link_drag(sheet.s(), sheet.d, s, 6 * s + 8, 2 * s + 8);  // still on its own source pin
+  EXPECT_FALSE(sheet.d.drop_target.has_value());
+  move_link_drag(sheet.s(), sheet.d, s, 9 * s + 1, 3 * s + 14);  // a corner of the ADD's input 1
+  ASSERT_TRUE(sheet.d.drop_target.has_value());
+  EXPECT_EQ(*sheet.d.drop_target, (Cell{9, 3}));
+  move_link_drag(sheet.s(), sheet.d, s, 3 * s + 8, 6 * s + 8);  // the constant: a source, no target
+  EXPECT_FALSE(sheet.d.drop_target.has_value());
+  move_link_drag(sheet.s(), sheet.d, s, 49 * s + 8, 8 * s + 8);
+  EXPECT_EQ(sheet.d.drop_target, (Cell{49, 8}));
+  end_link_drag(sheet.s(), sheet.d, kCell, 49 * s + 8, 8 * s + 8);
+  EXPECT_FALSE(sheet.d.drop_target.has_value());
+
+  // A new link from the MOVE's input: the source pins are the targets.
+  sheet.update();
+  begin_link_drag(sheet.s(), sheet.d, pin_pressed(sheet.s(), sheet.d, s, 29 * s + 8, 2 * s + 8), 0, 0);
+  move_link_drag(sheet.s(), sheet.d, s, 9 * s + 8, 2 * s + 8);  // a block input: no target
+  EXPECT_FALSE(sheet.d.drop_target.has_value());
+  move_link_drag(sheet.s(), sheet.d, s, 32 * s + 8, 2 * s + 8);
+  EXPECT_EQ(sheet.d.drop_target, (Cell{32, 2}));
+  // A rebuild ends every drag, and its target with it.
+  sheet.update();
+  EXPECT_FALSE(sheet.d.drop_target.has_value());
 }
 
 TEST(LinkDrag, FromASinkToABlockOutputWithATempConnectsToTheTemp) {
