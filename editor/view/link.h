@@ -42,6 +42,9 @@ struct Link {
   int type_error = 0;
   int mouse_x = 0;
   int mouse_y = 0;
+  // The source is an output of the block whose input the sink is: routed
+  // round that block when no plain route exists.
+  bool own_block = false;
   std::uint8_t direction = kLeft;
   std::vector<std::uint8_t> moves;
 };

@@ -15,6 +15,7 @@ constexpr int kLastComparisonSlot = 19;
 struct Source {
   Cell cell;
   std::uint16_t id = 0;
+  int block = -1;  // the block whose output it is, or -1
 };
 
 // The cell and identifier of what REF names; nothing when it names nothing.
@@ -34,7 +35,7 @@ std::optional<Source> source_of(const editor::Scheme& scheme, const Diagram& dia
       const editor::Block& block = scheme.blocks[feed.kind];
       const int x = block.x + block.width + diagram.temp_widths[ref.index] + 1;
       return Source{Cell{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(block.y + 1 + feed.index)},
-                    block_source_id(feed.kind, feed.index)};
+                    block_source_id(feed.kind, feed.index), feed.kind};
     }
     default: {
       if (ref.kind >= count(scheme.blocks)) return std::nullopt;
@@ -42,12 +43,13 @@ std::optional<Source> source_of(const editor::Scheme& scheme, const Diagram& dia
       if (ref.index >= block.output_count) return std::nullopt;
       return Source{Cell{static_cast<std::uint8_t>(block.x + block.width),
                          static_cast<std::uint8_t>(block.y + 1 + ref.index)},
-                    block_source_id(ref.kind, ref.index)};
+                    block_source_id(ref.kind, ref.index), ref.kind};
     }
   }
 }
 
-void append_link(const editor::Scheme& scheme, Diagram& diagram, Cell sink, const SourceRef& ref) {
+// SINK_BLOCK: the block whose input the sink is, or -1 for a scheme output.
+void append_link(const editor::Scheme& scheme, Diagram& diagram, Cell sink, int sink_block, const SourceRef& ref) {
   const std::optional<Source> source = source_of(scheme, diagram, ref);
   if (!source) return;
   Link link;
@@ -56,6 +58,7 @@ void append_link(const editor::Scheme& scheme, Diagram& diagram, Cell sink, cons
   link.current = sink;
   link.source_id = source->id;
   link.type_error = 1;
+  link.own_block = sink_block >= 0 && source->block == sink_block;
   diagram.links.push_back(std::move(link));
 }
 
@@ -110,13 +113,15 @@ bool is_generic_type(std::string_view type) { return editor::type_class_members(
 
 void rebuild_links(const editor::Scheme& scheme, Diagram& diagram) {
   diagram.links.clear();
-  if (diagram.temp_widths.size() != scheme.temps.size()) diagram.temp_widths.resize(scheme.temps.size(), 0);
-  for (const editor::Block& block : scheme.blocks)
-    for (std::size_t j = 0; j < block.pins.size(); ++j)
   diagram.drop_target.reset();
-      append_link(scheme, diagram, block_input_cell(block, static_cast<int>(j)), block.pins[j]);
+  if (diagram.temp_widths.size() != scheme.temps.size()) diagram.temp_widths.resize(scheme.temps.size(), 0);
+  for (std::size_t b = 0; b < scheme.blocks.size(); ++b) {
+    const editor::Block& block = scheme.blocks[b];
+    for (std::size_t j = 0; j < block.pins.size(); ++j)
+      append_link(scheme, diagram, block_input_cell(block, static_cast<int>(j)), static_cast<int>(b), block.pins[j]);
+  }
   for (const editor::Output& output : scheme.outputs)
-    append_link(scheme, diagram, output_pin_cell(output), output.source);
+    append_link(scheme, diagram, output_pin_cell(output), -1, output.source);
 
   diagram.resolved_types.assign(scheme.blocks.size(), std::string());
   for (const editor::TempVar& temp : scheme.temps) {

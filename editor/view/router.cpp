@@ -1,6 +1,7 @@
 #include "editor/view/router.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zelta::view {
 namespace {
@@ -8,6 +9,10 @@ namespace {
 constexpr std::uint8_t kSinkCell = 0x70;  // only leaving to the left is allowed
 constexpr std::uint8_t kMarkVertical = 0x50;
 constexpr std::uint8_t kMarkHorizontal = 0xA0;
+// How far a loop round a block may reach beyond its pins' columns, and how
+// many rows below or above them it may run.
+constexpr int kAroundReach = 8;
+constexpr int kAroundRows = 16;
 
 bool horizontal(std::uint8_t d) { return (d & (kRight | kLeft)) != 0; }
 std::uint8_t exit_of(std::uint8_t d) { return static_cast<std::uint8_t>(d << 4); }
@@ -54,10 +59,11 @@ void Router::route_all(std::vector<Link>& links) {
       link.relaxed = 1;
       route(link);
     }
+    if (link.routed == 0 && link.own_block) route_around(link);
   }
 }
 
-void Router::route(Link& link) {
+void Router::start(const Link& link) {
   x_ = link.sink.x;
   y_ = link.sink.y;
   target_x_ = link.source.x;
@@ -71,19 +77,43 @@ void Router::route(Link& link) {
     claimed_by_.fill(0);
     attempt_ = 1;
   }
-  link.routed = 0;
+}
 
+bool Router::reached_net() {
+  const int here = index(x_, y_);
+  if (owner_[here] != id_ || claimed_by_[here] == attempt_) return false;
+  saved_[count_] = dir_[here];
+  moves_[count_++] = kJunction;
+  dir_[here] = kCellBlocked;
+  return true;
+}
+
+void Router::arrive() {
+  const int here = index(x_, y_);
+  if (owner_[here] == id_) {
+    saved_[count_] = dir_[here];
+    moves_[count_++] = kJunction;
+  } else {
+    owner_[here] = id_;
+  }
+}
+
+void Router::finish(Link& link, bool routed) {
+  link.routed = routed ? 1 : 0;
+  link.current = Cell{static_cast<std::uint8_t>(x_), static_cast<std::uint8_t>(y_)};
+  link.forbidden = forbidden_;
+  link.direction = direction_;
+  link.moves.assign(moves_.begin(), moves_.begin() + count_);
+}
+
+void Router::route(Link& link) {
+  start(link);
   bool joined = false;
   bool gave_up = false;
   for (iterations_ = 0; iterations_ < kIterationLimit; ++iterations_) {
-    if (x_ == target_x_ && y_ == target_y_) break;
-    const int here = index(x_, y_);
-    forbidden_ |= dir_[here];
-    if (owner_[here] == id_ && claimed_by_[here] != attempt_) {
-      // Reached a route of the same source: end on it with a junction dot.
-      saved_[count_] = dir_[here];
-      moves_[count_++] = kJunction;
-      dir_[here] = kCellBlocked;
+    if (at_target()) break;
+    forbidden_ |= dir_[index(x_, y_)];
+    if (reached_net()) {
       joined = true;
       break;
     }
@@ -94,35 +124,77 @@ void Router::route(Link& link) {
   }
 
   if (!joined && !gave_up) {
-    if (x_ == target_x_ && y_ == target_y_) {
-      const int here = index(x_, y_);
-      if (owner_[here] == id_) {
-        saved_[count_] = dir_[here];
-        moves_[count_++] = kJunction;
-      } else {
-        owner_[here] = id_;
-      }
+    if (at_target()) {
+      arrive();
       joined = true;
     } else {
       while (undo()) {
       }
     }
   }
+  finish(link, joined);
+}
 
-  link.routed = joined ? 1 : 0;
-  link.current = Cell{static_cast<std::uint8_t>(x_), static_cast<std::uint8_t>(y_)};
-  link.forbidden = forbidden_;
-  link.direction = direction_;
-  link.moves.assign(moves_.begin(), moves_.begin() + count_);
+void Router::route_around(Link& link) {
+  const int sink_x = link.sink.x;
+  const int sink_y = link.sink.y;
+  const int source_x = link.source.x;
+  const int source_y = link.source.y;
+  const auto vertical = [](int from, int to) { return Leg{to > from ? kDown : kUp, std::abs(to - from)}; };
+  for (const int side : {1, -1}) {
+    const int edge = side > 0 ? std::max(sink_y, source_y) : std::min(sink_y, source_y);
+    for (int distance = 1; distance <= kAroundRows; ++distance) {
+      const int row = edge + side * distance;
+      if (row < 0 || row >= kGrid) break;
+      for (int reach = 2; reach <= 2 * kAroundReach; ++reach) {
+        for (int left = std::max(1, reach - kAroundReach); left <= std::min(kAroundReach, reach - 1); ++left) {
+          const int from = sink_x - left;
+          const int to = source_x + reach - left;
+          if (from < 0 || to >= kGrid) continue;
+          start(link);
+          const std::array<Leg, 5> legs{{{kLeft, left},
+                                         vertical(sink_y, row),
+                                         {kRight, to - from},
+                                         vertical(row, source_y),
+                                         {kLeft, reach - left}}};
+          if (follow(legs)) {
+            finish(link, true);
+            return;
+          }
+          while (undo()) {
+          }
+        }
+      }
+    }
+  }
+  start(link);
+  finish(link, false);
+}
+
+bool Router::follow(const std::array<Leg, 5>& legs) {
+  for (const Leg& leg : legs) {
+    for (int i = 0; i < leg.count && !at_target(); ++i) {
+      // The loop never turns back on itself, so only the map's exits bind:
+      // the exit back held after a turn would forbid a one-cell leg.
+      forbidden_ = dir_[index(x_, y_)];
+      if (reached_net()) return true;
+      if (!allowed(leg.direction)) return false;
+      advance(leg.direction);
+    }
+  }
+  if (!at_target()) return false;
+  arrive();
+  return true;
+}
+
+bool Router::allowed(std::uint8_t d) const {
+  // Leaving the grid is never allowed, even from a sink cell on its border.
+  const int nx = x_ + dx(d);
+  const int ny = y_ + dy(d);
+  return (forbidden_ & exit_of(d)) == 0 && nx >= 0 && nx < kGrid && ny >= 0 && ny < kGrid;
 }
 
 bool Router::step() {
-  // Leaving the grid is never allowed, even from a sink cell on its border.
-  const auto allowed = [this](std::uint8_t d) {
-    const int nx = x_ + dx(d);
-    const int ny = y_ + dy(d);
-    return (forbidden_ & exit_of(d)) == 0 && nx >= 0 && nx < kGrid && ny >= 0 && ny < kGrid;
-  };
   const auto toward = [this](std::uint8_t d) {
     switch (d) {
       case kUp: return target_y_ < y_;
@@ -133,33 +205,31 @@ bool Router::step() {
   };
 
   std::uint8_t d = 0;
-  std::uint8_t mark = 0;
-  if (toward(direction_) && allowed(direction_)) {
+  if (toward(direction_) && allowed(direction_))
     d = direction_;
-    mark = straight_mark(d);
-  } else {
-    if (target_x_ < x_ && allowed(kLeft))
-      d = kLeft;
-    else if (target_x_ > x_ && allowed(kRight))
-      d = kRight;
-    else if (target_y_ < y_ && allowed(kUp))
-      d = kUp;
-    else if (target_y_ > y_ && allowed(kDown))
-      d = kDown;
-    if (d != 0) {
-      mark = horizontal(d) != horizontal(direction_) ? kCellBlocked : straight_mark(d);
-    } else if (relaxed_ && allowed(direction_)) {
-      d = direction_;
-      mark = straight_mark(d);
-    } else {
-      return false;
-    }
-  }
+  else if (target_x_ < x_ && allowed(kLeft))
+    d = kLeft;
+  else if (target_x_ > x_ && allowed(kRight))
+    d = kRight;
+  else if (target_y_ < y_ && allowed(kUp))
+    d = kUp;
+  else if (target_y_ > y_ && allowed(kDown))
+    d = kDown;
+  else if (relaxed_ && allowed(direction_))
+    d = direction_;
+  else
+    return false;
+  advance(d);
+  return true;
+}
 
+void Router::advance(std::uint8_t d) {
   const int here = index(x_, y_);
   saved_[count_] = dir_[here];
   moves_[count_++] = static_cast<std::uint8_t>(forbidden_ | d);
-  dir_[here] |= mark;
+  // A turn between horizontal and vertical blocks its cell; a straight run
+  // leaves it open for a crossing.
+  dir_[here] |= horizontal(d) != horizontal(direction_) ? kCellBlocked : straight_mark(d);
   if (owner_[here] == 0) {
     owner_[here] = id_;
     claimed_by_[here] = attempt_;
@@ -169,7 +239,6 @@ bool Router::step() {
   // The exit back is the one opposite to the direction held before the step.
   forbidden_ = exit_of(opposite(direction_));
   direction_ = d;
-  return true;
 }
 
 bool Router::undo() {

@@ -24,12 +24,19 @@ class Router {
   // Every cell of the rectangle (inclusive, clamped to the grid) fully blocked.
   void block(int x0, int y0, int x1, int y1);
   // Routes every link in order: all sink cells first may only be left to the
-  // left, then each link is tried strictly, and relaxed when that fails.
+  // left, then each link is tried strictly, and relaxed when that fails; a
+  // link back into its own block that fails both goes round the block.
   // The maps must have been cleared and blocked before.
   void route_all(std::vector<Link>& links);
   // One attempt for one link with its relaxed flag as set; on failure every
   // map change of the attempt is undone.
   void route(Link& link);
+  // A loop round the sink's block: out of the sink to the left, along a row
+  // below the block (above it when no row below will do), past the source
+  // and into it from the right. The nearest row and the narrowest loop whose
+  // every move the maps allow is taken and marked as a route; with none,
+  // nothing changes and the link stays unrouted.
+  void route_around(Link& link);
 
   std::uint8_t direction_at(int x, int y) const { return dir_[index(x, y)]; }
   std::uint16_t owner_at(int x, int y) const { return owner_[index(x, y)]; }
@@ -40,9 +47,29 @@ class Router {
   int last_iterations() const { return iterations_; }
 
  private:
+  // A straight run of a planned route.
+  struct Leg {
+    std::uint8_t direction;
+    int count;
+  };
+
   static int index(int x, int y) { return x * kGrid + y; }
+  void start(const Link& link);
+  bool at_target() const { return x_ == target_x_ && y_ == target_y_; }
+  // On a cell of an earlier route of the same source: ends there with a
+  // junction dot.
+  bool reached_net();
+  // On the source cell: a junction when its net owns it already.
+  void arrive();
+  void finish(Link& link, bool routed);
+  bool allowed(std::uint8_t d) const;
+  // Marks the current cell and moves one cell in direction D.
+  void advance(std::uint8_t d);
   bool step();
   bool undo();
+  // Walks LEGS as far as the maps allow; true when it reached the source or
+  // its net.
+  bool follow(const std::array<Leg, 5>& legs);
 
   std::array<std::uint8_t, kGrid * kGrid> dir_{};
   std::array<std::uint16_t, kGrid * kGrid> owner_{};

@@ -1,5 +1,6 @@
 // zelta-cli layout and export, run as a user runs them.
 #include <QImage>
+#include <QPoint>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -100,6 +101,40 @@ TEST(Layout, CellSizeChangesTheWidths) {
   const auto at40 = run_program(cli() + " layout -s 40 " + example("pump_station") + " 2>/dev/null");
   ASSERT_EQ(at40.exit_code, 0);
   EXPECT_NE(at16.out, at40.out);
+}
+
+// The blinker's NOT feeds its own input: that link is routed round the
+// block like any other, and the picture shows it there.
+TEST(Layout, ABlockFeedingItselfIsRoutedAndDrawn) {
+  TempDir dir;
+  const auto run = run_program(cli() + " layout " + example("blinker") + " 2>/dev/null");
+  ASSERT_EQ(run.exit_code, 0);
+  std::vector<QPoint> loop;  // the cells of the route back into its block
+  int links = 0;
+  for (const auto& f : lines_of(run.out)) {
+    if (f[0] != "link") continue;
+    ++links;
+    EXPECT_EQ(f[7], "1") << "link " << f[1] << " unrouted";
+    const QPoint sink(std::stoi(f[2]), std::stoi(f[3]));
+    const QPoint source(std::stoi(f[4]), std::stoi(f[5]));
+    if (sink.y() != source.y() || sink.x() > source.x() || f[10] == "-") continue;
+    QPoint at = sink;
+    for (std::size_t i = 10; i < f.size(); ++i) {
+      const int d = std::stoi(f[i]) & 0x0F;
+      at += QPoint(d == 2 ? 1 : d == 8 ? -1 : 0, d == 4 ? 1 : d == 1 ? -1 : 0);
+      loop.push_back(at);
+    }
+  }
+  EXPECT_GT(links, 0);
+  ASSERT_GE(loop.size(), 4u);
+  EXPECT_EQ(loop.back(), QPoint(13, 3));
+  ASSERT_EQ(run_program(cli() + " export -o blinker.png " + example("blinker") + " 2>/dev/null").exit_code, 0);
+  QImage image;
+  ASSERT_TRUE(image.load("blinker.png"));
+  // The run under the block, drawn through the middles of its cells.
+  const QPoint under = loop[loop.size() / 2];
+  EXPECT_GT(under.y(), 3);
+  EXPECT_EQ(image.pixelColor(16 * under.x() + 8, 16 * under.y() + 8), QColor(Qt::black));
 }
 
 TEST(Export, PngHasTheBitmapSizeOfTheExtent) {

@@ -44,6 +44,23 @@ TEST(LinkRebuild, CellsAndIdentifiersOfEverySourceKind) {
   EXPECT_EQ(d.links[3].source_id, 0x0001);
 }
 
+TEST(LinkRebuild, MarksLinksBackIntoTheirOwnBlock) {
+  SchemeBuilder b;
+  const int add = b.add2(20, 10);
+  const int other = b.add2(40, 10);
+  b.connect(add, 0, from_block(add, 0));
+  const int t = b.temp("T", "REAL", from_block(other, 0));
+  b.connect(other, 0, from_temp(t));       // through its temp variable
+  b.connect(other, 1, from_block(add, 0));  // another block's output
+  b.output("Out", "REAL", 60, 11, from_block(add, 0));
+  Diagram d = rebuilt(b.scheme);
+  ASSERT_EQ(d.links.size(), 4u);
+  EXPECT_TRUE(d.links[0].own_block);
+  EXPECT_TRUE(d.links[1].own_block);
+  EXPECT_FALSE(d.links[2].own_block);
+  EXPECT_FALSE(d.links[3].own_block);
+}
+
 TEST(LinkRebuild, ReferencesToNothingGiveNoLink) {
   SchemeBuilder b;
   const int add = b.add2(20, 10);
@@ -175,6 +192,26 @@ TEST(RoutingMaps, ElementsBlockTheirCellsAndPins) {
            {49, 11, 0x00},
        })
     EXPECT_EQ(router->direction_at(p.x, p.y), p.bits) << p.x << "," << p.y;
+}
+
+// A NOT feeding its own input, as in the blinker example, with a scheme
+// output on the same net: the loop goes under the block and the output's
+// link joins it.
+TEST(RoutingPass, ABlockFeedingItselfIsRoutedRoundIt) {
+  SchemeBuilder b;
+  const int inv = b.block({"NOT", "Toggle", 10, 2, 9, {"BOOL"}, {"BOOL"}});
+  b.connect(inv, 0, from_block(inv, 0));
+  b.output("Lamp", "BOOL", 30, 2, from_block(inv, 0));
+  Diagram d;
+  auto router = std::make_unique<Router>();
+  update_diagram(b.scheme, d, *router, FixedMeasure(7), 16);
+  ASSERT_EQ(b.scheme.blocks[0].width, 2);
+  ASSERT_EQ(d.links.size(), 2u);
+  EXPECT_EQ(d.links[0].routed, 1);
+  EXPECT_EQ(d.links[0].moves,
+            (std::vector<std::uint8_t>{0x78, 0x04, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, 0x08}));
+  EXPECT_EQ(d.links[1].routed, 1);
+  EXPECT_EQ(d.links[1].moves.back(), kJunction);
 }
 
 TEST(RoutingPass, SinkLeftOfAnOutputOnlyLeavesToTheLeft) {

@@ -118,6 +118,125 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A built-in block at (10, 2), 3 cells wide and 2 high, feeding its output
+// (13, 3) back to its input (9, 3): no plain attempt can leave the sink
+// towards the source, so the link goes round the block.
+struct AroundCase {
+  const char* name;
+  std::vector<Rect> blocked;  // besides the block itself
+  std::vector<Rect> vertical;  // cells an earlier route runs through up and down
+  int routed;
+  std::vector<std::uint8_t> moves;
+};
+
+class RoundItsOwnBlock : public testing::TestWithParam<AroundCase> {};
+
+TEST_P(RoundItsOwnBlock, GivesTheHandWorkedMoves) {
+  const AroundCase& c = GetParam();
+  std::vector<Rect> blocked = c.blocked;
+  blocked.push_back({9, 2, 13, 3});
+  auto router = sheet(blocked);
+  for (const Rect& r : c.vertical)
+    for (int x = r.x0; x <= r.x1; ++x)
+      for (int y = r.y0; y <= r.y1; ++y) router->set_direction(x, y, kExitUp | kExitDown);
+  Link link = make_link({9, 3}, {13, 3}, 0x0101);
+  link.own_block = true;
+  std::vector<Link> links{link};
+  router->route_all(links);
+  EXPECT_EQ(links[0].routed, c.routed);
+  EXPECT_EQ(links[0].moves, c.moves);
+  if (c.routed == 1) {
+    EXPECT_EQ(walk(links[0]), (Cell{13, 3}));
+    EXPECT_EQ(router->owner_at(13, 3), 0x0101);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, RoundItsOwnBlock,
+    testing::Values(
+        // Out of the sink, down to the row under the block, right past the
+        // source column, up and into the source from the right.
+        AroundCase{"below", {}, {}, 1, {0x78, 0x04, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, 0x08}},
+        // Another element right under the block: the next row down.
+        AroundCase{"row under it taken",
+                   {{9, 4, 13, 4}},
+                   {},
+                   1,
+                   {0x78, 0x04, 0x04, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, 0x01, 0x08}},
+        // Routes running up and down beside both pins: the loop crosses
+        // them rather than turn onto them.
+        AroundCase{"crossing routes beside the pins",
+                   {},
+                   {{8, 0, 8, 20}, {14, 0, 14, 20}},
+                   1,
+                   {0x78, 0x58, 0x04, 0x02, 0x52, 0x02, 0x02, 0x02, 0x02, 0x02, 0x52, 0x01, 0x08, 0x58}},
+        // Nothing free for 16 rows below: over the block, whose own row
+        // above holds its type text.
+        AroundCase{"above when nothing below",
+                   {{0, 4, 40, 19}},
+                   {},
+                   1,
+                   {0x78, 0x01, 0x01, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x04, 0x04, 0x08}},
+        AroundCase{"walled in", {{0, 4, 40, 19}, {0, 0, 40, 1}}, {}, 0, {}}),
+    [](const testing::TestParamInfo<AroundCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+TEST(Router, ALoopRoundItsBlockMarksItsCellsAsARoute) {
+  auto router = sheet({{9, 2, 13, 3}});
+  Link link = make_link({9, 3}, {13, 3}, 0x0101);
+  link.own_block = true;
+  std::vector<Link> links{link};
+  router->route_all(links);
+  ASSERT_EQ(links[0].routed, 1);
+  // Corners are closed, straight runs keep their crossing open.
+  EXPECT_EQ(router->direction_at(8, 3), kCellBlocked);
+  EXPECT_EQ(router->direction_at(8, 4), kCellBlocked);
+  EXPECT_EQ(router->direction_at(10, 4), kExitLeft | kExitRight);
+  EXPECT_EQ(router->direction_at(14, 4), kCellBlocked);
+  EXPECT_EQ(router->direction_at(14, 3), kCellBlocked);
+  for (const Cell c : {Cell{8, 3}, Cell{8, 4}, Cell{11, 4}, Cell{14, 4}, Cell{14, 3}})
+    EXPECT_EQ(router->owner_at(c.x, c.y), 0x0101) << int(c.x) << "," << int(c.y);
+  // A link from the same output that comes later joins the loop.
+  std::vector<Link> more{make_link({30, 3}, {13, 3}, 0x0101)};
+  router->route_all(more);
+  EXPECT_EQ(more[0].routed, 1);
+  EXPECT_EQ(more[0].moves.back(), kJunction);
+}
+
+TEST(Router, ALoopEndsOnAnEarlierRouteOfItsSource) {
+  // The link to a scheme output on the right was routed first and ends on
+  // the source from the cell right of it.
+  auto router = sheet({{9, 2, 13, 3}});
+  Link out = make_link({30, 2}, {13, 3}, 0x0101);
+  Link back = make_link({9, 3}, {13, 3}, 0x0101);
+  back.own_block = true;
+  std::vector<Link> links{out, back};
+  router->route_all(links);
+  ASSERT_EQ(links[0].routed, 1);
+  EXPECT_EQ(walk(links[0]), (Cell{13, 3}));
+  ASSERT_EQ(links[1].routed, 1);
+  EXPECT_EQ(links[1].moves,
+            (std::vector<std::uint8_t>{0x78, 0x04, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, kJunction}));
+  EXPECT_EQ(walk(links[1]), (Cell{14, 3}));
+}
+
+TEST(Router, ALoopThatFindsNoRoomLeavesTheMapsAsTheyWere) {
+  auto router = sheet({{9, 2, 13, 3}, {0, 4, 40, 19}, {0, 0, 40, 1}});
+  router->set_direction(9, 3, 0x70);
+  auto before = std::make_unique<Router>(*router);
+  Link link = make_link({9, 3}, {13, 3}, 0x0101);
+  link.own_block = true;
+  router->route_around(link);
+  EXPECT_EQ(link.routed, 0);
+  EXPECT_TRUE(link.moves.empty());
+  EXPECT_EQ(link.current, link.sink);
+  EXPECT_TRUE(router->same_maps(*before));
+}
+
 TEST(Router, SecondLinkFromTheSamePinEndsOnAJunctionDot) {
   auto router = sheet({});
   std::vector<Link> links{make_link({10, 8}, {2, 5}, 0x0103), make_link({10, 10}, {2, 5}, 0x0103)};
