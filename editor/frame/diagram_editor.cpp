@@ -25,7 +25,45 @@ bool move_table(std::vector<Record>& table, int dx, int dy, int s) {
   return moved;
 }
 
+// Calls F on the blocks, inputs, constants and outputs tables in turn.
+template <typename F>
+void for_tables(Scheme& s, F&& f) {
+  f(s.blocks);
+  f(s.inputs);
+  f(s.constants);
+  f(s.outputs);
+}
+
 }  // namespace
+
+void DiagramEditor::update() {
+  Scheme& s = doc.scheme;
+  const TableSizes now{s.blocks.size(), s.inputs.size(), s.constants.size(), s.outputs.size()};
+  if (now != sizes_) {
+    // An insertion appends one record to one table.
+    int grown = -1;
+    int changed = 0;
+    for (std::size_t t = 0; t < now.size(); ++t) {
+      if (now[t] == sizes_[t]) continue;
+      ++changed;
+      if (now[t] == sizes_[t] + 1) grown = static_cast<int>(t);
+    }
+    added_table_ = changed == 1 ? grown : -1;
+    sizes_ = now;
+  }
+  model.update(s);
+}
+
+bool DiagramEditor::select_only_added() {
+  if (added_table_ < 0) return false;
+  int table = 0;
+  for_tables(doc.scheme, [&](auto& records) {
+    for (auto& r : records) r.selected = false;
+    if (table++ == added_table_ && !records.empty()) records.back().selected = true;
+  });
+  added_table_ = -1;
+  return true;
+}
 
 PressResult DiagramEditor::press(int x, int y) {
   const view::PinHit hit = view::pin_pressed(doc.scheme, model.diagram(), cell(), x, y);

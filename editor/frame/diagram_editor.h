@@ -5,6 +5,9 @@
 // updates the view model after every change this reports.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "editor/document/document.h"
 #include "editor/view/view_model.h"
 
@@ -22,8 +25,13 @@ class DiagramEditor {
 
   int cell() const { return model.cell(); }
   const view::Diagram& diagram() const { return model.diagram(); }
-  // Layout pass, link rebuild and routing for the current cell size.
-  void update() { model.update(doc.scheme); }
+  // Layout pass, link rebuild and routing for the current cell size; notes
+  // which element the changes since the last update added, if one did.
+  void update();
+  // Makes the element the last update found added the only selected one
+  // (an inserted element is placed alone, whatever was selected before).
+  // False, and the selection kept, when no single element was added.
+  bool select_only_added();
 
   // Left button down at (x, y): a pin's inversion zone toggles it; a pin's
   // hot zone picks up the links ending there (or starts a new one); then,
@@ -48,6 +56,12 @@ class DiagramEditor {
 
   // The first selected block, or -1.
   int first_selected_block() const;
+
+ private:
+  // Records in the blocks, inputs, constants and outputs tables.
+  using TableSizes = std::array<std::size_t, 4>;
+  TableSizes sizes_{};
+  int added_table_ = -1;  // the table whose last record was just added, or -1
 };
 
 }  // namespace zelta::editor

@@ -118,6 +118,7 @@ void CZeltaView::drawMoveOutline(QPainter& painter) const {
 }
 
 void CZeltaView::startPlacing() {
+  editor_.select_only_added();
   const Scheme& s = editor_.doc.scheme;
   QRect selected;
   const auto unite = [&](const auto& table) {

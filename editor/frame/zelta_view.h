@@ -39,8 +39,9 @@ class CZeltaView : public QAbstractScrollArea {
   // The sheet point under the mouse cursor, or (-1, -1) when it is outside.
   QPoint cursorSheetPoint() const;
   QPoint sheetPoint(const QPoint& viewport_point) const;
-  // A new element (the selection) follows the mouse until a click drops it;
-  // Escape leaves it where it was put.
+  // The element just added, alone selected (else the selection as it is),
+  // follows the mouse until a click drops it; Escape leaves it where it was
+  // put.
   void startPlacing();
   bool placing() const { return placing_; }
 

@@ -151,6 +151,34 @@ TEST_F(DiagramEditorTest, APressOnEmptySheetDeselectsEverything) {
   EXPECT_EQ(editor.first_selected_block(), -1);
 }
 
+TEST_F(DiagramEditorTest, OnlyTheElementJustAddedStaysSelectedForPlacing) {
+  doc.scheme.inputs[0].selected = true;
+  doc.scheme.blocks[0].selected = true;
+  ASSERT_EQ(insert_item(doc, ItemKind::constant, "0", "BOOL", 2, 12), 1);
+  update();
+  update();  // a redraw in between changes nothing
+  ASSERT_TRUE(editor.select_only_added());
+  EXPECT_FALSE(doc.scheme.inputs[0].selected);
+  EXPECT_FALSE(doc.scheme.blocks[0].selected);
+  EXPECT_FALSE(doc.scheme.constants[0].selected);
+  EXPECT_TRUE(doc.scheme.constants[1].selected);
+  // Used once; without a new element the selection is left as it is.
+  doc.scheme.outputs[0].selected = true;
+  EXPECT_FALSE(editor.select_only_added());
+  EXPECT_TRUE(doc.scheme.outputs[0].selected);
+  // Nothing was added by an undo that takes an element away, nor by one
+  // change that adds two.
+  ASSERT_TRUE(doc.undo());
+  update();
+  EXPECT_FALSE(editor.select_only_added());
+  ASSERT_EQ(insert_item(doc, ItemKind::input, "B", "BOOL", 2, 14), 1);
+  ASSERT_EQ(insert_item(doc, ItemKind::output, "R", "BOOL", 30, 14), 1);
+  update();
+  EXPECT_FALSE(editor.select_only_added());
+  EXPECT_TRUE(doc.scheme.outputs[1].selected);
+  EXPECT_TRUE(doc.scheme.inputs[1].selected);
+}
+
 TEST_F(DiagramEditorTest, UndoAfterALinkRestoresTheUnconnectedPin) {
   drag(input_pin(), block_input(0));
   ASSERT_EQ(doc.scheme.blocks[0].pins[0].kind, kSourceInput);

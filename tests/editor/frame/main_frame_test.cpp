@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 #include "editor/dialogs/property_sheets.h"
@@ -142,7 +143,6 @@ TEST_F(MainFrameTest, LinksPinsWithTheMouseAndUndoesIt) {
   EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 0);
 }
 
-TEST_F(MainFrameTest, DraggingAnElementMovesItButNotIntoTheFirstCell) {
 // A pin is hit anywhere in its cell, and while a link is dragged the pin
 // under the mouse that would take it is framed in the drag colour.
 TEST_F(MainFrameTest, LinkingHitsWholePinCellsAndMarksTheTarget) {
@@ -173,6 +173,7 @@ TEST_F(MainFrameTest, LinkingHitsWholePinCellsAndMarksTheTarget) {
   EXPECT_FALSE(framed());
 }
 
+TEST_F(MainFrameTest, DraggingAnElementMovesItButNotIntoTheFirstCell) {
   insert_item(doc, ItemKind::input, "Start", "BOOL", 3, 3);
   frame->view()->refresh();
   const int s = frame->view()->cellSize();
@@ -313,6 +314,65 @@ TEST_F(MainFrameTest, InsertBlockCommandPlacesTheChosenTypeWhereTheUserClicks) {
   EXPECT_EQ(doc.scheme.blocks[0].x, (to.x() + s / 2) / s);
   EXPECT_EQ(doc.scheme.blocks[0].y, (to.y() + s / 2) / s);
   EXPECT_TRUE(frame->action(kEditUndo)->isEnabled());
+}
+
+// Whatever was selected before stays where it is: only the new element
+// follows the mouse and lands where the user clicks.
+TEST_F(MainFrameTest, InsertingPlacesOnlyTheNewElement) {
+  const int s = frame->view()->cellSize();
+  insert_item(doc, ItemKind::input, "B", "BOOL", 2, 10);
+  insert_item(doc, ItemKind::constant, "1", "BOOL", 2, 14);
+  const int and_slot = doc.prototypes.find("AND");
+  const auto choose_and = [&](QDialog* dialog) {
+    auto* list = dialog->findChild<QComboBox*>("id1000");
+    list->setCurrentIndex(and_slot);
+    Q_EMIT list->activated(and_slot);
+  };
+  const auto name_output = [](QDialog* dialog) {
+    dialog->findChild<QComboBox*>("id1051")->setCurrentIndex(1);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("id1052"), "Q");
+  };
+  const struct {
+    int command;
+    std::function<void(QDialog*)> answer;
+    std::function<void()> select_old;
+    std::function<QPoint()> old_place;
+    std::function<bool()> old_selected;
+    std::function<QPoint()> new_place;
+  } cases[] = {
+      {kInsertBlock, choose_and, [&] { doc.scheme.inputs[0].selected = true; },
+       [&] { return QPoint(doc.scheme.inputs[0].x, doc.scheme.inputs[0].y); },
+       [&] { return doc.scheme.inputs[0].selected; },
+       [&] { return QPoint(doc.scheme.blocks.back().x, doc.scheme.blocks.back().y); }},
+      {kInsertItem, name_output, [&] { doc.scheme.constants[0].selected = true; },
+       [&] { return QPoint(doc.scheme.constants[0].x, doc.scheme.constants[0].y); },
+       [&] { return doc.scheme.constants[0].selected; },
+       [&] { return QPoint(doc.scheme.outputs.back().x, doc.scheme.outputs.back().y); }},
+  };
+  for (const auto& c : cases) {
+    for (Input& r : doc.scheme.inputs) r.selected = false;
+    for (Constant& r : doc.scheme.constants) r.selected = false;
+    c.select_old();
+    frame->view()->refresh();
+    const QPoint old_place = c.old_place();
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      c.answer(dialog);
+      dialog->findChild<QPushButton*>("IDOK")->click();
+      answered = true;
+    });
+    frame->action(c.command)->trigger();
+    ASSERT_TRUE(answered) << c.command;
+    ASSERT_TRUE(frame->view()->placing()) << c.command;
+    const QPoint to(20 * s + 3, 6 * s + 2);
+    QTest::mouseMove(sheet(), to);
+    QTest::mouseClick(sheet(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(c.new_place(), QPoint(20, 6)) << c.command;
+    EXPECT_EQ(c.old_place(), old_place) << c.command;
+    EXPECT_FALSE(c.old_selected()) << c.command;
+  }
 }
 
 TEST_F(MainFrameTest, DeleteAsksAboutEverySelectedElement) {
