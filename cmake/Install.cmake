@@ -1,13 +1,12 @@
 # Installing: programs in bin/, what they load in lib/zelta/ (the package
 # folder that platform/package_file.h looks in, relative to bin/), the
-# run-time headers in include/zelta/, desktop integration, manual pages and
-# documentation in share/. A program or library is installed when the build
-# has it, so parts that join the build later need no change here.
+# run-time headers in include/zelta/, desktop integration, manual pages (one
+# for every program) and documentation in share/. A program or library is
+# installed when the build has it, so parts that join the build later need no
+# change here.
 
 set(ZELTA_PROGRAMS y7dump y7sim y7comp y7make sg2conv y7ctl zelta-cli zelta bxewin y7send)
 set(ZELTA_LOADED_LIBRARIES lumo runa basra scope)
-# Console programs with a manual page.
-set(ZELTA_MANUAL_PAGES y7dump y7sim y7comp y7make sg2conv y7ctl zelta-cli)
 # Window programs with a desktop entry and an icon.
 set(ZELTA_DESKTOP_PROGRAMS zelta bxewin y7send)
 
@@ -49,13 +48,27 @@ file(GLOB zelta_examples CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/examples/*.scr ${PROJECT_SOURCE_DIR}/examples/*.a1
   ${PROJECT_SOURCE_DIR}/examples/README.md)
 install(FILES ${zelta_examples} DESTINATION share/doc/zelta/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/zelta)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${ZELTA_PACKAGING_DIR}/copyright DESTINATION share/doc/zelta)
 
-foreach(program IN LISTS ZELTA_MANUAL_PAGES)
+# Manual pages go in as Debian wants them: gzipped, the same bytes from every
+# build (cmake/ManualPage.cmake), so the install and the package share them.
+find_program(ZELTA_PRECONV preconv REQUIRED)
+find_program(ZELTA_GZIP gzip REQUIRED)
+set(zelta_pages)
+foreach(program IN LISTS ZELTA_PROGRAMS)
   if(TARGET ${program})
-    install(FILES ${ZELTA_PACKAGING_DIR}/man/${program}.1 DESTINATION share/man/man1)
+    set(page ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
+    add_custom_command(OUTPUT ${page}
+      COMMAND ${CMAKE_COMMAND} -DPRECONV=${ZELTA_PRECONV} -DGZIP=${ZELTA_GZIP}
+              -DSOURCE=${ZELTA_PACKAGING_DIR}/man/${program}.1 -DOUTPUT=${page} -P ${CMAKE_CURRENT_LIST_DIR}/ManualPage.cmake
+      DEPENDS ${ZELTA_PACKAGING_DIR}/man/${program}.1 ${CMAKE_CURRENT_LIST_DIR}/ManualPage.cmake
+      COMMENT "Manual page ${program}.1.gz"
+      VERBATIM)
+    list(APPEND zelta_pages ${page})
   endif()
 endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${zelta_pages})
+install(FILES ${zelta_pages} DESTINATION share/man/man1)
 
 foreach(program IN LISTS ZELTA_DESKTOP_PROGRAMS)
   if(TARGET ${program})

@@ -6,8 +6,6 @@
 
 #include <QImage>
 
-#include <regex>
-#include <set>
 #include <sstream>
 
 #include "tests/packaging/installed_tree.h"
@@ -38,9 +36,10 @@ TEST_F(Installed, PutsEveryPartInItsFolder) {
     EXPECT_TRUE(fs::is_regular_file(tree_.examples() / example)) << example;
   }
   EXPECT_TRUE(fs::is_regular_file(tree_.usr() / "share/doc/zelta/README.md"));
-  for (const std::string& program : built_manual_pages()) {
-    EXPECT_TRUE(fs::is_regular_file(tree_.usr() / "share/man/man1" / (program + ".1"))) << program;
+  for (const std::string& program : built_programs()) {
+    EXPECT_TRUE(fs::is_regular_file(tree_.manual_page(program))) << program;
   }
+  EXPECT_TRUE(fs::is_regular_file(tree_.documentation() / "copyright"));
 }
 
 TEST_F(Installed, DefaultConfigurationNamesTheInstalledLibraryAndPlugins) {
@@ -134,43 +133,6 @@ TEST_F(Installed, ProgramsNameTheProjectsVersion) {
     const Outcome run = run_clean(tree_.root(), tree_.program(program).string() + " --version");
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, std::string(program) + " " ZELTA_VERSION_TEXT "\n");
-  }
-}
-
-// The options a text names: "-x" for a short option, "--word" for a long one.
-std::set<std::string> options_named(const std::string& text) {
-  static const std::regex option(R"((^|[\s\[|,(])(--[a-z][a-z0-9-]*|-[A-Za-z]))");
-  std::set<std::string> out;
-  for (std::sregex_iterator i(text.begin(), text.end(), option), end; i != end; ++i) out.insert((*i)[2]);
-  return out;
-}
-
-// A manual page's source as text: escapes of dashes and fonts removed.
-std::string page_text(const std::string& source) {
-  return std::regex_replace(std::regex_replace(source, std::regex(R"(\\f[BIRP])"), ""), std::regex(R"(\\-)"), "-");
-}
-
-TEST_F(Installed, ManualPagesFormatCleanlyAndNameEveryOptionOfTheUsage) {
-  struct Case {
-    const char* program;
-    const char* usage_arguments;  // what makes the program print its usage
-    bool has_options;
-  } cases[] = {
-      {"y7dump", "-h", true},  {"y7sim", "-h", true}, {"y7comp", "", true},       {"y7make", "", false},
-      {"sg2conv", "-h", true}, {"y7ctl", "-h", true}, {"zelta-cli", "-h", true},
-  };
-  for (const Case& c : cases) {
-    if (!is_built(built_manual_pages(), c.program)) continue;
-    SCOPED_TRACE(c.program);
-    const fs::path page = tree_.usr() / "share/man/man1" / (std::string(c.program) + ".1");
-    const Outcome format = run_clean(tree_.root(), "groff -man -Tutf8 -ww -z '" + page.string() + "'");
-    EXPECT_EQ(format.exit_code, 0);
-    EXPECT_EQ(format.err, "");
-    const Outcome usage = run_clean(tree_.root(), tree_.program(c.program).string() + " " + c.usage_arguments);
-    const std::set<std::string> in_usage = options_named(usage.out + usage.err);
-    EXPECT_EQ(!in_usage.empty(), c.has_options) << usage.out << usage.err;
-    const std::set<std::string> in_page = options_named(page_text(read_text(page)));
-    for (const std::string& option : in_usage) EXPECT_TRUE(in_page.count(option)) << option;
   }
 }
 

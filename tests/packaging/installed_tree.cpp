@@ -24,7 +24,6 @@ std::vector<std::string> words(const char* text) {
 
 std::vector<std::string> built_programs() { return words(ZELTA_BUILT_PROGRAMS); }
 std::vector<std::string> built_libraries() { return words(ZELTA_BUILT_LIBRARIES); }
-std::vector<std::string> built_manual_pages() { return words(ZELTA_BUILT_MANUAL_PAGES); }
 std::vector<std::string> built_desktop_programs() { return words(ZELTA_BUILT_DESKTOP_PROGRAMS); }
 
 bool is_built(const std::vector<std::string>& list, const std::string& name) {

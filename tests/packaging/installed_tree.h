@@ -15,7 +15,6 @@ namespace zelta::packaging {
 // What this build has, as the build's configuration named it.
 std::vector<std::string> built_programs();
 std::vector<std::string> built_libraries();
-std::vector<std::string> built_manual_pages();
 std::vector<std::string> built_desktop_programs();
 bool is_built(const std::vector<std::string>& list, const std::string& name);
 
@@ -32,7 +31,12 @@ class InstalledTree {
   std::filesystem::path usr() const { return root_ / "usr"; }
   std::filesystem::path program(const std::string& name) const { return usr() / "bin" / name; }
   std::filesystem::path package_folder() const { return usr() / "lib/zelta"; }
-  std::filesystem::path examples() const { return usr() / "share/doc/zelta/examples"; }
+  std::filesystem::path documentation() const { return usr() / "share/doc/zelta"; }
+  std::filesystem::path examples() const { return documentation() / "examples"; }
+  std::filesystem::path manual_folder() const { return usr() / "share/man/man1"; }
+  std::filesystem::path manual_page(const std::string& program) const {
+    return manual_folder() / (program + ".1.gz");
+  }
   // Every file and symbolic link put down, as "./usr/bin/y7sim".
   std::set<std::string> files() const;
 
