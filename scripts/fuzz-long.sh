@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# fuzz-long.sh TARGET|all MINUTES [JOBS]
+# fuzz-long.sh TARGET[,TARGET...]|all MINUTES [JOBS]
 #
 # Long fuzz runs, for hunting faults beyond what test.sh's few seconds find.
-# Builds the fuzz configuration in build-fuzz, then runs TARGET (or every
-# target) for MINUTES each, JOBS targets at a time (default 1). The corpus
-# lives in tests/corpus/TARGET: the run starts from it, and afterwards the
+# Builds the fuzz configuration in build-fuzz, then runs TARGET (several
+# joined by commas, or every target) for MINUTES each, JOBS targets at a
+# time (default 1). The corpus lives in tests/corpus/TARGET: the run starts from it, and afterwards the
 # inputs that reach new code are merged back into it, so the next run
 # starts where this one stopped. A crash stops that target; its input is
 # kept in build-fuzz/artifacts/TARGET/. Per-target libFuzzer flags are read
 # from tests/corpus/TARGET.options (one flag per line, # starts a comment).
 # Prints a line per target: its executions, its corpus size and how it ended.
 set -euo pipefail
-[ $# -ge 2 ] || { echo "usage: $0 TARGET|all MINUTES [JOBS]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 TARGET[,TARGET...]|all MINUTES [JOBS]" >&2; exit 2; }
 which=$1
 minutes=$2
 jobs=${3:-1}
@@ -25,8 +25,8 @@ if [ "$which" = all ]; then
   targets=()
   for t in "$build"/fuzz/fuzz_*; do targets+=("$(basename "$t")"); done
 else
-  cmake --build "$build" -j "$(nproc)" --target "$which"
-  targets=("$which")
+  IFS=, read -r -a targets <<<"$which"
+  cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 fi
 
 # Runs one target; prints its summary line.
