@@ -4,9 +4,9 @@
 # Long fuzz runs, for hunting faults beyond what test.sh's few seconds find.
 # Builds the fuzz configuration in build-fuzz, then runs TARGET (several
 # joined by commas, or every target) for MINUTES each, JOBS targets at a
-# time (default 1). The corpus lives in tests/corpus/TARGET: the run starts from it, and afterwards the
-# inputs that reach new code are merged back into it, so the next run
-# starts where this one stopped. A crash stops that target; its input is
+# time (default 1). The corpus lives in tests/corpus/TARGET: the run starts
+# from it, and afterwards the inputs that reach new code are merged back
+# into it, so the next run starts where this one stopped. A crash stops that target; its input is
 # kept in build-fuzz/artifacts/TARGET/. Per-target libFuzzer flags are read
 # from tests/corpus/TARGET.options (one flag per line, # starts a comment).
 # Prints a line per target: its executions, its corpus size and how it ended.
