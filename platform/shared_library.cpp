@@ -25,6 +25,11 @@ void* library_export(LibraryHandle library, const char* name) {
   return library ? ::dlsym(library, name) : nullptr;
 }
 
+std::string library_error() {
+  const char* text = ::dlerror();
+  return text ? text : "";
+}
+
 void close_library(LibraryHandle library) {
   if (library) ::dlclose(library);
 }

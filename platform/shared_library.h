@@ -16,6 +16,11 @@ LibraryHandle open_library(const std::string& file_name);
 // The address of the export of that name, or null when there is none.
 void* library_export(LibraryHandle library, const char* name);
 
+// Why the last open_library or library_export of this thread failed, in the
+// system's words (the file and the cause); empty when nothing failed since
+// the last call.
+std::string library_error();
+
 // Closes a library opened by open_library; a null handle is ignored.
 void close_library(LibraryHandle library);
 

@@ -46,9 +46,11 @@ int main(int argc, char** argv) {
 
   shp::Plugin plugin;
   const std::string file = plugin_file(options->plugin);
-  const int bound = shp::bind_plugin(plugin, file);
+  std::string reason;
+  const int bound = shp::bind_plugin(plugin, file, &reason);
   if (bound != shp::kBound) {
     std::fprintf(stderr, "y7sim: %s: %s\n", file.c_str(), shp::result_report(shp::Call::kBind, bound).c_str());
+    std::fprintf(stderr, "y7sim: %s\n", reason.c_str());
     return kExitUsage;
   }
   const int status = run_session(*options, plugin);

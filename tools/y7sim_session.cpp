@@ -12,12 +12,12 @@
 
 #include "core/scheme.h"
 #include "platform/file_lookup.h"
+#include "plugins/shp/function_block_note.h"
+#include "plugins/shp/refusal_diagnosis.h"
 #include "plugins/shp/result_message.h"
 #include "tools/csv.h"
 #include "tools/csv_rows.h"
-#include "tools/function_block_note.h"
 #include "tools/step_pacer.h"
-#include "tools/y7sim_diagnosis.h"
 #include "tools/y7sim_recording.h"
 
 namespace zelta::y7sim {
@@ -43,9 +43,7 @@ Items items_of(const Scheme& scheme) {
 
 // Whether the plug-in is the full simulator, which runs function blocks of
 // its own.
-bool runs_function_blocks(const std::string& plugin) {
-  return plugin == "runa" || plugin.ends_with("/runa.so") || plugin == "runa.so";
-}
+bool runs_function_blocks(const std::string& plugin) { return shp::plugin_is(plugin, "runa"); }
 
 // The scheme file the plug-in names as loaded; empty when it names none.
 std::string named_file(const shp::Plugin& plugin) {
@@ -176,12 +174,11 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
     report("ShP_LoadShema", shp::Call::kLoadShema, result);
     // One code stands for many causes; tell the user which one it was.
     if (result == shp::kLoadFailed) {
-      const std::string note = function_block_note(options.plugin, options.file);
-      if (!note.empty()) {
-        std::fputs(note.c_str(), stderr);
-      } else {
-        std::fprintf(stderr, "%s\n", refusal_diagnosis(options.file, runs_function_blocks(options.plugin)).c_str());
+      const shp::Refusal refusal = shp::diagnose_refusal(options.plugin, options.file);
+      if (!refusal.function_block.empty()) {
+        std::fprintf(stderr, "y7sim: %s: y7sim -p runa\n", shp::function_block_line(refusal.function_block).c_str());
       }
+      std::fprintf(stderr, "y7sim: %s\n", refusal.tried.c_str());
     }
     return kExitPluginError;
   }

@@ -4,10 +4,17 @@
 
 namespace shp {
 
-int bind_plugin(Plugin& plugin, const std::string& file_name) {
+int bind_plugin(Plugin& plugin, const std::string& file_name, std::string* reason) {
   unbind_plugin(plugin);
+  // Read at once: the next call of the loader forgets it.
+  const auto keep_reason = [&] {
+    if (reason) *reason = zelta::platform::library_error();
+  };
   plugin.library = zelta::platform::open_library(file_name);
-  if (!plugin.library) return kLibraryNotLoaded;
+  if (!plugin.library) {
+    keep_reason();
+    return kLibraryNotLoaded;
+  }
 
   int number = 0;
   int first_missing = 0;
@@ -15,7 +22,10 @@ int bind_plugin(Plugin& plugin, const std::string& file_name) {
     ++number;
     void* address = zelta::platform::library_export(plugin.library, name);
     entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(address);
-    if (!address && first_missing == 0) first_missing = number;
+    if (!address && first_missing == 0) {
+      first_missing = number;
+      keep_reason();
+    }
   };
   bind("ShP_GetName", plugin.get_name);
   bind("ShP_GetVersion", plugin.get_version);

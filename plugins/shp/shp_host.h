@@ -33,8 +33,10 @@ constexpr int kLibraryNotLoaded = -1;
 
 // Loads the library and binds the exports in the order above. Returns
 // kBound, kLibraryNotLoaded, or the number (1..14) of the first export the
-// library lacks; on failure the plug-in is left unbound and nothing is loaded.
-int bind_plugin(Plugin& plugin, const std::string& file_name);
+// library lacks; on failure the plug-in is left unbound, nothing is loaded
+// and REASON (when given) gets the system's words for the failure: the file
+// that did not load and why, or the export that is missing.
+int bind_plugin(Plugin& plugin, const std::string& file_name, std::string* reason = nullptr);
 
 // Unloads the library; the plug-in is unbound afterwards.
 void unbind_plugin(Plugin& plugin);

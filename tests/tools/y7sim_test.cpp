@@ -148,9 +148,11 @@ TEST(Y7sim, ReportsThePluginsResultsInTheEditorsWords) {
        "y7sim: tried missing.y7: status 2 (the file cannot be opened: missing, a folder or unreadable)\n"},
       {"-n 1 -s Reset=maybe blinker", 1, "y7sim: ShP_SetInput: Неправильное значение BOOL !\nКод ошибки 3\n"},
       {"-p no-such-plugin.so blinker", 2,
-       "y7sim: no-such-plugin.so: Ошибка при загрузке модуля отладки\nКод ошибки -1\n"},
+       "y7sim: no-such-plugin.so: Ошибка при загрузке модуля отладки\nКод ошибки -1\n"
+       "y7sim: no-such-plugin.so: cannot open shared object file: No such file or directory\n"},
       {"-p '" STUB_WITHOUT_STOP "' blinker", 2,
-       "y7sim: " STUB_WITHOUT_STOP ": Ошибка при загрузке модуля отладки\nКод ошибки 13\n"},
+       "y7sim: " STUB_WITHOUT_STOP ": Ошибка при загрузке модуля отладки\nКод ошибки 13\n"
+       "y7sim: " STUB_WITHOUT_STOP ": undefined symbol: ShP_Stop\n"},
   };
   for (const Case& c : cases) {
     const SimRun run = y7sim(examples(), c.arguments);

@@ -64,6 +64,32 @@ TEST(BindPlugin, GivesMinusOneWhenTheLibraryDoesNotLoad) {
   EXPECT_EQ(p.library, nullptr);
 }
 
+TEST(BindPlugin, KeepsTheSystemsReasonForAFailure) {
+  TempDir dir;
+  std::ofstream("text.so") << std::string(100, 'x');  // long enough to have a header
+  const std::string text = (dir.path() / "text.so").string();
+  struct Case {
+    std::string file;
+    int result;
+    std::string reason;
+  } cases[] = {
+      {"missing.so", kLibraryNotLoaded, "missing.so: cannot open shared object file: No such file or directory"},
+      {text, kLibraryNotLoaded, text + ": invalid ELF header"},
+      {stub("stub_without_13"), 13, stub("stub_without_13") + ": undefined symbol: ShP_Stop"},
+      {stub("stub_without_5_9"), 5, stub("stub_without_5_9") + ": undefined symbol: ShP_LoadShema"},
+  };
+  for (const Case& c : cases) {
+    Plugin p;
+    std::string reason = "old";
+    EXPECT_EQ(bind_plugin(p, c.file, &reason), c.result) << c.file;
+    EXPECT_EQ(reason, c.reason);
+  }
+  Plugin p;
+  std::string reason = "untouched";
+  ASSERT_EQ(bind_plugin(p, stub("stub_complete"), &reason), kBound);
+  EXPECT_EQ(reason, "untouched");
+}
+
 TEST(BindPlugin, RebindingReleasesTheFormerLibrary) {
   Plugin p;
   ASSERT_EQ(bind_plugin(p, stub("stub_complete")), kBound);

@@ -1,15 +1,17 @@
-#include "tools/function_block_note.h"
+#include "plugins/shp/function_block_note.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "core/scheme.h"
 #include "library/standard_blocks.h"
-#include "platform/file_lookup.h"
 
-namespace zelta::y7sim {
+namespace shp {
 
 namespace {
+
+using zelta::BlockRec;
+using zelta::Scheme;
 
 // As deep as lumo builds its tree of blocks.
 constexpr int kMaxDepth = 32;
@@ -20,7 +22,7 @@ struct Search {
   std::string in_scheme(const Scheme& scheme, int depth) {
     for (const BlockRec& block : scheme.blocks) {
       const std::string& type = scheme.name(block.type);
-      if (library::find_standard_block(type)) return type;
+      if (zelta::library::find_standard_block(type)) return type;
       const std::string found = in_type_file(type, block.pins.size(), depth + 1);
       if (!found.empty()) return found;
     }
@@ -31,7 +33,7 @@ struct Search {
     if (depth > kMaxDepth) return {};
     for (const std::string& name : {type, type + std::to_string(pins)}) {
       if (std::find(seen.begin(), seen.end(), name) != seen.end()) return {};
-      Scheme scheme = construct(name);
+      Scheme scheme = zelta::construct(name);
       if (!scheme.ok()) continue;
       seen.push_back(name);
       return in_scheme(scheme, depth);
@@ -40,24 +42,16 @@ struct Search {
   }
 };
 
-bool is_lumo(const std::string& plugin) {
-  const std::string file = plugin.substr(platform::file_name_start(plugin));
-  return file == "lumo" || file == "lumo.so";
-}
-
 }  // namespace
 
 std::string first_function_block(const std::string& load_name) {
-  const Scheme scheme = construct(load_name);
+  const Scheme scheme = zelta::construct(load_name);
   if (!scheme.ok()) return {};
   return Search{}.in_scheme(scheme, 0);
 }
 
-std::string function_block_note(const std::string& plugin, const std::string& file) {
-  if (!is_lumo(plugin)) return {};
-  const std::string type = first_function_block(file);
-  if (type.empty()) return {};
-  return "y7sim: lumo cannot run the function block " + type + "; runa can: y7sim -p runa\n";
+std::string function_block_line(const std::string& type) {
+  return "lumo cannot run the function block " + type + "; runa can";
 }
 
-}  // namespace zelta::y7sim
+}  // namespace shp

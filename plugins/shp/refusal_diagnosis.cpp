@@ -1,7 +1,6 @@
-#include "tools/y7sim_diagnosis.h"
+#include "plugins/shp/refusal_diagnosis.h"
 
 #include <set>
-#include <vector>
 
 #include "core/scheme.h"
 #include "core/y7_file.h"
@@ -9,24 +8,25 @@
 #include "platform/file_lookup.h"
 #include "plugins/runa/function_blocks.h"
 #include "plugins/runa/stimulus_file.h"
-#include "tools/load_status_text.h"
+#include "plugins/shp/function_block_note.h"
+#include "plugins/shp/load_status_text.h"
 
-namespace zelta::y7sim {
+namespace shp {
 
 namespace {
+
+using zelta::BlockRec;
+using zelta::Scheme;
+using zelta::construct;
+using zelta::scheme_file_path;
 
 std::string status_text(std::uint16_t status) {
   return "status " + std::to_string(status) + " (" + load_status_text(status) + ")";
 }
 
+// EXTENSION in lower case.
 bool has_extension(const std::string& file, std::string_view extension) {
-  if (file.size() < extension.size()) return false;
-  for (std::size_t i = 0; i < extension.size(); ++i) {
-    char c = file[file.size() - extension.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != extension[i]) return false;
-  }
-  return platform::file_name_start(file) <= file.size() - extension.size();
+  return zelta::platform::lower_file_name(file).ends_with(extension);
 }
 
 // Walks the block types of a scheme as the simple engine finds them: the file
@@ -39,7 +39,7 @@ class TypeWalk {
   std::string first_problem(const Scheme& scheme) {
     for (const BlockRec& block : scheme.blocks) {
       const std::string& type = scheme.name(block.type);
-      if (checked_.count(type) || (function_blocks_ && runa::find_function_block(type))) continue;
+      if (checked_.count(type) || (function_blocks_ && zelta::runa::find_function_block(type))) continue;
       if (on_path_.count(type)) return "block type " + type + " uses itself";
       const Scheme nested = construct(type);
       if (!nested.ok()) {
@@ -48,7 +48,7 @@ class TypeWalk {
           checked_.insert(type);
           continue;
         }
-        if (nested.status != kStatusCannotOpen) {
+        if (nested.status != zelta::kStatusCannotOpen) {
           return "block type " + type + ": " + scheme_file_path(type) + " " + status_text(nested.status);
         }
         return "block type " + type + ": no file " + scheme_file_path(type) + ", no built-in " + with_arity;
@@ -69,34 +69,42 @@ class TypeWalk {
 };
 
 std::string scheme_diagnosis(const std::string& load_name, bool function_blocks) {
-  const std::string shown = is_inline_name(load_name) ? load_name.substr(0, load_name.find('=')) + "=..."
-                                                      : scheme_file_path(load_name);
-  const std::string start = "y7sim: tried " + shown + ": ";
+  const std::string shown = zelta::is_inline_name(load_name) ? load_name.substr(0, load_name.find('=')) + "=..."
+                                                             : scheme_file_path(load_name);
+  const std::string start = "tried " + shown + ": ";
   const Scheme scheme = construct(load_name);
   if (!scheme.ok()) {
-    if (!is_inline_name(load_name) && construct(load_name, true).ok()) return start + "the built-in " + load_name;
+    if (!zelta::is_inline_name(load_name) && construct(load_name, true).ok()) return start + "the built-in " + load_name;
     return start + status_text(scheme.status);
   }
   TypeWalk walk(function_blocks);
   const std::string problem = walk.first_problem(scheme);
-  return start + status_text(kLoaded) + (problem.empty() ? ", every block type found" : "; " + problem);
+  return start + status_text(zelta::kLoaded) + (problem.empty() ? ", every block type found" : "; " + problem);
 }
 
 std::string stimulus_diagnosis(const std::string& file, bool function_blocks) {
-  const std::string path = platform::find_file_ignoring_case(file);
-  const std::string start = "y7sim: tried " + path + ": ";
+  const std::string path = zelta::platform::find_file_ignoring_case(file);
+  const std::string start = "tried " + path + ": ";
   std::string text;
-  if (!platform::read_regular_file(path, text)) return start + "not a readable file (missing, a folder or unreadable)";
-  runa::StimulusFile stimulus;
-  if (runa::parse_stimulus(text, stimulus) != runa::StimulusStatus::kOk) return start + "empty or malformed";
+  if (!zelta::platform::read_regular_file(path, text)) return start + "not a readable file (missing, a folder or unreadable)";
+  zelta::runa::StimulusFile stimulus;
+  if (zelta::runa::parse_stimulus(text, stimulus) != zelta::runa::StimulusStatus::kOk) return start + "empty or malformed";
   return scheme_diagnosis(stimulus.scheme + ".Y7", function_blocks);
 }
 
 }  // namespace
 
-std::string refusal_diagnosis(const std::string& file, bool function_blocks) {
-  return has_extension(file, ".vis") ? stimulus_diagnosis(file, function_blocks)
-                                     : scheme_diagnosis(file, function_blocks);
+bool plugin_is(const std::string& plugin, std::string_view name) {
+  const std::string file = zelta::platform::lower_file_name(plugin.substr(zelta::platform::file_name_start(plugin)));
+  return file == name || file == std::string(name) + ".so";
 }
 
-}  // namespace zelta::y7sim
+Refusal diagnose_refusal(const std::string& plugin, const std::string& file) {
+  const bool runa = plugin_is(plugin, "runa");
+  Refusal refusal;
+  refusal.tried = has_extension(file, ".vis") ? stimulus_diagnosis(file, runa) : scheme_diagnosis(file, runa);
+  if (plugin_is(plugin, "lumo")) refusal.function_block = first_function_block(file);
+  return refusal;
+}
+
+}  // namespace shp

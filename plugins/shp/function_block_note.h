@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zelta::y7sim {
+namespace shp {
 
 // The first standard function block type in the scheme of that load name or,
 // depth first, in the block type files it places (found as lumo finds them:
@@ -12,9 +12,7 @@ namespace zelta::y7sim {
 // there is none.
 std::string first_function_block(const std::string& load_name);
 
-// The line y7sim adds when `plugin` (as given to -p) refused `file`: which
-// block type lumo cannot run and that runa can. Empty when the plug-in is not
-// lumo or the scheme places no function block.
-std::string function_block_note(const std::string& plugin, const std::string& file);
+// "lumo cannot run the function block TYPE; runa can".
+std::string function_block_line(const std::string& type);
 
-}  // namespace zelta::y7sim
+}  // namespace shp

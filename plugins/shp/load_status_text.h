@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-namespace zelta::y7sim {
+namespace shp {
 
 // "the file cannot be opened" for 2, "not a Y7 file" for 13...; for a status
 // the core does not give, "an unknown status".
 std::string load_status_text(std::uint16_t status);
 
-}  // namespace zelta::y7sim
+}  // namespace shp

@@ -1,10 +1,11 @@
-#include "tools/load_status_text.h"
+#include "plugins/shp/load_status_text.h"
 
 #include "core/scheme.h"
 
-namespace zelta::y7sim {
+namespace shp {
 
 std::string load_status_text(std::uint16_t status) {
+  using namespace zelta;
   switch (status) {
     case kLoaded: return "loaded";
     case kStatusNoMemory: return "out of memory";
@@ -30,4 +31,4 @@ std::string load_status_text(std::uint16_t status) {
   return "an unknown status";
 }
 
-}  // namespace zelta::y7sim
+}  // namespace shp
