@@ -28,6 +28,9 @@ class DebugHost {
   virtual void set_busy(bool busy) = 0;
   // The diagram's file, for the file field's template; empty when it has none.
   virtual std::string document_path() = 0;
+  // Adds TEXT (UTF-8 lines) to the console bar and shows the bar: what a
+  // message box has no room for, such as why a plug-in refused a file.
+  virtual void console(const std::string& text) = 0;
 };
 
 // The oscillograph's calls during a run.

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <utility>
 
+#include "editor/debug/run_file_check.h"
 #include "editor/frame/command_template.h"
 #include "platform/file_lookup.h"
 #include "platform/package_file.h"
+#include "plugins/shp/function_block_note.h"
+#include "plugins/shp/refusal_diagnosis.h"
 #include "plugins/shp/result_message.h"
 
 namespace zelta::editor {
@@ -38,6 +41,14 @@ std::string value_text(Get get, int index) {
 bool step_failed(int result) { return result == shp::kNotLoaded || result == shp::kBadInt; }
 
 bool input_value_refused(int result) { return result >= shp::kBadBool && result <= shp::kBadTime; }
+
+// What the scheme core finds in a file the plug-in refused, as y7sim says it.
+std::string refusal_text(const std::string& module, const std::string& file) {
+  const shp::Refusal refusal = shp::diagnose_refusal(module, file);
+  std::string text;
+  if (!refusal.function_block.empty()) text = shp::function_block_line(refusal.function_block) + "\n";
+  return text + refusal.tried + "\n";
+}
 
 }  // namespace
 
@@ -99,9 +110,16 @@ void DebugSession::start_run() {
   host_.set_busy(false);
   const std::string message = shp::result_message(shp::Call::kLoadShema, loaded);
   if (!message.empty()) {
+    // One code stands for many causes: the console says which one it was.
+    if (loaded == shp::kLoadFailed) host_.console(refusal_text(module_file_, file));
     messages.show(message, MessageIcon::stop);
     abandon_start();
     return;
+  }
+  const std::string scheme_path = host_.document_path();
+  if (!loads_scheme(file, scheme_path)) {
+    host_.console("the debug file " + file + " is not " + scheme_path +
+                  " nor a stimulus or script file naming it: the values shown are not this scheme's\n");
   }
 
   Scheme& scheme = document_.scheme;
@@ -130,6 +148,8 @@ void DebugSession::end_run() {
   stop_timer_if_running();
   running_ = false;
   active_ = false;
+  iteration_ = 0;
+  total_steps_ = 0;
   plugin_.stop();
   free_module();
   scope_.end();
@@ -138,6 +158,7 @@ void DebugSession::end_run() {
 
 void DebugSession::free_module() {
   shp::unbind_plugin(plugin_);
+  module_file_.clear();
   module_name_.clear();
   module_version_.clear();
 }
@@ -191,7 +212,8 @@ void DebugSession::step() {
 void DebugSession::timer_tick() {
   if (!running_) return;
   step();
-  ++iteration_;
+  // A failed step ended the run, and its counts with it.
+  if (active_) ++iteration_;
 }
 
 void DebugSession::run() {
@@ -244,11 +266,15 @@ int DebugSession::select_module(int index) {
   const std::vector<std::string>& modules = document_.config.debug_modules;
   if (index < 0 || static_cast<std::size_t>(index) >= modules.size()) return shp::kLibraryNotLoaded;
   const std::string& module = modules[static_cast<std::size_t>(index)];
-  const int result = shp::bind_plugin(plugin_, module_path(program_directory_, module));
+  const std::string file = module_path(program_directory_, module);
+  std::string reason;
+  const int result = shp::bind_plugin(plugin_, file, &reason);
   if (result != shp::kBound) {
+    host_.console(reason + "\n");
     document_.messages().show(shp::result_message(shp::Call::kBind, result), MessageIcon::stop);
     return result;
   }
+  module_file_ = file;
   module_name_ = text_or_empty(plugin_.get_name());
   module_version_ = text_or_empty(plugin_.get_version());
   document_.config.last_module = module;

@@ -47,7 +47,8 @@ class DebugSession {
   bool active() const { return active_; }
   bool running() const { return running_; }
   int period_ms() const { return period_ms_; }
-  // Timer steps since the last "Старт", and all steps of this run.
+  // Timer steps since the last "Старт", and all steps of this run; both 0
+  // when no run is going on.
   int iteration() const { return iteration_; }
   int total_steps() const { return total_steps_; }
   DebugCommandState commands() const;
@@ -82,6 +83,7 @@ class DebugSession {
   ScopeFeed& scope_;
   std::string program_directory_;
   shp::Plugin plugin_;
+  std::string module_file_;  // the bound module's file, empty when none
   std::string module_name_, module_version_;
   std::string file_field_;
   bool active_ = false;

@@ -24,6 +24,7 @@ class WindowDebugHost : public QObject, public DebugHost {
     std::function<bool()> save_modified;
     std::function<std::string()> document_path;
     std::function<void()> tick;  // the timer fired
+    std::function<void(const std::string&)> console;  // shows the console bar with the text added
   };
   WindowDebugHost(QWidget* window, Hooks hooks);
 
@@ -35,6 +36,7 @@ class WindowDebugHost : public QObject, public DebugHost {
   bool ask_input_value(std::string& text) override;
   void set_busy(bool busy) override;
   std::string document_path() override { return hooks_.document_path(); }
+  void console(const std::string& text) override { hooks_.console(text); }
 
   // The view's timer, for tests to read its period and fire it.
   QTimer& timer() { return timer_; }

@@ -59,6 +59,7 @@ void CMainFrame::newFile() {
 bool CMainFrame::openFile(const QString& path) {
   if (path.isEmpty() || !saveModified()) return false;
   debug_->end_run();
+  debug_->clear_file_field();
   debugChanged();
   const bool read = doc_.load(path.toStdString());
   if (read) addRecentFile(path);

@@ -1,11 +1,14 @@
 // The main frame's side of the debug session: the session over the view's
 // timer, the frame's dialogs and save question, and the oscillograph.
+#include <QDockWidget>
 #include <QScrollBar>
 
 #include "editor/debug/debug_panel.h"
 #include "editor/debug/debug_session.h"
 #include "editor/debug/scope_feed.h"
 #include "editor/debug/window_debug_host.h"
+#include "editor/frame/command_ids.h"
+#include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
@@ -19,6 +22,13 @@ void CMainFrame::buildDebugSession() {
                                    [this] {
                                      debug_->timer_tick();
                                      debugChanged();
+                                   },
+                                   [this](const std::string& text) {
+                                     QDockWidget* console_bar = bar(kConsoleBarId);
+                                     console_bar->show();
+                                     console_bar->raise();
+                                     console_->appendText(QString::fromStdString(text));
+                                     updateCommands();
                                    }});
   ScopeRunFunctions scope_calls;
   if (setup_.scope && setup_.scope->loaded()) {

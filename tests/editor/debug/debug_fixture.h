@@ -73,6 +73,7 @@ class RecordingHost : public DebugHost {
   std::vector<std::string> offered;  // texts the value dialog opened with
   std::string path;
   int timer_period = 0;  // 0 while stopped
+  std::string console_text;  // all the console bar was given
 
   void start_timer(int period_ms) override {
     timer_period = period_ms;
@@ -103,6 +104,7 @@ class RecordingHost : public DebugHost {
   }
   void set_busy(bool busy) override { note(busy ? "busy" : "not busy"); }
   std::string document_path() override { return path; }
+  void console(const std::string& text) override { console_text += text; }
 };
 
 class RecordingScope : public ScopeFeed {
@@ -133,5 +135,25 @@ inline void write_and_scheme(const std::string& path) {
   s.outputs[0].source = from_temp(0);
   write_scheme(path, s);
 }
+
+// A scheme NAME whose BOOL INPUTS feed, in turn, the PINS pins of one block
+// of TYPE, whose output is the BOOL output OUTPUT.
+inline void write_block_scheme(const std::string& path, const std::string& name, const std::string& type,
+                               const std::vector<std::string>& inputs, int pins, const std::string& output) {
+  Scheme s;
+  s.names = {name};
+  for (std::size_t i = 0; i < inputs.size(); ++i) add_input(s, inputs[i], "BOOL", 0, 2 * static_cast<int>(i));
+  std::vector<SourceRef> sources;
+  for (int pin = 0; pin < pins; ++pin) sources.push_back(from_input(pin % static_cast<int>(inputs.size())));
+  Block block = raw_block(s, type, "B1", sources);
+  block.x = 5;
+  s.blocks.push_back(block);
+  add_output(s, output, "BOOL", 12, 0);
+  s.outputs[0].source = from_block(0);
+  write_scheme(path, s);
+}
+
+// Input Go into a TON, the standard function block that only runa runs.
+inline void write_timer_scheme(const std::string& path) { write_block_scheme(path, "TIMED", "TON", {"Go"}, 2, "Q"); }
 
 }  // namespace zelta::editor::testing

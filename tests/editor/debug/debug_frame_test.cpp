@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,11 +25,13 @@
 
 #include "editor/debug/debug_panel.h"
 #include "editor/debug/debug_session.h"
+#include "editor/debug/module_dialog.h"
 #include "editor/debug/value_dialog.h"
 #include "editor/debug/window_debug_host.h"
 #include "editor/document/builtin_types.h"
 #include "editor/document/editing.h"
 #include "editor/frame/command_ids.h"
+#include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
@@ -200,6 +204,102 @@ TEST_F(DebugFrameTest, OpeningAnotherFileOrClosingEndsTheRun) {
   frame->close();
   EXPECT_FALSE(session().active());
   EXPECT_FALSE(session().module_bound());
+}
+
+// Inputs A and B into an OR: output R is true once one input is.
+void write_or_scheme(const std::string& path) { write_block_scheme(path, "ORED", "OR", {"A", "B"}, 2, "R"); }
+
+// The module dialog's file field as it opens, then "Отладка".
+ModalDriver::Step read_file_field(QString& field) {
+  return [&field](QDialog* dialog) {
+    field = dialog->findChild<QLineEdit*>(QStringLiteral("id%1").arg(kFileEditId))->text();
+    click_ok(dialog);
+  };
+}
+
+TEST_F(DebugFrameTest, AnotherSchemeOpenedIsTheOneDebugged) {
+  const QString other = dir.filePath("other.y7");
+  write_or_scheme(other.toStdString());
+  ASSERT_TRUE(frame->openFile(other));
+  ASSERT_TRUE(frame->openFile(path));
+  QString field;
+  {
+    ModalDriver driver({read_file_field(field)});
+    action(kDebugScheme)->trigger();
+    ASSERT_TRUE(driver.done());
+  }
+  EXPECT_EQ(field.toStdString(), path.toStdString());
+  action(kDebugScheme)->trigger();
+  // Opened again from the recent files, as a user does.
+  ASSERT_EQ(frame->recentFiles().value(1), QFileInfo(other).absoluteFilePath());
+  action(kFileMru1 + 1)->trigger();
+  ASSERT_EQ(doc.scheme.path, QFileInfo(other).absoluteFilePath().toStdString());
+  {
+    ModalDriver driver({read_file_field(field)});
+    action(kDebugScheme)->trigger();
+    ASSERT_TRUE(driver.done());
+  }
+  EXPECT_EQ(field.toStdString(), QFileInfo(other).absoluteFilePath().toStdString());
+  ASSERT_TRUE(session().active()) << ::testing::PrintToString(messages.shown);
+  ASSERT_EQ(doc.scheme.outputs.size(), 1u);
+  EXPECT_EQ(doc.scheme.outputs[0].text, "FALSE");
+  EXPECT_EQ(frame->console()->toPlainText(), QStringLiteral("Zelta console window\n"));
+}
+
+TEST_F(DebugFrameTest, TheStepCountersShowZeroOnceARunEnds) {
+  start_run();
+  action(kDebugStep)->trigger();
+  action(kDebugStart)->trigger();
+  fire_timer();
+  ASSERT_EQ(field(kTotalFieldId), QStringLiteral("2"));
+  action(kDebugScheme)->trigger();
+  EXPECT_EQ(field(kIterationFieldId), QStringLiteral("0"));
+  EXPECT_EQ(field(kTotalFieldId), QStringLiteral("0"));
+
+  start_run();
+  action(kDebugStep)->trigger();
+  action(kDebugStart)->trigger();
+  fire_timer();
+  ASSERT_EQ(field(kIterationFieldId), QStringLiteral("1"));
+  const QString other = dir.filePath("other.y7");
+  write_or_scheme(other.toStdString());
+  ASSERT_TRUE(frame->openFile(other));
+  EXPECT_EQ(field(kIterationFieldId), QStringLiteral("0"));
+  EXPECT_EQ(field(kTotalFieldId), QStringLiteral("0"));
+}
+
+TEST_F(DebugFrameTest, ARefusedFileKeepsItsMessageAndIsExplainedInTheConsoleBar) {
+  QDockWidget* console_bar = frame->bar(kConsoleBarId);
+  action(kConsoleBarShow)->trigger();
+  ASSERT_FALSE(console_bar->isVisible());
+  const QString timed = dir.filePath("timed.y7");
+  write_timer_scheme(timed.toStdString());
+  ASSERT_TRUE(frame->openFile(timed));
+  messages.shown.clear();
+  ModalDriver driver({click_ok});
+  action(kDebugScheme)->trigger();
+  ASSERT_TRUE(driver.done());
+  EXPECT_FALSE(session().active());
+  EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка при открытии файла !"});
+  EXPECT_TRUE(console_bar->isVisible());
+  EXPECT_TRUE(action(kConsoleBarShow)->isChecked());
+  const QString console = frame->console()->toPlainText();
+  EXPECT_TRUE(console.contains(QStringLiteral("\nlumo cannot run the function block TON; runa can\ntried %1: status 0 (loaded); block type TON: ").arg(timed)))
+      << console.toStdString();
+}
+
+TEST_F(DebugFrameTest, AModuleThatDoesNotLoadIsExplainedInTheConsoleBar) {
+  doc.config.debug_modules = {"lumo.so", "gone.so"};
+  doc.config.last_module = "gone.so";
+  QDockWidget* console_bar = frame->bar(kConsoleBarId);
+  console_bar->hide();
+  messages.shown.clear();
+  ModalDriver driver({[](QDialog* d) { click(d, "IDCANCEL"); }});
+  action(kDebugScheme)->trigger();
+  ASSERT_TRUE(driver.done());
+  EXPECT_EQ(messages.shown, std::vector<std::string>{"Ошибка при загрузке модуля отладки\nКод ошибки -1"});
+  EXPECT_TRUE(console_bar->isVisible());
+  EXPECT_TRUE(frame->console()->toPlainText().contains(QStringLiteral("gone.so: cannot open shared object file")));
 }
 
 }  // namespace

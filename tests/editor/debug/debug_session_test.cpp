@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "editor/debug/scope_feed.h"
+#include "editor/frame/command_template.h"
 #include "tests/core/temp_dir.h"
 #include "tests/editor/debug/debug_fixture.h"
 
@@ -121,15 +123,20 @@ TEST_F(SessionTest, ABindingFailureIsShownWithItsCodeAndNothingStarts) {
   struct Case {
     const char* module;
     const char* message;
+    std::string reason;  // the system's words, in the console
   } cases[] = {
-      {"missing.so", "Ошибка при загрузке модуля отладки\nКод ошибки -1"},
-      {"recorder_without_stop.so", "Ошибка при загрузке модуля отладки\nКод ошибки 13"},
+      {"missing.so", "Ошибка при загрузке модуля отладки\nКод ошибки -1",
+       "missing.so: cannot open shared object file: No such file or directory\n"},
+      {"recorder_without_stop.so", "Ошибка при загрузке модуля отладки\nКод ошибки 13",
+       std::string(STUB_DIR) + "/recorder_without_stop.so: undefined symbol: ShP_Stop\n"},
   };
   for (const Case& c : cases) {
     f.messages.shown.clear();
+    host.console_text.clear();
     open({c.module}, STUB_DIR);
     session->toggle();
     EXPECT_EQ(f.messages.texts(), Lines{c.message}) << c.module;
+    EXPECT_TRUE(host.console_text.ends_with(c.reason)) << host.console_text;
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].icon, MessageIcon::stop);
     EXPECT_FALSE(session->module_bound()) << c.module;
@@ -165,6 +172,73 @@ TEST_F(SessionTest, AStartOrLoadFailureIsShownAndTheModuleIsStoppedAndFreed) {
     EXPECT_EQ(calls.back(), "Stop") << c.call << " " << c.result;
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "GetInput 0"), 0);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Begin 10.000000"), 0);
+  }
+}
+
+// One refusal code, many causes: the console says what the scheme core finds
+// in the file, as y7sim does.
+TEST_F(SessionTest, ARefusedFileIsExplainedInTheConsole) {
+  const std::string timed = (dir.path() / "timed.y7").string();
+  write_timer_scheme(timed);
+  const std::string missing = (dir.path() / "missing.y7").string();
+  struct Case {
+    const char* module;
+    std::string file;
+    std::string console;
+  } cases[] = {
+      {"lumo.so", timed,
+       "lumo cannot run the function block TON; runa can\n"
+       "tried " + timed + ": status 0 (loaded); block type TON: no file ton.y7, no built-in TON2\n"},
+      {"lumo.so", missing,
+       "tried " + missing + ": status 2 (the file cannot be opened: missing, a folder or unreadable)\n"},
+      {"runa.so", missing,
+       "tried " + missing + ": status 2 (the file cannot be opened: missing, a folder or unreadable)\n"},
+  };
+  for (const Case& c : cases) {
+    open({c.module}, bin_dir());
+    f.messages.shown.clear();
+    host.console_text.clear();
+    host.path = c.file;
+    session->toggle();
+    EXPECT_FALSE(session->active()) << c.module << " " << c.file;
+    EXPECT_EQ(f.messages.texts(), Lines{"Ошибка при открытии файла !"}) << c.module << " " << c.file;
+    EXPECT_EQ(host.console_text, c.console) << c.module << " " << c.file;
+  }
+}
+
+// The plug-in runs the file it is given: one that is not the diagram's own
+// scheme, nor names it, would show another scheme's values on this sheet.
+TEST_F(SessionTest, AFileThatDoesNotLoadTheDiagramIsNamedInTheConsole) {
+  open_recorder();
+  const std::string folder = dir.path().string();
+  write_and_scheme(folder + "/other.y7");
+  std::ofstream(folder + "/gate.vis") << "% the open scheme\ngate\nperiod = 0.1\n0:\n";
+  std::ofstream(folder + "/other.vis") << "other\nperiod = 0.1\n0:\n";
+  std::ofstream(folder + "/named.scr") << "#!/opt/scheme/basra\nrem scheme \"other\"\nscheme \"GATE\", 0.1\n";
+  std::ofstream(folder + "/gate.scr") << "print \"start\nscheme 0.1\n";
+  std::ofstream(folder + "/run.scr") << "rem scheme \"gate\", 0.1\nif 1 then scheme \"other\", 0.1\n";
+  std::ofstream(folder + "/bare.scr") << "#!/opt/scheme/basra\nprint 1\n";
+  struct Case {
+    const char* field;
+    bool warned;
+  } cases[] = {
+      {"!/!.!", false},        {"!/!", false},           {"!/GATE.Y7", false},  {"!/gate.txt", false},
+      {"!/gate.vis", false},   {"!/named.scr", false},   {"!/gate.scr", false}, {"!/other.y7", true},
+      {"!/other.vis", true},   {"!/run.scr", true},      {"!/bare.scr", true},  {"!/absent.vis", true},
+      {"other=AAAA", true},
+  };
+  for (const Case& c : cases) {
+    host.console_text.clear();
+    session->accept_module_parameters(c.field, "");
+    session->toggle();
+    ASSERT_TRUE(session->active()) << c.field;
+    const std::string file = expand_command_template(c.field, host.path);
+    EXPECT_EQ(host.console_text,
+              c.warned ? "the debug file " + file + " is not " + host.path +
+                             " nor a stimulus or script file naming it: the values shown are not this scheme's\n"
+                       : "")
+        << c.field;
+    session->toggle();
   }
 }
 
@@ -254,6 +328,27 @@ TEST_F(SessionTest, StartAndStopRunTheTimerAndCountTheSteps) {
   session->timer_tick();
   EXPECT_EQ(session->iteration(), 1);
   EXPECT_EQ(session->total_steps(), 5);
+}
+
+TEST_F(SessionTest, TheStepCountersStartAgainWhenARunEnds) {
+  open_recorder();
+  session->toggle();
+  session->step();
+  session->run();
+  session->timer_tick();
+  ASSERT_EQ(session->total_steps(), 2);
+  session->toggle();
+  EXPECT_EQ(session->iteration(), 0);
+  EXPECT_EQ(session->total_steps(), 0);
+  // A failed step ends the run as well.
+  session->toggle();
+  session->run();
+  session->timer_tick();
+  recorder->set_result("Step", 1);
+  session->timer_tick();
+  ASSERT_FALSE(session->active());
+  EXPECT_EQ(session->iteration(), 0);
+  EXPECT_EQ(session->total_steps(), 0);
 }
 
 TEST_F(SessionTest, CommandsFollowTheRun) {

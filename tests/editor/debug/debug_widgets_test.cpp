@@ -72,6 +72,7 @@ class DebugWidgetsTest : public ::testing::Test {
   std::vector<std::string> notes;
   QWidget window;
   int redraws = 0;
+  std::string console_text;
   std::unique_ptr<WindowDebugHost> host;
   std::unique_ptr<DebugSession> session;
 
@@ -87,7 +88,8 @@ class DebugWidgetsTest : public ::testing::Test {
     scope.note = [this](const std::string& line) { notes.push_back(line); };
     host = std::make_unique<WindowDebugHost>(
         &window, WindowDebugHost::Hooks{[this] { ++redraws; }, [] { return true; }, [this] { return path; },
-                                        [this] { session->timer_tick(); }});
+                                        [this] { session->timer_tick(); },
+                                        [this](const std::string& text) { console_text += text; }});
     session = std::make_unique<DebugSession>(f.doc, *host, scope, bin_dir());
   }
 
@@ -125,6 +127,9 @@ TEST_F(DebugWidgetsTest, ModuleDialogBindsTheLastModuleAndShowsItsNameAndVersion
 
   modules->setCurrentIndex(2);
   EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Ошибка при загрузке модуля отладки\nКод ошибки -1"});
+  // The system's reason goes to the console.
+  EXPECT_NE(console_text.find("missing.so: cannot open shared object file: No such file or directory\n"),
+            std::string::npos) << console_text;
   EXPECT_TRUE(child<QLineEdit>(&dialog, kModuleNameId)->text().isEmpty());
   EXPECT_TRUE(child<QLineEdit>(&dialog, kModuleVersionId)->text().isEmpty());
   EXPECT_EQ(f.doc.config.last_module, "runa.so");
