@@ -82,7 +82,10 @@ void DebuggerDialog::refresh() {
 }
 
 bool DebuggerDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != table_->viewport() || event->type() != QEvent::MouseButtonPress) return QDialog::eventFilter(watched, event);
+  // Of quick clicks every second one arrives as a double click: each is a
+  // click all the same.
+  const bool click = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  if (watched != table_->viewport() || !click) return QDialog::eventFilter(watched, event);
   const auto* press = static_cast<QMouseEvent*>(event);
   const int row = table_->rowAt(press->position().toPoint().y());
   const std::vector<DebugItem> items = debugger_.items();

@@ -2,6 +2,7 @@
 // the equations compiled from those lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -13,13 +14,29 @@ enum class VariableKind : std::uint8_t { kInput = 1, kOutput = 2, kTemp = 3 };
 
 constexpr double kDefaultThreshold = 1.0;
 
+// The user's own text that the reader does not take in, kept so that saving
+// gives it back: whole comment (or blank) lines before a line of the file,
+// and the comment that ends the line, from the blanks before its "%".
+struct Remarks {
+  std::vector<std::string> before;
+  std::string after;
+
+  bool operator==(const Remarks&) const = default;
+};
+
 struct Variable {
   std::string name;  // code page 1251, upper case
   VariableKind kind = VariableKind::kInput;
   double threshold = kDefaultThreshold;  // inputs only
+  // Written on the line of the variable of its kind before it, as it was read.
+  bool joined = false;
+  Remarks remarks{};  // of the line it begins
 
   bool operator==(const Variable&) const = default;
 };
+
+// The four sections of a file, in the order the writer puts them.
+enum Section { kInputs, kOutputs, kTemps, kProgram, kSectionCount };
 
 // Bytes of the display form that stand for the operators.
 constexpr unsigned char kAndGlyph = 249;
@@ -75,8 +92,12 @@ struct Equation {
 
 struct Algorithm {
   std::vector<Variable> variables;
-  std::vector<DisplayLine> program;  // whole lines "Y=...", display form
-  std::vector<Equation> equations;   // one per program line that compiled
+  // Whole lines "Y=...", display form, each maybe ending in its comment; and
+  // the comment lines among them.
+  std::vector<DisplayLine> program;
+  std::vector<Equation> equations;  // one per program line that compiled
+  std::array<Remarks, kSectionCount> headers;
+  std::vector<std::string> closing;  // comment lines after the last variable line of the file
 
   bool operator==(const Algorithm&) const = default;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "boolexpr/model/display_line.h"
 #include "boolexpr/model/equation_compiler.h"
@@ -15,7 +16,7 @@ namespace zelta::bxe {
 
 namespace {
 
-enum Section { kInputs, kOutputs, kTemps, kProgram, kSectionCount, kNoSection = kSectionCount };
+constexpr Section kNoSection = kSectionCount;
 
 constexpr std::array<const char*, kSectionCount> kSectionNames = {"INPUT", "OUTPUT", "TEMP", "PROGRAM"};
 
@@ -66,8 +67,11 @@ bool parse_threshold(const std::string& text, double& value) {
 
 // One line of the inputs, outputs or temps section: names separated by ",",
 // an input name maybe followed by "=" and its threshold. False on a bad name,
-// a bad threshold or a name given twice.
-bool read_variables(const std::string& line, VariableKind kind, Algorithm& algorithm, VariableIndex& names) {
+// a bad threshold or a name given twice. The line's remarks go with its first
+// variable; the others are joined to it.
+bool read_variables(const std::string& line, VariableKind kind, Remarks remarks, Algorithm& algorithm,
+                    VariableIndex& names) {
+  const std::size_t first = algorithm.variables.size();
   std::size_t start = 0;
   while (start <= line.size()) {
     std::size_t comma = line.find(',', start);
@@ -75,7 +79,7 @@ bool read_variables(const std::string& line, VariableKind kind, Algorithm& algor
     std::string item = line.substr(start, comma - start);
     start = comma + 1;
     if (item.empty()) continue;
-    Variable variable{item, kind, kDefaultThreshold};
+    Variable variable{item, kind, kDefaultThreshold, algorithm.variables.size() > first, {}};
     const std::size_t equals = item.find('=');
     if (equals != std::string::npos) {
       if (kind != VariableKind::kInput) return false;
@@ -86,10 +90,18 @@ bool read_variables(const std::string& line, VariableKind kind, Algorithm& algor
     if (!names.emplace(variable.name, static_cast<int>(algorithm.variables.size())).second) return false;
     algorithm.variables.push_back(variable);
   }
+  if (algorithm.variables.size() > first) algorithm.variables[first].remarks = std::move(remarks);
   return true;
 }
 
-ReadResult read_program_line(const std::string& line, Algorithm& algorithm, const VariableIndex& names) {
+// A program line ends with its comment, as the user wrote it.
+DisplayLine commented(DisplayLine line, const std::string& comment) {
+  for (const char c : comment) line.push_back(DisplayChar{static_cast<unsigned char>(c), 0});
+  return line;
+}
+
+ReadResult read_program_line(const std::string& line, const std::string& comment, Algorithm& algorithm,
+                             const VariableIndex& names) {
   const std::size_t equals = line.find('=');
   if (equals == std::string::npos) return failure();
   const std::string target = line.substr(0, equals);
@@ -106,7 +118,7 @@ ReadResult read_program_line(const std::string& line, Algorithm& algorithm, cons
   const CompileResult compiled = compile_expression(expression, algorithm.variables, names, equation.pieces);
   if (compiled.status == CompileStatus::kUnknownName) return name_failure("Not Exist", compiled.name);
   if (compiled.status != CompileStatus::kOk) return failure();
-  algorithm.program.push_back(*display);
+  algorithm.program.push_back(commented(*display, comment));
   algorithm.equations.push_back(std::move(equation));
   return ReadResult{true, {}};
 }
@@ -117,11 +129,13 @@ Message syntax_error_message() { return Message{"Error", "Syntax Error", Message
 
 ReadResult read_algorithm(std::string_view text, Algorithm& algorithm) {
   algorithm = Algorithm{};
+  std::vector<std::string_view> raw_lines;
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    lines.push_back(normalize_line(text.substr(start, end - start)));
+    raw_lines.push_back(text.substr(start, end - start));
+    lines.push_back(normalize_line(raw_lines.back()));
     start = end + 1;
   }
 
@@ -145,25 +159,44 @@ ReadResult read_algorithm(std::string_view text, Algorithm& algorithm) {
 
   Section section = kNoSection;
   VariableIndex names;
-  for (const std::string& line : lines) {
+  // Comment and blank lines wait for the line they stand before; in the
+  // program they are lines of their own, where the editor shows them.
+  std::vector<std::string> waiting;
+  const auto take_remarks = [&waiting](std::string_view raw) {
+    return Remarks{std::exchange(waiting, {}), line_comment(raw)};
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::string_view raw = raw_lines[i];
     const Section header = header_of(line);
     if (header != kNoSection) {
       section = header;
+      algorithm.headers[static_cast<std::size_t>(header)] = take_remarks(raw);
       continue;
     }
-    if (line.empty()) continue;
+    if (line.empty()) {
+      if (section != kProgram) {
+        waiting.emplace_back(line_body(raw));
+      } else if (!line_comment(raw).empty()) {
+        algorithm.program.push_back(commented({}, std::string(line_body(raw))));
+      }
+      continue;
+    }
     switch (section) {
       case kInputs:
       case kOutputs:
       case kTemps:
-        if (!read_variables(line, static_cast<VariableKind>(section + 1), algorithm, names)) return failure();
+        if (!read_variables(line, static_cast<VariableKind>(section + 1), take_remarks(raw), algorithm, names)) {
+          return failure();
+        }
         break;
       default: {
-        ReadResult result = read_program_line(line, algorithm, names);
+        ReadResult result = read_program_line(line, line_comment(raw), algorithm, names);
         if (!result.ok) return result;
       }
     }
   }
+  algorithm.closing = std::move(waiting);
   return ReadResult{true, {}};
 }
 

@@ -8,9 +8,10 @@
 
 namespace zelta::bxe {
 
-// The file's text: the four section headers, every item on its own line after
-// one blank, a threshold only when it is not 1.0; empty program lines are
-// left out.
+// The file's text: the four section headers, the variables of each on lines
+// after one blank, grouped as they were read (a new variable on a line of its
+// own), a threshold only when it is not 1.0; the comment lines and line
+// comments that were read back in their places; empty program lines left out.
 std::string algorithm_text(const Algorithm& algorithm);
 
 // Writes the text atomically; false when the file cannot be written.

@@ -31,6 +31,22 @@ std::size_t operand_end(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
+std::string_view line_body(std::string_view raw) { return raw.substr(0, raw.find_first_of("\r\n")); }
+
+std::string line_comment(std::string_view raw) {
+  const std::string_view body = line_body(raw);
+  std::size_t start = body.find('%');
+  if (start == std::string_view::npos) return {};
+  while (start > 0 && (body[start - 1] == ' ' || body[start - 1] == '\t')) --start;
+  return std::string(body.substr(start));
+}
+
+std::size_t comment_start(const DisplayLine& line) {
+  std::size_t k = 0;
+  while (k < line.size() && line[k].c != ' ' && line[k].c != '\t' && line[k].c != '%') ++k;
+  return k;
+}
+
 std::string normalize_line(std::string_view raw) {
   const std::size_t cut = raw.find_first_of("\r\n%");
   if (cut != std::string_view::npos) raw = raw.substr(0, cut);
@@ -105,7 +121,14 @@ std::optional<DisplayLine> line_display(std::string_view text) {
 std::string display_text(const DisplayLine& line) {
   std::string text;
   int previous = 0;
-  for (const DisplayChar& dc : line) {
+  const std::size_t comment = comment_start(line);
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const DisplayChar& dc = line[k];
+    if (k >= comment) {
+      // A comment's bytes are the user's own, glyph codes among them.
+      text += static_cast<char>(dc.c);
+      continue;
+    }
     if (dc.depth > previous) text.append(static_cast<std::size_t>(dc.depth - previous), '!');
     previous = dc.depth;
     switch (dc.c) {

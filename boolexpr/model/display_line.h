@@ -14,6 +14,17 @@ namespace zelta::bxe {
 // "%", blanks and tabs removed, letters in upper case (code page 1251).
 std::string normalize_line(std::string_view raw);
 
+// A raw line up to its line end.
+std::string_view line_body(std::string_view raw);
+
+// The comment that ends a raw line, from the blanks before its first "%" up
+// to the line end; empty when it has none.
+std::string line_comment(std::string_view raw);
+
+// Where the comment of a display line begins (its size when it has none): a
+// program line holds no blank or "%" before its comment.
+std::size_t comment_start(const DisplayLine& line);
+
 // Letters (Latin and Cyrillic upper case), digits and "_".
 bool is_name_char(unsigned char c);
 
@@ -25,7 +36,7 @@ std::optional<DisplayLine> expression_display(std::string_view text);
 std::optional<DisplayLine> line_display(std::string_view text);
 
 // The text of a display form: glyphs back to "&", "->" and "=>", and "!"
-// before every character (or "(") whose depth rises.
+// before every character (or "(") whose depth rises; the comment as it is.
 std::string display_text(const DisplayLine& line);
 
 // The display characters as text, one byte each (glyphs included).

@@ -55,10 +55,11 @@ bool ProgramEdit::operand_at_cursor(int& first, int& last) const {
   const DisplayLine& text = lines_[static_cast<std::size_t>(cursor_.line)];
   const int size = static_cast<int>(text.size());
   const auto c = [&](int k) { return text[static_cast<std::size_t>(k)].c; };
+  const int code = static_cast<int>(comment_start(text));
   int at = cursor_.column;
-  if (at < size && c(at) == '(') {
+  if (at < code && c(at) == '(') {
     int level = 0;
-    for (int k = at; k < size; ++k) {
+    for (int k = at; k < code; ++k) {
       level += c(k) == '(' ? 1 : c(k) == ')' ? -1 : 0;
       if (level == 0) {
         first = at;
@@ -70,6 +71,7 @@ bool ProgramEdit::operand_at_cursor(int& first, int& last) const {
   }
   if (!(at < size && is_operand_char(c(at)))) --at;  // the operand just typed
   if (at < 0 || at >= size || !is_operand_char(c(at))) return false;
+  if (at >= code) return false;  // a comment's words are no operands
   first = last = at;
   while (first > 0 && is_operand_char(c(first - 1))) --first;
   while (last < size && is_operand_char(c(last))) ++last;

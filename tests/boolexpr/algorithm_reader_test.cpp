@@ -72,7 +72,7 @@ TEST(Reader, KeepsWhatWasReadBeforeTheError) {
   EXPECT_EQ(display_text(algorithm.program[0]), "Y=A");
 }
 
-TEST(Reader, IgnoresCommentsBlanksAndEmptyLinesAnywhere) {
+TEST(Reader, TakesNoMeaningFromCommentsBlanksAndEmptyLinesButKeepsThem) {
   Algorithm algorithm;
   const ReadResult result = read_algorithm(
       "\n% heading comment\nInput:  % the inputs\n A, B % two of them\r\n\n\toutput:\n y\n"
@@ -80,20 +80,25 @@ TEST(Reader, IgnoresCommentsBlanksAndEmptyLinesAnywhere) {
       algorithm);
   ASSERT_TRUE(result.ok);
   EXPECT_TRUE(result.messages.empty());
-  const std::vector<Variable> expected = {{"A", VariableKind::kInput, 1.0},
-                                          {"B", VariableKind::kInput, 1.0},
+  const std::vector<Variable> expected = {{"A", VariableKind::kInput, 1.0, false, Remarks{{}, " % two of them"}},
+                                          {"B", VariableKind::kInput, 1.0, true},
                                           {"Y", VariableKind::kOutput, 1.0}};
   EXPECT_EQ(algorithm.variables, expected);
+  EXPECT_EQ(algorithm.headers[kInputs], (Remarks{{"", "% heading comment"}, "  % the inputs"}));
+  EXPECT_EQ(algorithm.headers[kOutputs], (Remarks{{""}, ""}));
   ASSERT_EQ(algorithm.program.size(), 1u);
-  EXPECT_EQ(display_text(algorithm.program[0]), "Y=A&B");
+  EXPECT_EQ(display_text(algorithm.program[0]), "Y=A&B  % both");
+  ASSERT_EQ(algorithm.equations.size(), 1u);
+  EXPECT_EQ(algorithm.equations[0].pieces[0].terms.size(), 1u);
 }
 
 TEST(Reader, NumbersVariablesInFileOrderAcrossSectionsAndReadsThresholds) {
   Algorithm algorithm;
   ASSERT_TRUE(read_algorithm("temp:\n v\noutput:\n y\ninput:\n p=2.5,q=-0.75, t1 =3,r\nprogram:\n", algorithm).ok);
-  const std::vector<Variable> expected = {{"V", VariableKind::kTemp, 1.0},   {"Y", VariableKind::kOutput, 1.0},
-                                          {"P", VariableKind::kInput, 2.5},  {"Q", VariableKind::kInput, -0.75},
-                                          {"T1", VariableKind::kInput, 3.0}, {"R", VariableKind::kInput, 1.0}};
+  const std::vector<Variable> expected = {
+      {"V", VariableKind::kTemp, 1.0},         {"Y", VariableKind::kOutput, 1.0},
+      {"P", VariableKind::kInput, 2.5},        {"Q", VariableKind::kInput, -0.75, true},
+      {"T1", VariableKind::kInput, 3.0, true}, {"R", VariableKind::kInput, 1.0, true}};
   EXPECT_EQ(algorithm.variables, expected);
   EXPECT_TRUE(is_analog(algorithm.variables[2]));
   EXPECT_TRUE(is_timer(algorithm.variables[4]));

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,23 @@ TEST_F(Window, OpenShowsTheReaderBoxesAndKeepsTheTitleOnFailure) {
   EXPECT_EQ(window->windowTitle(), "BXE - NONAME");
 }
 
+TEST_F(Window, SaveKeepsTheCommentsAndTheLinesOfTheFile) {
+  const std::string text =
+      "% plant\ninput:\n a, b   % buttons\noutput:\n y\ntemp:\nprogram:\n% one equation\n y=a&b  % both\n";
+  std::ofstream("kept.a1") << text;
+  ASSERT_TRUE(window->open("kept.a1"));
+  QTest::keyClick(window->editor(), Qt::Key_Down);
+  QTest::keyClick(window->editor(), Qt::Key_Home);
+  QTest::keyClicks(window->editor(), "z=a");  // typed before the comment of y's line
+  QTest::keyClick(window->editor(), Qt::Key_Return);
+  window->algorithm().variables.push_back({"Z", VariableKind::kOutput});
+  user.answers.push_back(QString("kept.a1"));
+  action(102)->trigger();
+  EXPECT_TRUE(user.shown.empty());
+  EXPECT_EQ(file("kept.a1"),
+            "% plant\ninput:\n A, B   % buttons\noutput:\n Y\n Z\ntemp:\nprogram:\n% one equation\n Z=A\n Y=A&B  % both\n");
+}
+
 TEST_F(Window, SaveThatCannotWriteShowsSyntaxError) {
   user.answers.push_back(QString("no-such-folder/x.a1"));
   action(102)->trigger();
@@ -220,29 +238,59 @@ TEST(VariablesDialogTest, EditsNamesThresholdsAndKinds) {
   EXPECT_EQ(dialog.variables(), expected);
 }
 
-TEST(DebuggerDialogTest, ClicksOnAnInputChangeItAndStepsShowTheOutput) {
-  Algorithm algorithm;
-  ASSERT_TRUE(read_algorithm("input:\n a\noutput:\n y\ntemp:\nprogram:\n y=!a\n", algorithm).ok);
+// The dialog shown over a started debugger of the algorithm TEXT.
+class DebuggerDialogTest : public testing::Test {
+ protected:
+  void start(const std::string& text) {
+    Algorithm algorithm;
+    ASSERT_TRUE(read_algorithm(text, algorithm).ok);
+    std::vector<Message> messages;
+    ASSERT_TRUE(debugger.start(algorithm, messages));
+    dialog = std::make_unique<DebuggerDialog>(debugger);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  }
+
   Debugger debugger;
-  std::vector<Message> messages;
-  ASSERT_TRUE(debugger.start(algorithm, messages));
-  DebuggerDialog dialog(debugger);
-  dialog.show();
-  QTableWidget* table = dialog.table();
+  std::unique_ptr<DebuggerDialog> dialog;
+};
+
+TEST_F(DebuggerDialogTest, ClicksOnAnInputChangeItAndStepsShowTheOutput) {
+  start("input:\n a\noutput:\n y\ntemp:\nprogram:\n y=!a\n");
+  QTableWidget* table = dialog->table();
   ASSERT_EQ(table->item(0, 0)->text(), "A");
   ASSERT_EQ(table->item(1, 0)->text(), "Y");
-  dialog.step();
+  dialog->step();
   EXPECT_EQ(table->item(1, 1)->text(), "TRUE");
   const QPoint on_a = table->visualItemRect(table->item(0, 1)).center();
   QTest::mouseClick(table->viewport(), Qt::RightButton, {}, on_a);
   EXPECT_EQ(table->item(0, 1)->text(), "TRUE");
-  dialog.step();
+  dialog->step();
   EXPECT_EQ(table->item(1, 1)->text(), "FALSE");
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, on_a);
   EXPECT_EQ(table->item(0, 1)->text(), "FALSE");
   // A click on an output changes nothing.
   QTest::mouseClick(table->viewport(), Qt::RightButton, {}, table->visualItemRect(table->item(1, 1)).center());
   EXPECT_EQ(table->item(1, 1)->text(), "FALSE");
+}
+
+// Quick clicks as the platform delivers them: every second press of a quick
+// series comes as a double click.
+void quick_clicks(QWidget* widget, Qt::MouseButton button, QPoint at, int count) {
+  QWindow* window = widget->window()->windowHandle();
+  const QPoint in_window = window->mapFromGlobal(widget->mapToGlobal(at));
+  for (int pair = 0; pair < count / 2; ++pair) QTest::mouseDClick(window, button, {}, in_window);
+}
+
+TEST_F(DebuggerDialogTest, EveryOneOfQuickClicksIsAStep) {
+  start("input:\n p=2.5\noutput:\n y\ntemp:\nprogram:\n y=p\n");
+  QTableWidget* table = dialog->table();
+  ASSERT_EQ(table->item(0, 0)->text(), "P");
+  const QPoint on_p = table->visualItemRect(table->item(0, 1)).center();
+  quick_clicks(table->viewport(), Qt::RightButton, on_p, 10);  // ten steps of a tenth of 2.5 up
+  EXPECT_DOUBLE_EQ(debugger.value("P"), 2.5);
+  quick_clicks(table->viewport(), Qt::LeftButton, on_p, 4);  // four down
+  EXPECT_DOUBLE_EQ(debugger.value("P"), 1.5);
 }
 
 }  // namespace
