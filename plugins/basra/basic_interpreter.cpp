@@ -51,11 +51,13 @@ std::string number_text(double value) {
 }
 
 // Columns a UTF-8 text takes: continuation bytes take none.
-int columns_of(std::string_view text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+std::size_t columns_of(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
 }
+
+constexpr std::size_t kTabWidth = 8;
 
 class Machine {
  public:
@@ -84,10 +86,13 @@ class Machine {
   [[noreturn]] static void fail(int error) { throw Abandon{RunEnd::kError, error}; }
 
   // Console output, keeping count of the column for the tab stops of print.
+  // Only the place within a tab stop matters, so only that is kept: a line
+  // of any length cannot overflow it.
   void out(std::string_view text) {
     const std::size_t line_end = text.rfind('\n');
-    column_ = line_end == std::string_view::npos ? column_ + columns_of(text)
-                                                 : columns_of(text.substr(line_end + 1));
+    const std::size_t columns = line_end == std::string_view::npos ? column_ + columns_of(text)
+                                                                   : columns_of(text.substr(line_end + 1));
+    column_ = columns % kTabWidth;
     env_.write(text);
   }
 
@@ -225,7 +230,7 @@ class Machine {
       }
       token = next();
       if (token.is(',')) {
-        out(std::string(static_cast<std::size_t>(8 - column_ % 8), ' '));
+        out(std::string(kTabWidth - column_, ' '));
       } else if (!token.is(';')) {
         if (!token.ends_line()) fail(kSyntaxError);
         last = '\0';
@@ -345,7 +350,7 @@ class Machine {
     char text[32];
     std::snprintf(text, sizeof text, "\x1b[%d;%dH", static_cast<int>(row) + 1, static_cast<int>(column) + 1);
     env_.write(text);
-    column_ = static_cast<int>(column);
+    column_ = static_cast<std::size_t>(column) % kTabWidth;
   }
 
   void beep() {
@@ -498,7 +503,7 @@ class Machine {
   const std::string& script_name_;
   ScriptEnvironment& env_;
   std::size_t pos_ = 0;
-  int column_ = 0;
+  std::size_t column_ = 0;  // within the current tab stop
   int depth_ = 0;
   std::array<double, kVariableCount> variables_{};
   std::vector<Label> labels_;
