@@ -70,11 +70,14 @@ RequestStatus Connection::request(std::uint16_t command, const Bytes& payload, B
   header.sequence = state_.next_sequence++;
   header.direction = kRequest;
   Bytes datagram;
+  bool busy = false;
   for (int sent = 0; sent <= policy_.max_repeats; ++sent) {
     if (sent > 0 && announce_repeat) {
       std::printf("<back>");
       std::fflush(stdout);
     }
+    if (sent > 0 && observer_) observer_({sent, policy_.max_repeats, busy});
+    busy = false;
     if (!send_message(header, payload)) return RequestStatus::not_sent;
     const auto deadline = Clock::now() + std::chrono::milliseconds(policy_.period_ms);
     for (;;) {
@@ -95,7 +98,10 @@ RequestStatus Connection::request(std::uint16_t command, const Bytes& payload, B
       if (message && message->header.command == command && message->header.sequence == header.sequence &&
           message->header.direction == kAnswer) {
         // A busy controller is asked again after the period, like a silent one.
-        if (is_busy_answer(message->payload)) continue;
+        if (is_busy_answer(message->payload)) {
+          busy = true;
+          continue;
+        }
         // A conflicting answer comes with an empty payload, which no caller takes.
         answer = std::move(message->payload);
         return RequestStatus::answered;

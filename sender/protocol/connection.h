@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/udp_socket.h"
@@ -32,6 +33,17 @@ constexpr int kResultNoAnswer = -3;  // every repetition went unanswered (or the
 
 enum class RequestStatus { answered, not_sent, no_answer };
 
+// A request about to go out again: repetition `number` of at most `of`; busy
+// when the controller said "busy" in the period instead of keeping silent.
+struct Repetition {
+  int number = 0;
+  int of = 0;
+  bool busy = false;
+
+  bool operator==(const Repetition&) const = default;
+};
+using RepetitionObserver = std::function<void(const Repetition&)>;
+
 class Connection {
  public:
   Connection(ProtocolState& state, RetryPolicy policy = {}, const std::atomic<bool>* stop = nullptr)
@@ -44,6 +56,8 @@ class Connection {
   const std::string& error_text() const { return error_; }
   // The peer in dotted form, after a successful connect.
   std::string peer_dotted() const { return peer_.dotted(); }
+  // Told of each repetition as it starts, on the thread that sends.
+  void observe_repetitions(RepetitionObserver observer) { observer_ = std::move(observer); }
 
   // Sends one request with the next sequence number and waits for the answer
   // with the same command and number, repeating the request as the policy
@@ -59,6 +73,7 @@ class Connection {
   ProtocolState& state_;
   RetryPolicy policy_;
   const std::atomic<bool>* stop_;
+  RepetitionObserver observer_;
   platform::UdpSocket socket_;
   platform::Ipv4Endpoint peer_;
   std::string error_;

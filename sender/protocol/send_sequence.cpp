@@ -6,6 +6,7 @@
 #include "core/scheme.h"
 #include "core/text_list.h"
 #include "platform/file_lookup.h"
+#include "sender/protocol/controller_address.h"
 #include "sender/protocol/controller_ini.h"
 #include "sender/protocol/file_transfer.h"
 
@@ -27,6 +28,18 @@ std::string format(const char* pattern, const std::string& text) {
   return buffer;
 }
 
+std::string format(const char* pattern, int first, int second) {
+  char buffer[200];
+  std::snprintf(buffer, sizeof buffer, pattern, first, second);
+  return buffer;
+}
+
+// The log line of a request sent again, so that a silent controller shows.
+std::string repetition_line(const Repetition& repetition) {
+  return format(repetition.busy ? "контроллер занят, повтор %d из %d\r\n" : "нет ответа, повтор %d из %d\r\n",
+                repetition.number, repetition.of);
+}
+
 // The line list's failures are shown by the caller, who knows where to.
 void quiet_text_report(unsigned, const char*) {}
 
@@ -38,6 +51,11 @@ void report_text_error(SendOutput& output, unsigned code) {
 std::string without_line_feed(std::string text) {
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
+}
+
+void report_connection_error(SendOutput& output, const std::string& error) {
+  output.message_box("ERROR", error);
+  output.log(format("ОШИБКА соединения (%s)\r\n", without_line_feed(error)));
 }
 
 }  // namespace
@@ -108,11 +126,16 @@ bool update_controller_ini(Connection& connection, const std::string& algorithm,
 
 bool run_send_sequence(ProtocolState& state, const SendRequest& request, SendOutput& output) {
   Connection connection(state, request.policy, request.stop);
-  if (!connection.connect(request.address, request.port)) {
-    output.message_box("ERROR", connection.error_text());
-    output.log(format("ОШИБКА соединения (%s)\r\n", without_line_feed(connection.error_text())));
+  const std::optional<ControllerAddress> address = split_controller_address(request.address, request.port);
+  if (!address) {
+    report_connection_error(output, format("bad port in %s\n", request.address));
     return false;
   }
+  if (!connection.connect(address->host, address->port)) {
+    report_connection_error(output, connection.error_text());
+    return false;
+  }
+  connection.observe_repetitions([&output](const Repetition& repetition) { output.log(repetition_line(repetition)); });
   output.log(format("Соединение %s\r\n", connection.peer_dotted()));
   output.log("Передача алгоритма\r\n");
   const int sent = write_file(connection, request.algorithm_path, request.algorithm_path);

@@ -22,8 +22,8 @@ class SendOutput {
 
 struct SendRequest {
   std::string algorithm_path;  // as typed; also the name sent to the controller
-  std::string address;
-  std::uint16_t port = kControllerPort;
+  std::string address;                   // "HOST" or "HOST:PORT"
+  std::uint16_t port = kControllerPort;  // when the address names none
   RetryPolicy policy;
   const std::atomic<bool>* stop = nullptr;  // set to abandon the transfer
 };
@@ -36,7 +36,8 @@ std::optional<std::string> algorithm_name(const std::string& path);
 // directory (an existing file of that name in any letter case is reused).
 std::string controller_ini_path();
 
-// Runs the whole sequence; true when every step that applies succeeded.
+// Runs the whole sequence; true when every step that applies succeeded. Each
+// repetition of a request is logged as it starts ("нет ответа, повтор N из M").
 bool run_send_sequence(ProtocolState& state, const SendRequest& request, SendOutput& output);
 
 // Steps of the MOX.INI update before the upload: the file at `path` loses

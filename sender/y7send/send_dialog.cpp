@@ -62,6 +62,7 @@ SendDialog::SendDialog(ProtocolState& state, const std::string& algorithm, Messa
   algorithm_->setObjectName(id_name(kIdAlgorithm));
   address_ = new QLineEdit(this);
   address_->setObjectName(id_name(kIdAddress));
+  address_->setToolTip(QStringLiteral("192.168.0.10 или имя контроллера; другой порт через двоеточие: 192.168.0.10:1974"));
   log_ = new QPlainTextEdit(this);
   log_->setObjectName(id_name(kIdLog));
   log_->setReadOnly(true);

@@ -59,12 +59,14 @@ class ControllerOnLoopback {
 };
 
 // Shares of the datagrams (each direction) that are lost, sent twice, or held
-// back and sent after the next one.
+// back and sent after the next one; and how many of the client's first
+// datagrams are lost whatever the shares.
 struct RelayFaults {
   double drop = 0;
   double duplicate = 0;
   double reorder = 0;
   unsigned seed = 1;
+  int drop_first = 0;
 };
 
 class LossyRelay {
@@ -108,6 +110,10 @@ class LossyRelay {
       } else {
         client_ = from;
         if (on_request_) on_request_(datagram);
+        if (dropped_first_ < faults_.drop_first) {
+          ++dropped_first_;
+          continue;
+        }
       }
       const double roll = std::uniform_real_distribution<double>(0, 1)(random_);
       if (roll < faults_.drop) continue;
@@ -128,6 +134,7 @@ class LossyRelay {
   std::function<void(const std::vector<std::uint8_t>&)> on_request_;
   platform::UdpSocket socket_;
   std::uint16_t port_;
+  int dropped_first_ = 0;
   std::mt19937 random_;
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -147,7 +147,8 @@ TEST_F(SendDialogTest, SendsTheSchemeAndLogsNewestFirst) {
 
 TEST_F(SendDialogTest, StaysResponsiveAndLogsWhileTheControllerIsSilent) {
   platform::UdpSocket silent = testing_support::loopback_socket();
-  SendDialog dialog(state, "motor.y7", boxes, {silent.local_endpoint().port, {300, 2}});
+  // A period long enough to see the log before the first repetition is logged.
+  SendDialog dialog(state, "motor.y7", boxes, {silent.local_endpoint().port, {1000, 1}});
   dialog.show();
   QSignalSpy finished(&dialog, &SendDialog::finished_sending);
   send(dialog, "127.0.0.1");
@@ -159,6 +160,80 @@ TEST_F(SendDialogTest, StaysResponsiveAndLogsWhileTheControllerIsSilent) {
   ASSERT_TRUE(finished.wait(10000));
   EXPECT_FALSE(finished.at(0).at(0).toBool());
   EXPECT_EQ(entries(dialog)[0], "ОШИБКА передачи (код возврата -3)");
+}
+
+TEST_F(SendDialogTest, LogsEachRepetitionAsItHappens) {
+  platform::UdpSocket silent = testing_support::loopback_socket();
+  SendDialog dialog(state, "motor.y7", boxes, {silent.local_endpoint().port, {1000, 2}});
+  dialog.show();
+  QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+  send(dialog, "127.0.0.1");
+  // The first repetition is on the screen while the second is still awaited.
+  QTRY_VERIFY_WITH_TIMEOUT(entries(dialog).size() == 3, 5000);
+  EXPECT_EQ(entries(dialog)[0], "нет ответа, повтор 1 из 2");
+  EXPECT_TRUE(dialog.sending());
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_EQ(entries(dialog), (std::vector<std::string>{
+                                 "ОШИБКА передачи (код возврата -3)",
+                                 "нет ответа, повтор 2 из 2",
+                                 "нет ответа, повтор 1 из 2",
+                                 "Передача алгоритма",
+                                 "Соединение 127.0.0.1",
+                             }));
+}
+
+TEST_F(SendDialogTest, TheProtocolsRepeatCountIsTheOneLogged) {
+  // A relay that loses the first request: the one repetition brings the answer.
+  ControllerOnLoopback controller("ctl");
+  testing_support::LossyRelay relay(controller.port(), {.drop_first = 1});
+  std::ofstream("notes.txt") << "no scheme";
+  SendDialog dialog(state, "notes.txt", boxes, {relay.port(), RetryPolicy{}});
+  dialog.show();
+  QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+  send(dialog, "127.0.0.1");
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_TRUE(finished.at(0).at(0).toBool());
+  EXPECT_EQ(entries(dialog), (std::vector<std::string>{
+                                 "Успешно передано 9 байт",
+                                 "нет ответа, повтор 1 из " + std::to_string(RetryPolicy{}.max_repeats),
+                                 "Передача алгоритма",
+                                 "Соединение 127.0.0.1",
+                             }));
+}
+
+TEST_F(SendDialogTest, TakesAPortAfterTheAddress) {
+  ControllerOnLoopback controller("ctl");
+  platform::UdpSocket elsewhere = testing_support::loopback_socket();
+  // Without a port in the field the silent socket would be asked.
+  SendDialog dialog(state, "notes.txt", boxes, {elsewhere.local_endpoint().port, {2000, 15}});
+  std::ofstream("notes.txt") << "no scheme";
+  dialog.show();
+  QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+  send(dialog, ("127.0.0.1:" + std::to_string(controller.port())).c_str());
+  ASSERT_TRUE(finished.wait(5000));
+  EXPECT_TRUE(finished.at(0).at(0).toBool());
+  EXPECT_EQ(entries(dialog), (std::vector<std::string>{"Успешно передано 9 байт", "Передача алгоритма",
+                                                       "Соединение 127.0.0.1"}));
+  EXPECT_EQ(controller.lines(), std::vector<std::string>{"stored notes.txt, 9 bytes"});
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SendDialogTest, RefusesABadPortWithoutSending) {
+  platform::UdpSocket silent = testing_support::loopback_socket();
+  const std::string at = "127.0.0.1:";
+  for (const std::string& typed : {at + "0", at + "65536", at, at + "19x", at + std::to_string(silent.local_endpoint().port) + ":1"}) {
+    RecordingBoxes shown;
+    SendDialog dialog(state, "motor.y7", shown, {silent.local_endpoint().port, {50, 1}});
+    dialog.show();
+    QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+    send(dialog, typed.c_str());
+    ASSERT_TRUE(finished.wait(5000)) << typed;
+    EXPECT_FALSE(finished.at(0).at(0).toBool()) << typed;
+    EXPECT_EQ(shown.shown, (std::vector<std::pair<std::string, std::string>>{{"ERROR", "bad port in " + typed + "\n"}}));
+    EXPECT_EQ(entries(dialog), std::vector<std::string>{"ОШИБКА соединения (bad port in " + typed + ")"});
+  }
+  std::vector<std::uint8_t> datagram;
+  EXPECT_EQ(silent.receive(datagram, kMaxDatagram, 0), platform::ReceiveResult::timeout);
 }
 
 TEST_F(SendDialogTest, ClosingStopsATransferAtOnce) {

@@ -176,6 +176,61 @@ TEST_F(Transfer, GivesUpAfterTheLastRepetition) {
   EXPECT_EQ(std::count(sequences.begin(), sequences.end(), sequences[0]), 4);
 }
 
+// Answers every request with "busy", as a controller without room does.
+class BusyController {
+ public:
+  BusyController()
+      : socket_(testing_support::loopback_socket()), thread_([this] {
+          Bytes datagram;
+          platform::Ipv4Endpoint from;
+          while (!stop_) {
+            if (socket_.receive(datagram, kMaxDatagram, 10, &from) != platform::ReceiveResult::datagram) continue;
+            const std::optional<DatagramHeader> request = parse_header(datagram);
+            if (!request) continue;
+            const Bytes busy = transfer_message({0, 0, 0, kStatusBusy}, "");
+            for (const Bytes& answer : split_message({request->command, request->sequence, 0, 1, kAnswer}, busy)) {
+              socket_.send_to(answer, from);
+            }
+          }
+        }) {}
+  ~BusyController() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::uint16_t port() const { return socket_.local_endpoint().port; }
+
+ private:
+  platform::UdpSocket socket_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST_F(Transfer, TellsOfEachRepetitionAsItStarts) {
+  write_bytes("data.bin", random_bytes(100, 8));
+  platform::UdpSocket silent = testing_support::loopback_socket();
+  BusyController busy;
+  struct Case {
+    std::uint16_t port;
+    bool busy;
+  };
+  for (const Case& c : {Case{silent.local_endpoint().port, false}, Case{busy.port(), true}}) {
+    Connection connection = connect(c.port, RetryPolicy{30, 3});
+    std::vector<Repetition> told;
+    connection.observe_repetitions([&](const Repetition& repetition) {
+      // Before the repetition goes out: the silent peer has had one datagram per earlier sending.
+      if (!c.busy) {
+        std::vector<std::uint8_t> datagram;
+        int waiting = 0;
+        while (silent.receive(datagram, kMaxDatagram, 0) == platform::ReceiveResult::datagram) ++waiting;
+        EXPECT_EQ(waiting, 1) << repetition.number;
+      }
+      told.push_back(repetition);
+    });
+    EXPECT_EQ(write_file(connection, "data.bin", "data.bin"), kResultNoAnswer);
+    EXPECT_EQ(told, (std::vector<Repetition>{{1, 3, c.busy}, {2, 3, c.busy}, {3, 3, c.busy}})) << c.busy;
+  }
+}
+
 TEST_F(Transfer, AClosedPortIsSilenceNotASendError) {
   std::uint16_t port = 0;
   {

@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "core/scheme_builder.h"
+#include "sender/protocol/connection.h"
 #include "tests/core/run_program.h"
 #include "tests/core/temp_dir.h"
 #include "tests/sender/background_program.h"
+#include "tests/sender/loopback.h"
 
 namespace zelta {
 namespace {
@@ -144,6 +146,54 @@ TEST(SendForScriptsErrors, AnAddressThatDoesNotResolve) {
   const auto run = run_program(bin_dir() + "/y7send --to 999.1.1.1 motor.y7 2>&1");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "ERROR: resolving failed: 999.1.1.1\nОШИБКА соединения (resolving failed: 999.1.1.1)\n");
+}
+
+class SendForScriptsBadPort : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SendForScriptsBadPort, IsRefusedBeforeAnythingIsSent) {
+  TempDir folder;
+  write_text("motor.y7", "x");
+  const std::string address = GetParam();
+  const auto run = run_program(bin_dir() + "/y7send --to " + address + " motor.y7 2>&1");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "ERROR: bad port in " + address + "\nОШИБКА соединения (bad port in " + address + ")\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SendForScriptsBadPort,
+                         ::testing::Values("127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:", "localhost:http"));
+
+// y7ctl on a free port, and y7send run against it (or a relay in front of it).
+class SendToY7ctl : public ::testing::Test {
+ protected:
+  SendToY7ctl() {
+    write_text("notes.txt", "not a scheme");
+    const std::string banner = controller.read_line();
+    const std::size_t colon = banner.rfind(':');
+    EXPECT_NE(colon, std::string::npos) << banner;
+    if (colon != std::string::npos) port = static_cast<std::uint16_t>(std::stoi(banner.substr(colon + 1)));
+  }
+
+  TempDir folder;
+  bool has_folder = std::filesystem::create_directory("ctl");
+  BackgroundProgram controller{{bin_dir() + "/y7ctl", "--port", "0", "ctl"}};
+  std::uint16_t port = 0;
+};
+
+TEST_F(SendToY7ctl, ThePortMayFollowTheAddress) {
+  const auto run = run_program(bin_dir() + "/y7send --to 127.0.0.1:" + std::to_string(port) + " notes.txt 2>&1");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "Соединение 127.0.0.1\nПередача алгоритма\nУспешно передано 12 байт\n");
+  EXPECT_EQ(read_text("ctl/notes.txt"), "not a scheme");
+}
+
+TEST_F(SendToY7ctl, EachRepetitionIsLoggedAsItStarts) {
+  // The first request is lost; its repetition after 2 s gets through.
+  testing_support::LossyRelay relay(port, {.drop_first = 1});
+  const auto run =
+      run_program(bin_dir() + "/y7send --to 127.0.0.1 --port " + std::to_string(relay.port()) + " notes.txt 2>&1");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "Соединение 127.0.0.1\nПередача алгоритма\nнет ответа, повтор 1 из " +
+                         std::to_string(sender::RetryPolicy{}.max_repeats) + "\nУспешно передано 12 байт\n");
 }
 
 struct UsageCase {
