@@ -48,6 +48,7 @@ file(GLOB zelta_examples CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/examples/*.scr ${PROJECT_SOURCE_DIR}/examples/*.a1
   ${PROJECT_SOURCE_DIR}/examples/README.md)
 install(FILES ${zelta_examples} DESTINATION share/doc/zelta/examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/controller DESTINATION share/doc/zelta/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${ZELTA_PACKAGING_DIR}/copyright DESTINATION share/doc/zelta)
 
 # Manual pages go in as Debian wants them: gzipped, the same bytes from every

@@ -32,7 +32,8 @@ TEST_F(Installed, PutsEveryPartInItsFolder) {
   for (const char* header : {"sh_plc.h", "sh_fb.h", "ton.hpp", "ctud.hpp"}) {
     EXPECT_TRUE(fs::is_regular_file(tree_.usr() / "include/zelta" / header)) << header;
   }
-  for (const char* example : {"README.md", "pump_station.y7", "pumpctl.y7", "motor.vis", "conveyor.a1"}) {
+  for (const char* example :
+       {"README.md", "pump_station.y7", "pumpctl.y7", "motor.vis", "conveyor.a1", "controller/MOX.INI"}) {
     EXPECT_TRUE(fs::is_regular_file(tree_.examples() / example)) << example;
   }
   EXPECT_TRUE(fs::is_regular_file(tree_.usr() / "share/doc/zelta/README.md"));
