@@ -1,5 +1,5 @@
 // y7send FILE: the dialog that sends an algorithm to a controller.
-// y7send --to ADDRESS [--port N] FILE: the same sequence for scripts.
+// y7send --to ADDRESS[:PORT] [--port N] FILE: the same sequence for scripts.
 #include <QApplication>
 
 #include <cstdio>
@@ -15,9 +15,10 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: y7send FILE                            the dialog\n"
-    "       y7send --to ADDRESS [--port N] FILE    without a window: the log on standard output,\n"
-    "                                              exit status 0 when every step succeeded\n";
+    "usage: y7send FILE                                   the dialog\n"
+    "       y7send --to ADDRESS[:PORT] [--port N] FILE    without a window: the log on standard output,\n"
+    "                                                     exit status 0 when every step succeeded\n"
+    "The port is 1973 unless the address or --port names another.\n";
 
 // The log oldest first on standard output, message boxes on standard error.
 class ConsoleOutput final : public zelta::sender::SendOutput {
