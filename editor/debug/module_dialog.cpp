@@ -12,6 +12,7 @@
 #include "editor/debug/debug_session.h"
 #include "editor/debug/dialog_buttons.h"
 #include "editor/dialogs/control_ids.h"
+#include "editor/dialogs/fit_text.h"
 
 namespace zelta::editor {
 
@@ -101,6 +102,7 @@ void ModuleDialog::moduleChosen(int index) {
 
 void ModuleDialog::showModule() {
   name_->setText(one_line(session_.module_name()));
+  fit_to_text(name_, {name_->text()});
   version_->setText(one_line(session_.module_version()));
   // The banner's start names the simulator.
   name_->setCursorPosition(0);

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/dialogs/fit_text.h"
+
 namespace zelta::editor {
 
 namespace {
@@ -27,6 +29,8 @@ ExternalProgramsDialog::ExternalProgramsDialog(QStringList names, QStringList te
   command_line_ = new QLineEdit(this);
   command_line_->setObjectName(id_name(kCommandLineEditId));
   command_line_->setMinimumWidth(360);
+  // Every command line shows whole.
+  fit_to_text(command_line_, templates_);
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* run = buttons->addButton(QStringLiteral("Выполнить"), QDialogButtonBox::AcceptRole);

@@ -16,6 +16,8 @@
 #include <functional>
 
 #include "editor/dialogs/control_ids.h"
+#include "editor/dialogs/fit_text.h"
+#include "editor/dialogs/name_refusal.h"
 #include "editor/document/builtin_types.h"
 #include "editor/document/editing.h"
 
@@ -128,6 +130,8 @@ InsertBlockDialog::InsertBlockDialog(const Document& doc, QWidget* parent) : QDi
   name_->setObjectName(id_name(kInstanceNameId));
   name_->setMaxLength(static_cast<int>(kMaxNameLength));
   layout->addWidget(name_);
+  refusal_ = make_refusal_label(this);
+  layout->addWidget(refusal_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setObjectName(QStringLiteral("IDOK"));
@@ -141,6 +145,7 @@ InsertBlockDialog::InsertBlockDialog(const Document& doc, QWidget* parent) : QDi
   connect(name_, &QLineEdit::textEdited, this, &InsertBlockDialog::nameEdited);
   sources_[0]->setChecked(true);
   chooseSource(0);
+  fit_title(this);
 }
 
 void InsertBlockDialog::chooseSource(int source) {
@@ -157,6 +162,7 @@ void InsertBlockDialog::chooseSource(int source) {
   list_->setCurrentIndex(-1);
   name_->clear();
   name_->setEnabled(false);
+  refusal_->clear();
   ok_->setEnabled(false);
   preview_->update();
 }
@@ -164,12 +170,15 @@ void InsertBlockDialog::chooseSource(int source) {
 void InsertBlockDialog::chooseEntry() {
   const bool chosen = list_->currentIndex() >= 0;
   name_->setEnabled(chosen && source_ != 0);
+  // A library block is named next.
+  if (name_->isEnabled()) name_->setFocus();
   ok_->setEnabled(chosen && source_ == 0);
   preview_->update();
 }
 
 void InsertBlockDialog::nameEdited() {
   ok_->setEnabled(list_->currentIndex() >= 0 && name_accepted(doc_, held(name_->text())));
+  refusal_->setText(name_refusal(doc_, held(name_->text())));
   preview_->update();
 }
 

@@ -9,6 +9,7 @@
 #include "editor/document/document.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -53,6 +54,7 @@ class InsertBlockDialog : public QDialog {
   QComboBox* list_;
   QWidget* preview_;
   QLineEdit* name_;
+  QLabel* refusal_;
   QPushButton* ok_;
 };
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "editor/dialogs/control_ids.h"
+#include "editor/dialogs/fit_text.h"
+#include "editor/dialogs/name_refusal.h"
 #include "editor/document/builtin_types.h"
 
 namespace zelta::editor {
@@ -36,6 +38,8 @@ InsertItemDialog::InsertItemDialog(const Document& doc, QWidget* parent) : QDial
   auto* form = new QFormLayout(this);
   form->addRow(kind_);
   form->addRow(QStringLiteral("Имя:"), name_);
+  refusal_ = make_refusal_label(this);
+  form->addRow(QString(), refusal_);
   form->addRow(QStringLiteral("Тип:"), type_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
@@ -47,11 +51,17 @@ InsertItemDialog::InsertItemDialog(const Document& doc, QWidget* parent) : QDial
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(name_, &QLineEdit::textEdited, this, &InsertItemDialog::nameEdited);
+  // A constant takes any text: a change of kind judges the name again.
+  connect(kind_, &QComboBox::currentIndexChanged, this, &InsertItemDialog::nameEdited);
+  name_->setFocus();
+  fit_title(this);
 }
 
 void InsertItemDialog::nameEdited() {
   const std::string text = name();
-  ok_->setEnabled(kind() == ItemKind::constant ? !text.empty() : name_accepted(doc_, text));
+  const bool constant = kind() == ItemKind::constant;
+  ok_->setEnabled(constant ? !text.empty() : name_accepted(doc_, text));
+  refusal_->setText(constant ? QString() : name_refusal(doc_, text));
 }
 
 ItemKind InsertItemDialog::kind() const { return static_cast<ItemKind>(kind_->currentIndex()); }

@@ -9,6 +9,7 @@
 #include "editor/document/editing.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -35,6 +36,7 @@ class InsertItemDialog : public QDialog {
   const Document& doc_;
   QComboBox* kind_;
   QLineEdit* name_;
+  QLabel* refusal_;
   QComboBox* type_;
   QPushButton* ok_;
 };

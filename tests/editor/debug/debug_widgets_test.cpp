@@ -136,6 +136,20 @@ TEST_F(DebugWidgetsTest, ModuleDialogBindsTheLastModuleAndShowsItsNameAndVersion
   EXPECT_FALSE(session->module_bound());
 }
 
+// Each module's name shows whole in its field.
+TEST_F(DebugWidgetsTest, ModuleDialogShowsTheModuleNameWhole) {
+  ModuleDialog dialog(*session);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  for (int module : {0, 1}) {
+    child<QComboBox>(&dialog, kModuleListId)->setCurrentIndex(module);
+    QCoreApplication::processEvents();
+    auto* name = child<QLineEdit>(&dialog, kModuleNameId);
+    ASSERT_FALSE(name->text().isEmpty());
+    EXPECT_LT(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width()) << module;
+  }
+}
+
 TEST_F(DebugWidgetsTest, ModuleDialogKeepsTheChosenFileAndNewParameters) {
   QString asked_with;
   ModuleDialog dialog(*session, nullptr, [&](QWidget*, const QString& current) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -31,6 +32,19 @@ TEST_F(ExternalProgramsDialogTest, ShowsTheTemplateOfTheChosenProgram) {
   EXPECT_EQ(dialog.commandLine(), "y7make -d !.prj");
   names->setCurrentIndex(-1);
   EXPECT_EQ(line->text(), "");
+}
+
+// Each program's command line shows whole in the field.
+TEST_F(ExternalProgramsDialogTest, LongCommandLinesShowWhole) {
+  const QStringList templates = {
+      "/usr/bin/env -C !/ \"/usr/local/lib/zelta/bin/y7comp\" \"-i/usr/local/lib/zelta/library\" ./!.!", "y7make !.b"};
+  ExternalProgramsDialog dialog({"y7comp", "y7make"}, templates);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  auto* line = dialog.findChild<QLineEdit*>("id1063");
+  ASSERT_NE(line, nullptr);
+  const QFontMetrics metrics(line->font());
+  for (const QString& t : templates) EXPECT_LT(metrics.horizontalAdvance(t), line->width()) << t.toStdString();
 }
 
 TEST_F(ExternalProgramsDialogTest, AnEmptyListLeavesAnEmptyLine) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 
 #include "editor/dialogs/insert_block_dialog.h"
 #include "editor/dialogs/insert_item_dialog.h"
+#include "editor/dialogs/name_refusal.h"
 #include "editor/document/builtin_types.h"
 #include "editor/document/library.h"
 #include "tests/editor/qt_test_app.h"
@@ -130,6 +133,73 @@ TEST_F(InsertDialogsTest, ItemDialogAcceptsNamesForInputsAndAnyTextForConstants)
   EXPECT_TRUE(ok->isEnabled());
   EXPECT_EQ(dialog.kind(), ItemKind::constant);
   EXPECT_EQ(dialog.name(), "125");
+}
+
+// The name field has the focus at once, and a refused name says why
+// beside it; a constant's text is never refused.
+TEST_F(InsertDialogsTest, ItemDialogStartsOnTheNameAndSaysWhyANameIsRefused) {
+  InsertItemDialog dialog(doc);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* kind = dialog.findChild<QComboBox*>("id1051");
+  auto* name = dialog.findChild<QLineEdit*>("id1052");
+  auto* ok = dialog.findChild<QPushButton*>("IDOK");
+  auto* why = dialog.findChild<QLabel*>("nameRefusal");
+  ASSERT_TRUE(kind && name && ok && why);
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  EXPECT_TRUE(why->isVisible());
+  const struct {
+    const char* text;
+    const char* reason;
+  } names[] = {{"bool", kNameReserved}, {"Add", kNameReserved}, {"PUMP", kNameReserved},
+               {"used", kNameExists},   {"1st", kNameInvalid},  {"a-b", kNameInvalid},
+               {"Ёж", kNameInvalid},     {"Level", ""},          {"", ""}};
+  for (const auto& n : names) {
+    // As typed: the edit signals every change the user makes.
+    name->setText(QString::fromUtf8(n.text));
+    Q_EMIT name->textEdited(name->text());
+    EXPECT_EQ(why->text(), QString::fromUtf8(n.reason)) << n.text;
+    EXPECT_EQ(ok->isEnabled(), std::string(n.reason).empty() && *n.text != '\0') << n.text;
+  }
+  QTest::keyClicks(name, "12");
+  EXPECT_EQ(why->text(), QString::fromUtf8(kNameInvalid));
+  kind->setCurrentIndex(2);
+  EXPECT_EQ(why->text(), "");
+  EXPECT_TRUE(ok->isEnabled());
+}
+
+TEST_F(InsertDialogsTest, BlockDialogSaysWhyAnInstanceNameIsRefused) {
+  InsertBlockDialog dialog(doc);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* list = dialog.findChild<QComboBox*>("id1000");
+  auto* name = dialog.findChild<QLineEdit*>("id1016");
+  auto* why = dialog.findChild<QLabel*>("nameRefusal");
+  ASSERT_TRUE(list && name && why);
+  dialog.findChild<QRadioButton*>("id1009")->click();
+  list->setCurrentIndex(0);
+  Q_EMIT list->activated(0);
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  QTest::keyClicks(name, "Used");
+  EXPECT_EQ(why->text(), QString::fromUtf8(kNameExists));
+  QTest::keyClick(name, Qt::Key_1);
+  EXPECT_EQ(why->text(), "");
+  dialog.findChild<QRadioButton*>("id1008")->click();
+  EXPECT_EQ(why->text(), "");
+}
+
+// The title shows whole in the title bar, where it is drawn in bold.
+TEST_F(InsertDialogsTest, DialogTitlesFit) {
+  InsertItemDialog item(doc);
+  InsertBlockDialog block(doc);
+  for (QDialog* dialog : {static_cast<QDialog*>(&item), static_cast<QDialog*>(&block)}) {
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    EXPECT_LT(QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()), dialog->width())
+        << dialog->windowTitle().toStdString();
+  }
 }
 
 }  // namespace
