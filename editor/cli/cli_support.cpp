@@ -5,8 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/code_page.h"
+#include "editor/document/config.h"
 #include "editor/document/library.h"
+#include "editor/document/scheme_file.h"
+#include "editor/frame/project_types.h"
 #include "platform/file_lookup.h"
+#include "platform/program_path.h"
 
 namespace zelta::editor::cli {
 
@@ -42,7 +47,16 @@ std::string folder_of(const std::string& path) {
   return start == 0 ? "." : path.substr(0, start);
 }
 
-bool load_scheme(Document& doc, const std::string& path) {
+bool load_scheme(Document& doc, const std::string& path, std::vector<std::string>& missing) {
+  missing.clear();
+  Scheme as_stored;
+  if (read_scheme_file(path, as_stored) == FileRead::ok) {
+    for (const Block& block : as_stored.blocks) {
+      const std::string type = as_stored.name(block.type);
+      if (doc.prototypes.find(type) < 0 && std::find(missing.begin(), missing.end(), type) == missing.end())
+        missing.push_back(type);
+    }
+  }
   FileRead result = FileRead::ok;
   if (doc.load(path, &result)) return true;
   std::error_code error;
@@ -56,9 +70,23 @@ bool load_scheme(Document& doc, const std::string& path) {
   return false;
 }
 
+int missing_types_status(const std::string& path, const std::vector<std::string>& missing) {
+  if (missing.empty()) return kExitOk;
+  std::string names;
+  for (const std::string& type : missing) names += (names.empty() ? "" : ", ") + cp1251_to_utf8(type);
+  std::fprintf(stderr,
+               "zelta-cli: %s: no block type %s in the library (-L or [LIBPATH] of Zelta.cfg); "
+               "their blocks were left out\n",
+               path.c_str(), names.c_str());
+  return kExitFailed;
+}
+
 void build_library(PrototypeTable& table, const CommandLine& line, const std::string& scheme_path,
                    UserMessages& messages) {
+  const std::string program_directory = platform::program_directory();
+  const Config config = read_config(config_places(program_directory), messages);
   std::vector<std::string> dirs = line.library_dirs;
+  for (const std::string& folder : library_folders(config, program_directory)) dirs.push_back(folder);
   dirs.push_back(folder_of(scheme_path));
   build_prototype_table(table, dirs, messages);
 }

@@ -37,10 +37,17 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& line)
 std::string folder_of(const std::string& path);
 
 // Loads PATH into DOC as the editor does; when it cannot be read, says why on
-// standard error and returns false.
-bool load_scheme(Document& doc, const std::string& path);
+// standard error and returns false. MISSING gets the block types its blocks
+// name that DOC's library lacks, each once: the load leaves those blocks out.
+bool load_scheme(Document& doc, const std::string& path, std::vector<std::string>& missing);
 
-// The built-in types, each library directory, then the folder of the scheme.
+// The status of a command that did its work on PATH: kExitOk, or kExitFailed
+// after naming the MISSING block types on standard error.
+int missing_types_status(const std::string& path, const std::vector<std::string>& missing);
+
+// The built-in types, each "-L" directory, the library directories of the
+// editor's Zelta.cfg and the programs' own directory, as the editor reads
+// them, then the folder of the scheme.
 void build_library(PrototypeTable& table, const CommandLine& line, const std::string& scheme_path,
                    UserMessages& messages);
 

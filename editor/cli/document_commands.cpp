@@ -35,9 +35,11 @@ int resave_command(const std::vector<std::string>& args) {
   PrintedMessages messages;
   Document doc(messages);
   build_library(doc.prototypes, line, line.files[0], messages);
+  std::vector<std::string> missing;
   // What could not be read is never written over OUT.
-  if (!load_scheme(doc, line.files[0])) return kExitFailed;
-  return doc.save(line.files[1]) ? kExitOk : kExitFailed;
+  if (!load_scheme(doc, line.files[0], missing)) return kExitFailed;
+  if (!doc.save(line.files[1])) return kExitFailed;
+  return missing_types_status(line.files[0], missing);
 }
 
 int signals_command(const std::vector<std::string>& args) {
@@ -47,12 +49,13 @@ int signals_command(const std::vector<std::string>& args) {
   KeptSignals kept;
   Document doc(messages, &kept);
   build_library(doc.prototypes, line, line.files[0], messages);
-  if (!load_scheme(doc, line.files[0])) return kExitFailed;
+  std::vector<std::string> missing;
+  if (!load_scheme(doc, line.files[0], missing)) return kExitFailed;
   for (std::size_t i = 0; i < kept.signals.size(); ++i) {
     std::printf("%zu,%s,%s\n", i, cp1251_to_utf8(kept.signals[i].name).c_str(),
                 cp1251_to_utf8(kept.signals[i].type).c_str());
   }
-  return kExitOk;
+  return missing_types_status(line.files[0], missing);
 }
 
 }  // namespace zelta::editor::cli

@@ -41,8 +41,11 @@ void print_usage(std::FILE* out) {
   for (const Command& c : kCommands) std::fprintf(out, "  zelta-cli %s %s\n      %s\n", c.name, c.usage, c.what);
   std::fprintf(out,
                "  zelta-cli -h | --version\n"
-               "Block types are looked up in the built-in set, each -L directory in order, then the\n"
-               "folder of the scheme. Exit status: 0 done, 1 failed, 2 bad command line.\n");
+               "Block types are looked up in the built-in set, each -L directory in order, the\n"
+               "[LIBPATH] directories of Zelta.cfg (the user's in $XDG_CONFIG_HOME/zelta, else the\n"
+               "editor's), the programs' own directory, then the folder of the scheme.\n"
+               "Exit status: 0 done; 1 failed, or a block type was not found (its blocks are left\n"
+               "out of what is written or shown); 2 bad command line.\n");
 }
 
 }  // namespace

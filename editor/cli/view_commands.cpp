@@ -73,9 +73,10 @@ std::unique_ptr<QGuiApplication> start_gui() {
 }
 
 // Loads the file as resave does and updates the view's data as the view does.
-bool load_and_update(const ViewLine& v, Document& doc, view::Diagram& diagram, PrintedMessages& messages) {
+bool load_and_update(const ViewLine& v, Document& doc, view::Diagram& diagram, PrintedMessages& messages,
+                     std::vector<std::string>& missing) {
   build_library(doc.prototypes, v.line, v.line.files[0], messages);
-  if (!load_scheme(doc, v.line.files[0])) return false;
+  if (!load_scheme(doc, v.line.files[0], missing)) return false;
   auto router = std::make_unique<view::Router>();
   view::update_diagram(doc.scheme, diagram, *router, view::FontMeasure(v.cell), v.cell);
   return true;
@@ -124,9 +125,10 @@ int layout_command(const std::vector<std::string>& args) {
   PrintedMessages messages;
   Document doc(messages);
   view::Diagram diagram;
-  if (!load_and_update(v, doc, diagram, messages)) return kExitFailed;
+  std::vector<std::string> missing;
+  if (!load_and_update(v, doc, diagram, messages, missing)) return kExitFailed;
   print_layout(doc.scheme, diagram);
-  return kExitOk;
+  return missing_types_status(v.line.files[0], missing);
 }
 
 int export_command(const std::vector<std::string>& args) {
@@ -136,14 +138,15 @@ int export_command(const std::vector<std::string>& args) {
   PrintedMessages messages;
   Document doc(messages);
   view::Diagram diagram;
-  if (!load_and_update(v, doc, diagram, messages)) return kExitFailed;
+  std::vector<std::string> missing;
+  if (!load_and_update(v, doc, diagram, messages, missing)) return kExitFailed;
   const std::string& file = v.line.files[0];
   const QString title = QString::fromStdString(file.substr(platform::file_name_start(file)));
   if (!view::export_picture(QString::fromStdString(v.out), doc.scheme, diagram, v.cell, v.grid, title)) {
     std::fprintf(stderr, "zelta-cli: cannot write %s\n", v.out.c_str());
     return kExitFailed;
   }
-  return kExitOk;
+  return missing_types_status(file, missing);
 }
 
 }  // namespace zelta::editor::cli

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/package_file.h"
 #include "platform/program_path.h"
 
 namespace zelta::editor {
@@ -126,7 +127,12 @@ std::string user_config_directory() {
   return std::string(home ? home : "") + "/.config/zelta";
 }
 
-ConfigPlaces default_config_places() { return {platform::program_directory(), user_config_directory()}; }
+ConfigPlaces config_places(const std::string& program_directory) {
+  const std::string file = platform::find_package_file(program_directory, kConfigFileName);
+  return {std::filesystem::path(file).parent_path().string(), user_config_directory()};
+}
+
+ConfigPlaces default_config_places() { return config_places(platform::program_directory()); }
 
 Config read_config(const ConfigPlaces& places, UserMessages& messages) {
   std::string text;

@@ -44,7 +44,12 @@ struct ConfigPlaces {
   std::string user_directory;
 };
 
-// The running program's directory and the user's configuration directory.
+// Where the programs of PROGRAM_DIRECTORY keep Zelta.cfg (beside them in a
+// build tree, in the package's folder once installed) and the user's
+// configuration directory. The editor and zelta-cli find it alike.
+ConfigPlaces config_places(const std::string& program_directory);
+
+// The same for the running program's directory.
 ConfigPlaces default_config_places();
 
 // The configuration; when neither place has the file, the missing-file

@@ -25,6 +25,7 @@
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/program_runner.h"
+#include "editor/frame/project_types.h"
 #include "editor/frame/zelta_view.h"
 
 namespace zelta::editor {
@@ -32,6 +33,12 @@ namespace zelta::editor {
 namespace {
 
 const QString kFilter = QStringLiteral("Zelta Files (*.y7)");
+
+class QuietMessages : public UserMessages {
+ public:
+  void show(const std::string&, MessageIcon) override {}
+  bool confirm(const std::string&, MessageIcon) override { return false; }
+};
 
 QString display_name(const Document& doc) {
   return doc.scheme.path.empty() ? QStringLiteral("FBD") : QFileInfo(QString::fromStdString(doc.scheme.path)).fileName();
@@ -54,6 +61,7 @@ void CMainFrame::newFile() {
   doc_.new_document();
   debug_->clear_file_field();
   diagramChanged();
+  markOpenType();
 }
 
 bool CMainFrame::openFile(const QString& path) {
@@ -64,6 +72,7 @@ bool CMainFrame::openFile(const QString& path) {
   const bool read = doc_.load(path.toStdString());
   if (read) addRecentFile(path);
   diagramChanged();
+  markOpenType();
   return read;
 }
 
@@ -77,6 +86,7 @@ bool CMainFrame::saveFile(const QString& path) {
   // The diagram is now that file's: the title and the next save follow it.
   doc_.scheme.path = path.toStdString();
   addRecentFile(path);
+  reloadBlockTypesAfterSaving(path);
   updateTitle();
   updateCommands();
   return true;
@@ -234,6 +244,28 @@ void CMainFrame::librarySelectionChanged() {
   const auto& type = doc_.prototypes.slots[static_cast<std::size_t>(slot)];
   if (!type || type->path.empty()) return;
   openFile(QString::fromStdString(type->path));
+}
+
+void CMainFrame::reloadBlockTypesAfterSaving(const QString& path) {
+  const QString saved_in = QFileInfo(path).canonicalPath();
+  std::vector<std::string> folders = library_folders(doc_.config, setup_.program_directory.toStdString());
+  if (!setup_.project_scheme.isEmpty()) folders.push_back(project_folder(setup_.project_scheme.toStdString()));
+  const bool type_folder = std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+    return QFileInfo(QString::fromStdString(folder)).canonicalFilePath() == saved_in;
+  });
+  if (!type_folder) {
+    markOpenType();
+    return;
+  }
+  // Damaged files among the types were reported at start-up.
+  QuietMessages quiet;
+  build_block_types(doc_.prototypes, doc_.config, setup_.program_directory.toStdString(),
+                    setup_.project_scheme.toStdString(), quiet);
+  // The slots may have moved; the diagram's blocks follow their types.
+  for (Block& b : doc_.scheme.blocks) {
+    if (!match_to_prototype(b, doc_.scheme, doc_.prototypes)) b.prototype = -1;
+  }
+  fillLibraryTree();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "editor/document/document.h"
-#include "editor/document/library.h"
 #include "editor/frame/frame_messages.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/project_types.h"
@@ -49,13 +48,10 @@ int main(int argc, char** argv) {
   Document doc(messages, &scope);
   // An installed editor keeps its configuration and scope.so in the package's
   // library folder; a build tree keeps them beside the program.
-  const std::string config_path = zelta::platform::find_package_file(program_directory, "Zelta.cfg");
-  const ConfigPlaces places{config_path.substr(0, config_path.find_last_of('/')), user_config_directory()};
+  const ConfigPlaces places = config_places(program_directory);
   doc.config = read_config(places, messages);
-  std::vector<std::string> directories = doc.config.library_paths;
-  directories.push_back(program_directory);
-  build_prototype_table(doc.prototypes, directories, messages);
-  if (args.size() == 2) add_project_types(doc.prototypes, args[1].toStdString(), messages);
+  const std::string project_scheme = args.size() == 2 ? args[1].toStdString() : std::string();
+  build_block_types(doc.prototypes, doc.config, program_directory, project_scheme, messages);
 
   if (!scope.load(zelta::platform::find_package_file(program_directory, kScopeFileName))) {
     messages.show(kScopeLoadError, MessageIcon::stop);
@@ -68,6 +64,7 @@ int main(int argc, char** argv) {
   setup.messages = &messages;
   setup.scope = &scope;
   setup.config_places = places;
+  setup.project_scheme = QString::fromStdString(project_scheme);
   CMainFrame frame(doc, setup);
   messages.set_parent(&frame);
   if (args.size() == 2 && !frame.openFile(args[1])) return 1;

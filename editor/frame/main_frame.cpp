@@ -26,7 +26,6 @@
 #include "editor/document/builtin_types.h"
 #include "editor/frame/command_ids.h"
 #include "editor/frame/console_view.h"
-#include "editor/frame/placement.h"
 #include "editor/frame/program_runner.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
@@ -36,8 +35,6 @@ namespace zelta::editor {
 
 namespace {
 
-const QString kPlacementGroup = QStringLiteral("Window size");
-const QString kBarStateKey = QStringLiteral("BarState/layout");
 const QString kRecentGroup = QStringLiteral("Recent File List");
 
 // Toolbar pictures drawn from a symbol, so the program needs no image files.
@@ -87,7 +84,6 @@ CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
   connect(view_, &CZeltaView::debugInputClicked, this, [this](int index) { debug_->enter_input(index); });
   connect(runner_.get(), &ProgramRunner::output, console_, &ConsoleView::appendText);
   fillLibraryTree();
-  if (setup_.settings) restoreState(setup_.settings->value(kBarStateKey).toByteArray());
   view_->refresh();
   updateTitle();
   updateCommands();
@@ -140,9 +136,9 @@ void CMainFrame::buildMenus() {
   QAction* redo = addCommand(edit, kEditRedo, QStringLiteral("&Вернуть"), {}, [this] {
     if (doc_.redo()) diagramChanged();
   });
-  QList<QKeySequence> redo_keys{QKeySequence(Qt::CTRL | Qt::Key_A)};
-  redo_keys += QKeySequence::keyBindings(QKeySequence::Redo);
-  redo->setShortcuts(redo_keys);
+  // Ctrl+A as the editor always had it, and the keys other programs use.
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   edit->addSeparator();
   addCommand(edit, kDelete, QStringLiteral("&Удалить"), QKeySequence(Qt::Key_Delete), [this] { deleteSelected(); });
   addCommand(edit, kProperties, QStringLiteral("&Свойства"), QKeySequence(Qt::ALT | Qt::Key_Return),
@@ -297,8 +293,6 @@ void CMainFrame::buildBars() {
   } else if (setup_.messages) {
     setup_.messages->show(kScopeWindowError, MessageIcon::stop);
   }
-  resizeDocks({scope_bar}, {260}, Qt::Horizontal);
-  resizeDocks({bar(kConsoleBarId)}, {140}, Qt::Vertical);
 }
 
 void CMainFrame::fillLibraryTree() {
@@ -316,32 +310,21 @@ void CMainFrame::fillLibraryTree() {
   }
   root->sortChildren(0, Qt::AscendingOrder);
   root->setExpanded(true);
+  markOpenType();
 }
 
-void CMainFrame::showAsLeft() {
-  QSettings* s = setup_.settings;
-  const QRect placement = s ? parse_placement(s->value(kPlacementGroup + "/Rect").toString()) : kFirstPlacement;
-  const bool icon = s && s->value(kPlacementGroup + "/icon", 0).toInt() != 0;
-  const bool max = s && s->value(kPlacementGroup + "/max", 0).toInt() != 0;
-  setGeometry(placement);
-  if (icon) {
-    showMinimized();
-  } else if (max) {
-    showMaximized();
-  } else {
-    showNormal();
+void CMainFrame::markOpenType() {
+  const QSignalBlocker quiet(tree_);
+  const QString open = QFileInfo(QString::fromStdString(doc_.scheme.path)).canonicalFilePath();
+  QTreeWidgetItem* root = tree_->topLevelItem(0);
+  QTreeWidgetItem* mark = nullptr;
+  for (int i = 0; root && !open.isEmpty() && i < root->childCount() && !mark; ++i) {
+    const auto& type = doc_.prototypes.slots[static_cast<std::size_t>(root->child(i)->data(0, Qt::UserRole).toInt())];
+    if (type && QFileInfo(QString::fromStdString(type->path)).canonicalFilePath() == open) mark = root->child(i);
   }
-  updateCommands();
-}
-
-void CMainFrame::saveLayout() {
-  QSettings* s = setup_.settings;
-  if (!s) return;
-  s->setValue(kPlacementGroup + "/Rect", placement_text(normalGeometry().isValid() ? normalGeometry() : geometry()));
-  s->setValue(kPlacementGroup + "/icon", isMinimized() ? 1 : 0);
-  s->setValue(kPlacementGroup + "/max", isMaximized() ? 1 : 0);
-  s->setValue(kBarStateKey, saveState());
-  s->sync();
+  tree_->clearSelection();
+  tree_->setCurrentItem(mark);
+  if (!mark) tree_->selectionModel()->clearCurrentIndex();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

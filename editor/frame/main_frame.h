@@ -38,6 +38,7 @@ struct FrameSetup {
   FrameMessages* messages = nullptr;
   ScopeLibrary* scope = nullptr;  // loaded and bound
   ConfigPlaces config_places;     // where Zelta.cfg is written back at exit
+  QString project_scheme;         // the scheme started with: its folder's types are the project's
 };
 
 class CMainFrame : public QMainWindow {
@@ -60,6 +61,8 @@ class CMainFrame : public QMainWindow {
   void runProgram(const QString& command_template);
   // Fills the project bar from the document's block types.
   void fillLibraryTree();
+  // Marks the open scheme's own type in the project bar, or nothing.
+  void markOpenType();
 
   QAction* action(int id) const { return actions_.value(id); }
   CZeltaView* view() const { return view_; }
@@ -88,7 +91,9 @@ class CMainFrame : public QMainWindow {
   void buildToolbar();
   void buildStatusBar();
   void buildBars();
+  // The window's placement and the bars' layout and sizes, in the profile.
   void saveLayout();
+  void restoreBarSizes();
   void updateCommands();
   void updateTitle();
   void addRecentFile(const QString& path);
@@ -114,6 +119,8 @@ class CMainFrame : public QMainWindow {
   void externalPrograms();
   void openBlockType(int block);
   void librarySelectionChanged();
+  // Reads the block types again after PATH was saved into one of their folders.
+  void reloadBlockTypesAfterSaving(const QString& path);
 
   Document& doc_;
   FrameSetup setup_;

@@ -32,9 +32,18 @@ struct CliRun {
   std::string out, err;
 };
 
+// The user's own configuration folder is the test's "xdg": without a
+// Zelta.cfg there, the one the build writes beside the programs is read.
 CliRun cli(const std::string& args) {
-  const auto run = run_program(testing_support::bin_dir() + "/zelta-cli " + args + " 2>stderr.txt");
+  const auto run = run_program("XDG_CONFIG_HOME=\"$PWD/xdg\" " + testing_support::bin_dir() + "/zelta-cli " + args +
+                               " 2>stderr.txt");
   return {run.exit_code, run.out, text_of("stderr.txt")};
+}
+
+// What zelta-cli says last when blocks had to be left out for want of their types.
+std::string left_out(const std::string& file, const std::string& types) {
+  return "zelta-cli: " + file + ": no block type " + types +
+         " in the library (-L or [LIBPATH] of Zelta.cfg); their blocks were left out\n";
 }
 
 // A plant using the library type VALVE (one pin placed), an unknown type and
@@ -75,13 +84,16 @@ TEST(ZeltaCli, ResaveLoadsAndSavesAsTheEditorDoes) {
   write_plant("plant.y7");
 
   // lib1 first: its VALVE has two inputs, so the one-pin block is repaired.
+  // PUMP is in no library: the file is still written, but the status says
+  // a block was left out.
   const CliRun run = cli("resave -L lib1 -L lib2 plant.y7 Fixed.y7");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err,
             "warning: ВНИМАНИЕ! Обнаружено несоответствие блока VALVE и его прототипа в библиотеке! Будет произведена "
             "попытка восстановления диаграммы...\n"
             "warning: ВНИМАНИЕ! Неопределенный блок PUMP, не имеет прототипа в библиотеке! Необходимо обновить "
-            "библиотеку дополнительных блоков! Блок будет удален из диаграммы на данный момент...\n");
+            "библиотеку дополнительных блоков! Блок будет удален из диаграммы на данный момент...\n" +
+                left_out("plant.y7", "PUMP"));
   Scheme fixed;
   ASSERT_EQ(read_scheme_file("Fixed.y7", fixed), FileRead::ok);
   EXPECT_EQ(fixed.name(0), "FIXED");
@@ -92,7 +104,7 @@ TEST(ZeltaCli, ResaveLoadsAndSavesAsTheEditorDoes) {
 
   // lib2 first: the block matches as it is.
   const CliRun plain = cli("resave -Llib2 -L lib1 plant.y7 plain.y7");
-  EXPECT_EQ(plain.exit_code, 0);
+  EXPECT_EQ(plain.exit_code, 1);
   EXPECT_EQ(plain.err.find("несоответствие"), std::string::npos);
   EXPECT_NE(plain.err.find("PUMP"), std::string::npos);
 }
@@ -171,14 +183,78 @@ TEST(ZeltaCli, SignalsListsInputsOutputsAndTempVariables) {
   write_scheme("cyr.y7", cyr);
 
   const CliRun run = cli("signals -L lib plant.y7");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "0,Open,BOOL\n1,Cmd,BOOL\n2,Done,BOOL\n3,Ready,BOOL\n");
-  EXPECT_NE(run.err.find("PUMP"), std::string::npos);
+  EXPECT_TRUE(run.err.ends_with(left_out("plant.y7", "PUMP"))) << run.err;
 
   EXPECT_EQ(cli("signals cyr.y7").out, "0,Насос,REAL\n");
   const CliRun missing = cli("signals missing.y7");
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.out, "");
+}
+
+// Every command does its work when a block type is missing, then fails,
+// naming each missing type once.
+TEST(ZeltaCli, AMissingBlockTypeFailsEveryCommandAndIsNamed) {
+  TempDir dir;
+  std::filesystem::create_directories("lib");
+  write_type("lib/valve.y7", "VALVE", 1);
+  Scheme s;
+  s.names = {"LINE"};
+  s.blocks.push_back(raw_block(s, "PUMP", "P1", {}));
+  s.blocks.push_back(raw_block(s, "VALVE", "V1", {}));
+  s.blocks.push_back(raw_block(s, "PUMP", "P2", {}));
+  s.blocks.push_back(raw_block(s, "MIXER", "M1", {}));
+  add_input(s, "Go", "BOOL", 0, 2);
+  write_scheme("line.y7", s);
+  for (const std::string command : {"resave -L lib line.y7 out.y7", "signals -L lib line.y7", "layout -L lib line.y7",
+                                    "export -L lib -o out.png line.y7"}) {
+    SCOPED_TRACE(command);
+    const CliRun run = cli(command);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.err.ends_with(left_out("line.y7", "PUMP, MIXER"))) << run.err;
+  }
+  EXPECT_TRUE(std::filesystem::exists("out.y7"));
+  EXPECT_TRUE(std::filesystem::exists("out.png"));
+  EXPECT_EQ(cli("layout -L lib line.y7").out.find("element block 0 "), 0u);
+  EXPECT_EQ(cli("signals -L lib line.y7").out, "0,Go,BOOL\n");
+}
+
+// Without -L the library is the editor's: the [LIBPATH] of the Zelta.cfg the
+// build writes beside the programs, or of the user's own, which wins; the
+// -L directories come first.
+TEST(ZeltaCli, ReadsTheLibraryOfTheEditorsConfiguration) {
+  TempDir dir;
+  const char* source = std::getenv("ZELTA_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::filesystem::copy_file(std::string(source) + "/examples/motor.y7", "motor.y7");
+  const CliRun built = cli("export -o motor.png motor.y7");
+  EXPECT_EQ(built.exit_code, 0);
+  EXPECT_EQ(built.err, "");
+  EXPECT_TRUE(std::filesystem::exists("motor.png"));
+  const std::string layout = cli("layout motor.y7").out;
+  EXPECT_NE(layout.find("element block 2 "), std::string::npos) << layout;
+
+  std::filesystem::create_directories("xdg/zelta");
+  std::filesystem::create_directories("mine");
+  std::filesystem::create_directories("first");
+  write_type("mine/valve.y7", "VALVE", 1);
+  write_type("mine/pump.y7", "PUMP", 0);
+  write_type("first/valve.y7", "VALVE", 2);
+  write_plant("plant.y7");
+  std::ofstream("xdg/zelta/Zelta.cfg") << "[DBG_DLL]\nlumo.so\n[ LibPath ]\n" << (dir.path() / "mine").string() << "\n";
+  const CliRun user = cli("signals plant.y7");
+  EXPECT_EQ(user.exit_code, 0);
+  EXPECT_EQ(user.err, "");
+  EXPECT_EQ(user.out, "0,Open,BOOL\n1,Cmd,BOOL\n2,Done,BOOL\n3,Ready,BOOL\n");
+  // The two-input VALVE of -L is taken before the user's one-input one.
+  const CliRun first = cli("signals -L first plant.y7");
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_NE(first.err.find("несоответствие блока VALVE"), std::string::npos) << first.err;
+  // The user's configuration replaces the editor's: the standard blocks are gone.
+  const CliRun motor = cli("signals motor.y7");
+  EXPECT_EQ(motor.exit_code, 1);
+  EXPECT_TRUE(motor.err.ends_with(left_out("motor.y7", "SR, CTU, TON"))) << motor.err;
 }
 
 }  // namespace

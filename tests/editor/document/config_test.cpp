@@ -100,6 +100,23 @@ TEST(EditorConfig, WhereItIsReadAndWritten) {
   EXPECT_TRUE(std::filesystem::exists(nowhere.user_directory + "/Zelta.cfg"));
 }
 
+// The programs' Zelta.cfg: beside them in a build tree, in the package's
+// folder once installed; beside them when neither has it, so a new file
+// goes there.
+TEST(EditorConfig, ProgramsFindTheirConfigurationBesideThemOrInThePackage) {
+  TempDir dir;
+  const std::filesystem::path bin = dir.path() / "bin";
+  const std::filesystem::path package = dir.path() / "lib" / "zelta";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(package);
+  EXPECT_EQ(config_places(bin.string()).program_directory, bin.string());
+  std::ofstream(package / "Zelta.cfg") << "[LIBPATH]\n/lib\n";
+  EXPECT_EQ(config_places(bin.string()).program_directory, package.string());
+  std::ofstream(bin / "Zelta.cfg") << "[LIBPATH]\n/beside\n";
+  EXPECT_EQ(config_places(bin.string()).program_directory, bin.string());
+  EXPECT_EQ(config_places(bin.string()).user_directory, user_config_directory());
+}
+
 TEST(EditorConfig, UserDirectoryFollowsTheEnvironment) {
   const char* old_xdg = std::getenv("XDG_CONFIG_HOME");
   const std::string saved = old_xdg ? old_xdg : "";

@@ -66,16 +66,29 @@ class MainFrameTest : public ::testing::Test {
     frame = makeFrame();
   }
 
-  std::unique_ptr<CMainFrame> makeFrame() {
+  std::unique_ptr<CMainFrame> newFrame() {
     FrameSetup setup;
     setup.program_directory = dir.path();
     setup.settings = settings.get();
     setup.messages = &messages;
     setup.scope = &scope_library();
     setup.config_places = ConfigPlaces{dir.path().toStdString(), dir.path().toStdString()};
-    auto f = std::make_unique<CMainFrame>(doc, setup);
+    return std::make_unique<CMainFrame>(doc, setup);
+  }
+
+  std::unique_ptr<CMainFrame> makeFrame() {
+    auto f = newFrame();
     f->resize(1000, 700);
     f->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    return f;
+  }
+
+  // A frame as the editor starts it: placed from the profile, then shown.
+  std::unique_ptr<CMainFrame> startFrame() {
+    frame.reset();
+    auto f = newFrame();
+    f->showAsLeft();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     return f;
   }
@@ -171,6 +184,34 @@ TEST_F(MainFrameTest, LinkingHitsWholePinCellsAndMarksTheTarget) {
   EXPECT_EQ(doc.scheme.blocks[0].pins[1].kind, kSourceInput);
   EXPECT_EQ(doc.scheme.blocks[0].pins[1].index, 0);
   EXPECT_FALSE(framed());
+}
+
+// Redo answers Ctrl+A as it always did and the keys other programs use.
+TEST_F(MainFrameTest, RedoAnswersCtrlAAndTheCommonRedoKeys) {
+  insert_item(doc, ItemKind::input, "Start", "BOOL", 3, 3);
+  frame->view()->refresh();
+  const int s = frame->view()->cellSize();
+  const QPoint grab(3 * s + 4, 3 * s + 4);
+  QTest::mousePress(sheet(), Qt::LeftButton, {}, grab);
+  QTest::mouseMove(sheet(), grab + QPoint(4 * s, 0));
+  QTest::mouseRelease(sheet(), Qt::LeftButton, {}, grab + QPoint(4 * s, 0));
+  ASSERT_EQ(doc.scheme.inputs[0].x, 7);
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } redo_keys[] = {{Qt::Key_A, Qt::ControlModifier},
+                   {Qt::Key_Y, Qt::ControlModifier},
+                   {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+  for (const auto& redo : redo_keys) {
+    SCOPED_TRACE(QKeySequence(redo.key | redo.modifiers).toString().toStdString());
+    QTest::keyClick(sheet(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(doc.scheme.inputs[0].x, 3);
+    QTest::keyClick(sheet(), redo.key, redo.modifiers);
+    EXPECT_EQ(doc.scheme.inputs[0].x, 7);
+    doc.scheme.inputs[0].x = 7;
+  }
 }
 
 TEST_F(MainFrameTest, DraggingAnElementMovesItButNotIntoTheFirstCell) {
@@ -542,9 +583,46 @@ TEST_F(MainFrameTest, BarsAndPlacementComeBackInTheNextWindow) {
   EXPECT_EQ(frame->geometry().size(), QSize(800, 600));
 }
 
-TEST_F(MainFrameTest, FirstStartPlacesTheWindowAtItsDefaultRectangle) {
-  frame->showAsLeft();
-  EXPECT_EQ(frame->geometry().size(), QSize(490, 390));
+// An empty profile: most of the screen, centred, and most of the window is
+// the sheet, with the bars wide enough for what they show.
+TEST_F(MainFrameTest, FirstStartFitsTheScreenAndGivesTheSheetMostOfIt) {
+  frame = startFrame();
+  const QRect screen = frame->screen()->availableGeometry();
+  const QRect window = frame->geometry();
+  EXPECT_NEAR(window.width(), screen.width() * 4 / 5, 2);
+  EXPECT_NEAR(window.height(), screen.height() * 4 / 5, 2);
+  EXPECT_NEAR(window.center().x(), screen.center().x(), 2);
+  EXPECT_NEAR(window.center().y(), screen.center().y(), 2);
+  EXPECT_GT(frame->view()->width(), window.width() / 2);
+  EXPECT_GT(frame->view()->height(), window.height() / 3);
+  EXPECT_GE(frame->bar(kProjectBarId)->width(), 140);
+  EXPECT_GE(frame->bar(kScopeBarId)->width(), 140);
+  EXPECT_GE(frame->bar(kConsoleBarId)->height(), 80);
+}
+
+// The bars come back as wide and high as they were left, in the profile's
+// own entries for them, whatever size the new window starts at.
+TEST_F(MainFrameTest, BarSizesComeBackInTheNextWindow) {
+  frame = startFrame();
+  QDockWidget* project = frame->bar(kProjectBarId);
+  QDockWidget* scope = frame->bar(kScopeBarId);
+  QDockWidget* console = frame->bar(kConsoleBarId);
+  frame->resizeDocks({project, scope}, {310, 170}, Qt::Horizontal);
+  frame->resizeDocks({console}, {190}, Qt::Vertical);
+  QCoreApplication::processEvents();
+  const int project_width = project->width();
+  const int scope_width = scope->width();
+  const int console_height = console->height();
+  ASSERT_NEAR(project_width, 310, 2);
+  ASSERT_TRUE(frame->close());
+  EXPECT_EQ(settings->value("ProjectBarState-SCBar-101/sizeVertCX").toInt(), project_width);
+  EXPECT_EQ(settings->value("OscillographBarState-SCBar-103/sizeVertCX").toInt(), scope_width);
+  EXPECT_EQ(settings->value("ConsoleBarState-SCBar-102/sizeHorzCY").toInt(), console_height);
+
+  frame = startFrame();
+  EXPECT_NEAR(frame->bar(kProjectBarId)->width(), project_width, 2);
+  EXPECT_NEAR(frame->bar(kScopeBarId)->width(), scope_width, 2);
+  EXPECT_NEAR(frame->bar(kConsoleBarId)->height(), console_height, 2);
 }
 
 TEST_F(MainFrameTest, ClosingWritesTheConfigurationAndAsksToSaveChanges) {
@@ -624,6 +702,47 @@ TEST_F(MainFrameTest, LibraryTypeOpensAfterTheSaveQuestionAndJoinsTheRecentFiles
   EXPECT_EQ(frame->recentFiles(), QStringList{file});
   EXPECT_TRUE(frame->action(kFileMru1)->isVisible());
   EXPECT_FALSE(frame->action(kFileMru1 + 1)->isVisible());
+}
+
+// A scheme saved into a library folder is a block type at once: listed in
+// the project bar and marked there as the open scheme. Only the open
+// scheme's own type is ever marked.
+TEST_F(MainFrameTest, ASchemeSavedIntoTheLibraryIsListedAndMarkedAtOnce) {
+  const QString library = dir.filePath("library");
+  ASSERT_TRUE(QDir().mkpath(library));
+  doc.config.library_paths = {library.toStdString()};
+  QTreeWidget* tree = frame->libraryTree();
+  const auto listed = [&] {
+    QStringList names;
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i) names << root->child(i)->text(0);
+    return names;
+  };
+  const auto marked = [&] {
+    QStringList names;
+    for (QTreeWidgetItem* item : tree->selectedItems()) names << item->text(0);
+    if (tree->currentItem() && !names.contains(tree->currentItem()->text(0))) names << tree->currentItem()->text(0);
+    return names;
+  };
+
+  insert_item(doc, ItemKind::input, "Level", "REAL", 2, 3);
+  ASSERT_TRUE(frame->saveFile(library + "/pump.y7"));
+  EXPECT_EQ(listed(), QStringList{"PUMP"});
+  EXPECT_EQ(marked(), QStringList{"PUMP"});
+  EXPECT_GT(doc.prototypes.find("PUMP"), kLastBuiltinSlot);
+
+  frame->action(kFileNew)->trigger();
+  EXPECT_EQ(marked(), QStringList{});
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  ASSERT_EQ(doc.scheme.inputs.size(), 1u);
+  ASSERT_TRUE(frame->saveFile(library + "/valve.y7"));
+  EXPECT_EQ(listed(), (QStringList{"PUMP", "VALVE"}));
+  EXPECT_EQ(marked(), QStringList{"VALVE"});
+
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+  ASSERT_TRUE(frame->saveFile(dir.filePath("elsewhere/station.y7")));
+  EXPECT_EQ(listed(), (QStringList{"PUMP", "VALVE"}));
+  EXPECT_EQ(marked(), QStringList{});
 }
 
 TEST_F(MainFrameTest, TypesBesideTheOpenedSchemeComeAfterTheLibraryAsProjectTypes) {
