@@ -1,11 +1,15 @@
 // bxewin: the window, or with --translate the translation alone.
 #include <QApplication>
+#include <QGuiApplication>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "boolexpr/app/main_window.h"
+#include "boolexpr/model/editor_view.h"
 #include "boolexpr/model/translate_command.h"
+#include "editor/view/font.h"
 #include "platform/file_size_signal.h"
 #include "platform/version.h"
 
@@ -16,13 +20,25 @@ constexpr char kUsage[] =
     "       bxewin --translate FILE.a1 [-o DIR]    write NAME.y7 into DIR (default: the current folder)\n"
     "       bxewin -h | --help | --version\n";
 
+// A console run prints only what is its own: Qt's remarks about the
+// missing desktop are dropped, its errors kept.
+void qt_errors_only(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "bxewin: " << text.toStdString() << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   zelta::platform::ignore_file_size_signal();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "--translate") {
-    return zelta::bxe::run_translate_command({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);
+    // Texts are measured with the editor's font, which needs an application
+    // object; a console run has no display, the offscreen platform serves.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(qt_errors_only);
+    QGuiApplication application(argc, argv);
+    return zelta::bxe::run_translate_command({arguments.begin() + 1, arguments.end()},
+                                             zelta::view::FontMeasure(zelta::bxe::kViewCell), std::cout, std::cerr);
   }
   if (!arguments.empty() && (arguments[0] == "-h" || arguments[0] == "--help")) {
     std::cout << kUsage;

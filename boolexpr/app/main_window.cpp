@@ -9,7 +9,9 @@
 #include "boolexpr/model/algorithm_reader.h"
 #include "boolexpr/model/algorithm_writer.h"
 #include "boolexpr/model/debugger.h"
+#include "boolexpr/model/editor_view.h"
 #include "boolexpr/model/scheme_output.h"
+#include "editor/view/font.h"
 #include "platform/version.h"
 
 namespace zelta::bxe {
@@ -124,7 +126,7 @@ void MainWindow::send() {
   if (!algorithm) return;
   std::vector<Message> messages;
   const std::string name = path_.isEmpty() ? std::string(kNoName) : path_.toStdString();
-  const std::optional<std::string> scheme = write_translation(*algorithm, name, {}, messages);
+  const std::optional<std::string> scheme = write_translation(*algorithm, name, {}, view::FontMeasure(kViewCell), messages);
   show_all(messages);
   if (!scheme) return;
   if (!QProcess::startDetached(sender_, {QString::fromStdString(*scheme)})) {

@@ -13,7 +13,8 @@ void print(const std::vector<Message>& messages, std::ostream& err) {
 
 }  // namespace
 
-int run_translate_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int run_translate_command(const std::vector<std::string>& arguments, const view::TextMeasure& measure,
+                          std::ostream& out, std::ostream& err) {
   std::string file;
   std::string directory;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -37,7 +38,7 @@ int run_translate_command(const std::vector<std::string>& arguments, std::ostrea
     return 1;
   }
   std::vector<Message> messages;
-  const std::optional<std::string> path = write_translation(algorithm, file, directory, messages);
+  const std::optional<std::string> path = write_translation(algorithm, file, directory, measure, messages);
   print(messages, err);
   if (!path) return 1;
   out << *path << "\n";

@@ -14,15 +14,11 @@ namespace zelta::bxe {
 
 namespace {
 
-constexpr int kLastCell = 255;
-
 std::string format(const char* pattern, int a, int b = 0, int c = 0) {
   char text[64];
   std::snprintf(text, sizeof text, pattern, a, b, c);
   return text;
 }
-
-int row(int k) { return std::min(10 * k + 10, kLastCell); }
 
 SourceRef invert(SourceRef ref) {
   ref.mode = ref.mode == kLinkInverted ? kLinkDirect : kLinkInverted;
@@ -54,10 +50,12 @@ class Translator {
     Translation translation;
     add_variables();
     for (std::size_t e = 0; e < algorithm_.equations.size(); ++e) {
+      band_ = static_cast<int>(e) + 1;
       add_equation(static_cast<int>(e), algorithm_.equations[e], translation.messages);
     }
     translation.scheme = builder_.scheme();
-    translation.ok = lay_out(translation.scheme, translation.messages);
+    translation.bands = std::move(bands_);
+    translation.ok = finish(translation.scheme, translation.messages);
     return translation;
   }
 
@@ -71,16 +69,18 @@ class Translator {
   bool full() const { return !records_fit(builder_.scheme()); }
 
   int block(const char* type, const std::vector<SourceRef>& pins, const std::string& instance = {}) {
-    return full() ? kMaxBlocks : builder_.block(type, instance, 0, 0, pins);
+    if (full()) return kMaxBlocks;
+    bands_.push_back(band_);
+    return builder_.block(type, instance, 0, 0, pins);
   }
-  SourceRef input(const std::string& name, const char* type, int y) {
-    return full() ? unconnected() : builder_.input(name, type, 0, y);
+  SourceRef input(const std::string& name, const char* type) {
+    return full() ? unconnected() : builder_.input(name, type, 0, 0);
   }
   SourceRef temp(const std::string& name, SourceRef driver) {
     return full() ? unconnected() : builder_.temp(name, "BOOL", driver);
   }
   SourceRef constant(const char* text) {
-    return full() ? unconnected() : builder_.constant("BOOL", text, 0, row(constant_row_++));
+    return full() ? unconnected() : builder_.constant("BOOL", text, 0, 0);
   }
   void output(const std::string& name, SourceRef driver) {
     if (!full()) builder_.output(name, "BOOL", 0, 0, driver);
@@ -95,25 +95,23 @@ class Translator {
     operand_.resize(count);
     preset_.resize(count);
     timer_driven_.assign(count, false);
-    int input_row = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const Variable& variable = algorithm_.variables[i];
       if (variable.kind != VariableKind::kInput) continue;
       const std::string name = stored(variable.name);
       const std::string tmp = "tmp_" + name;
       if (is_timer(variable)) {
-        preset_[i] = input(name + "_u", "TIME", row(input_row++));
+        preset_[i] = input(name + "_u", "TIME");
         operand_[i] = temp(tmp, unconnected());
       } else if (is_analog(variable)) {
-        const SourceRef value = input(name, "LREAL", row(input_row++));
-        const SourceRef threshold = input(name + "_u", "LREAL", row(input_row++));
+        const SourceRef value = input(name, "LREAL");
+        const SourceRef threshold = input(name + "_u", "LREAL");
         operand_[i] = temp(tmp, block_output(block("GE", {value, threshold})));
       } else {
-        const SourceRef value = input(name, "BOOL", row(input_row++));
+        const SourceRef value = input(name, "BOOL");
         operand_[i] = temp(tmp, block_output(block("MOVE", {value})));
       }
     }
-    constant_row_ = input_row;
     for (std::size_t i = 0; i < count; ++i) {
       const Variable& variable = algorithm_.variables[i];
       if (variable.kind == VariableKind::kOutput) {
@@ -198,13 +196,12 @@ class Translator {
     drive(operand_[static_cast<std::size_t>(equation.target)], block_output(combine(results)));
   }
 
-  // Columns by depth in evaluation order, rows by number within the depth;
-  // a block read before it is built (a latch's own state) is feedback and
-  // does not count for depth.
-  bool lay_out(Scheme& scheme, std::vector<Message>& messages) const {
+  // Columns by depth in evaluation order; a block read before it is built (a
+  // latch's own state) is feedback and does not count. The depth bounds what
+  // a diagram can show.
+  bool finish(Scheme& scheme, std::vector<Message>& messages) const {
     if (!records_fit(scheme) || !names_fit(scheme)) return too_big(messages);
     std::vector<int> level(scheme.blocks.size(), 0);
-    std::vector<int> per_level(kMaxLevels, 0);
     int deepest = 0;
     for (std::size_t i = 0; i < scheme.blocks.size(); ++i) {
       for (SourceRef pin : scheme.blocks[i].pins) {
@@ -213,21 +210,18 @@ class Translator {
       }
       if (level[i] >= kMaxLevels) return too_big(messages);
       deepest = std::max(deepest, level[i]);
-      scheme.blocks[i].x = static_cast<std::uint8_t>(5 * level[i] + 5);
-      scheme.blocks[i].y = static_cast<std::uint8_t>(row(per_level[static_cast<std::size_t>(level[i])]++));
+      // The link table takes its feedback flags from the columns: a block
+      // stands right of everything it reads that was made before it.
+      scheme.blocks[i].x = static_cast<std::uint8_t>(level[i] + 1);
     }
-    for (std::size_t o = 0; o < scheme.outputs.size(); ++o) {
-      OutputRec& output = scheme.outputs[o];
-      output.x = static_cast<std::uint8_t>(std::min(5 * deepest + 10, kLastCell));
-      output.y = static_cast<std::uint8_t>(row(static_cast<int>(o)));
-    }
+    for (OutputRec& output : scheme.outputs) output.x = static_cast<std::uint8_t>(deepest + 2);
     build_link_table(scheme);
     if (!count_links(scheme)) return too_big(messages);
     return true;
   }
 
   static bool too_big(std::vector<Message>& messages) {
-    messages.push_back(Message{"Error", "Алгоритм не помещается в схему", MessageIcon::kStop});
+    messages.push_back(scheme_too_big_message());
     return false;
   }
 
@@ -236,12 +230,15 @@ class Translator {
   std::vector<SourceRef> operand_;
   std::vector<SourceRef> preset_;
   std::vector<bool> timer_driven_;
-  int constant_row_ = 0;
+  std::vector<int> bands_;
+  int band_ = 0;
   int ton_count_ = 0;
   int latch_count_ = 0;
 };
 
 }  // namespace
+
+Message scheme_too_big_message() { return Message{"Error", "Алгоритм не помещается в схему", MessageIcon::kStop}; }
 
 Translation translate(const Algorithm& algorithm, const std::string& name) {
   return Translator(algorithm, name).run();

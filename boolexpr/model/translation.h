@@ -1,5 +1,5 @@
 // Translating an algorithm into a Y7 scheme of AND, OR, MOVE, GE and TON
-// blocks, laid out by evaluation depth.
+// blocks (where they stand is scheme_layout.h).
 #pragma once
 
 #include <string>
@@ -17,7 +17,11 @@ constexpr int kMaxLevels = 50;
 
 struct Translation {
   bool ok = false;
-  Scheme scheme;  // ordered link table included
+  // Ordered link table included; each block in a first column by its depth
+  // in evaluation order (scheme_layout.h places them for the view).
+  Scheme scheme;
+  // Per block: 0 for the blocks of the inputs, e + 1 for those of equation e.
+  std::vector<int> bands;
   // Equations that drive nothing, and on failure why the scheme could not be
   // made.
   std::vector<Message> messages;
@@ -25,6 +29,9 @@ struct Translation {
 
 // `name` (code page 1251) becomes the scheme's own name.
 Translation translate(const Algorithm& algorithm, const std::string& name);
+
+// The stop box of an algorithm that does not fit a scheme.
+Message scheme_too_big_message();
 
 // The scheme's name and file for an algorithm file: its stem, and the stem
 // with ".y7" in `directory` (empty: the current one).

@@ -174,16 +174,16 @@ TEST(Translation, NumbersBecomeBoolConstants) {
   EXPECT_EQ(scheme.name(scheme.constants[1].text), "FALSE");
 }
 
-TEST(Translation, BlocksArePlacedByDepthAndNumberWithinTheDepth) {
+TEST(Translation, BlocksStandInColumnsByTheirDepth) {
   const Scheme scheme = translate_text("y=a&b+c").scheme;
   // MOVE a, b, c at depth 0; AND and the second term's MOVE at depth 1; the
-  // first term's MOVE at 2; OR at 3; the result's MOVE at 4.
-  std::vector<std::pair<int, int>> places;
-  for (const BlockRec& block : scheme.blocks) places.emplace_back(block.x, block.y);
-  const std::vector<std::pair<int, int>> expected = {{5, 10},  {5, 20},  {5, 30},  {10, 10},
-                                                     {15, 10}, {10, 20}, {20, 10}, {25, 10}};
-  EXPECT_EQ(places, expected);
-  EXPECT_GT(scheme.outputs[0].x, 25);
+  // first term's MOVE at 2; OR at 3; the result's MOVE at 4. The link table's
+  // feedback flags come from these columns; the view's places keep their
+  // order (scheme_layout_test.cpp).
+  std::vector<int> columns;
+  for (const BlockRec& block : scheme.blocks) columns.push_back(block.x);
+  EXPECT_EQ(columns, (std::vector<int>{1, 1, 1, 2, 3, 2, 4, 5}));
+  EXPECT_GT(scheme.outputs[0].x, 5);
   for (const Link& link : scheme.links) EXPECT_FALSE(link.feedback);
 }
 
