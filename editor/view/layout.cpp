@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/view/constant_text.h"
+
 namespace zelta::view {
 namespace {
 
@@ -29,7 +31,7 @@ void layout_pass(editor::Scheme& scheme, Diagram& diagram, const TextMeasure& me
   }
   for (editor::Constant& constant : scheme.constants) {
     constant.height = 1;
-    constant.width = measure.width(scheme.name(constant.text)) / s + 2;
+    constant.width = measure.width(constant_shown(scheme.name(constant.text))) / s + 2;
   }
   for (editor::Output& output : scheme.outputs) {
     output.height = 1;

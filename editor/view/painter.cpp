@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "editor/view/annotations.h"
+#include "editor/view/constant_text.h"
 #include "editor/view/font.h"
 
 namespace zelta::view {
@@ -169,7 +170,7 @@ class Drawer {
     const QRect r = cell_rect(constant.x, constant.y, constant.width, constant.height, s_);
     if (outside(r)) return;
     frame(r, kConstantFill);
-    boxed_text(r, to_display(scheme_.name(constant.text)));
+    boxed_text(r, to_display(constant_shown(scheme_.name(constant.text))));
     source_pin_line(r);
     tracker(r, constant.selected);
   }

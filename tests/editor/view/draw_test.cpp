@@ -181,6 +181,21 @@ TEST_F(Drawing, BuiltinsShowTheirSymbol) {
   }
 }
 
+// A constant shows its literal whether or not the file stores it after "=".
+TEST_F(Drawing, ConstantsShowTheirLiteralWithoutTheEquals) {
+  SchemeBuilder stored_with;
+  stored_with.constant("=12.5", "REAL", 2, 2);
+  SchemeBuilder stored_without;
+  stored_without.constant("12.5", "REAL", 2, 2);
+  SchemeBuilder other;
+  other.constant("12.6", "REAL", 2, 2);
+  const QImage with = render(stored_with);
+  const QImage without = render(stored_without);
+  EXPECT_EQ(stored_with.scheme.constants[0].width, stored_without.scheme.constants[0].width);
+  EXPECT_EQ(with, without);
+  EXPECT_NE(with, render(other));
+}
+
 bool has_ink(const QImage& image, int cx, int cy) {
   for (int x = cx * kCell; x < (cx + 1) * kCell; ++x)
     for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
