@@ -129,7 +129,9 @@ TEST_F(Y7ctl, ACrowdOfSourcePortsDoesNotPushOutAWriteUnderWay) {
       started = true;
       for (int i = 0; i < 500 && rounds < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
-    Connection connection = connect(relay.port(), RetryPolicy{200, 10});
+    // The sender keeps repeating for longer than the relay may hold the
+    // chunk (5 s), so a slow crowd on a loaded machine cannot fail the write.
+    Connection connection = connect(relay.port(), RetryPolicy{200, 40});
     EXPECT_EQ(write_file(connection, "big.bin", "big.bin"), 1 << 20);
   }
   done = true;
