@@ -1,4 +1,5 @@
 // y7ctl [--bind ADDRESS] [--port N] DIR: a controller in software on UDP.
+// y7ctl --map DIR: the Modbus process-image map of the folder, printed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,14 +9,18 @@
 #include "platform/file_size_signal.h"
 #include "platform/udp_socket.h"
 #include "platform/version.h"
+#include "sender/ctl/io_map_load.h"
+#include "sender/ctl/io_map_text.h"
 #include "sender/ctl/soft_controller.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: y7ctl [--bind ADDRESS] [--port N] DIR\n"
+    "       y7ctl --map DIR\n"
     "A controller in software: files written to it are stored in DIR, reads are served from DIR.\n"
-    "Defaults: --bind 127.0.0.1 --port 1973; --port 0 takes a free port.\n";
+    "Defaults: --bind 127.0.0.1 --port 1973; --port 0 takes a free port.\n"
+    "--map prints which Modbus address each variable of DIR's MOX.INI [a_user] section has.\n";
 
 bool parse_port(const char* text, std::uint16_t& port) {
   char* end = nullptr;
@@ -30,6 +35,16 @@ int usage_error() {
   return 2;
 }
 
+int print_map(const std::string& folder) {
+  const zelta::sender::IoMapResult result = zelta::sender::load_io_map(folder);
+  for (const zelta::sender::IoMapError& error : result.errors) {
+    std::fprintf(stderr, "y7ctl: %s\n", zelta::sender::io_map_error_line(error).c_str());
+  }
+  if (!result.ok()) return 1;
+  std::fputs(zelta::sender::io_map_table(result.map).c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +52,7 @@ int main(int argc, char** argv) {
   std::string bind_text = "127.0.0.1";
   std::uint16_t port = zelta::sender::kControllerPort;
   std::string folder;
+  bool map = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -49,6 +65,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--bind" && i + 1 < argc) {
       bind_text = argv[++i];
+    } else if (arg == "--map") {
+      map = true;
     } else if (arg == "--port" && i + 1 < argc) {
       if (!parse_port(argv[++i], port)) return usage_error();
     } else if (arg.starts_with("-") || !folder.empty()) {
@@ -63,6 +81,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "y7ctl: %s is not a folder\n", folder.c_str());
     return 1;
   }
+  if (map) return print_map(folder);
   zelta::platform::Ipv4Endpoint local{0, port};
   if (!zelta::platform::parse_dotted_address(bind_text, local.address)) {
     std::fprintf(stderr, "y7ctl: %s is not a dotted IPv4 address\n", bind_text.c_str());
