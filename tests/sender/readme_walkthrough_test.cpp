@@ -86,7 +86,7 @@ TEST(ReadmeWalkThrough, Y7ctlAndY7sendPrintWhatTheReadmeShows) {
   const Step* controller_step = nullptr;
   std::string port;
   for (const Step& step : steps) {
-    if (step.command.starts_with("y7ctl ")) {
+    if (step.command.starts_with("y7ctl ") && !step.command.starts_with("y7ctl --map ")) {
       // It runs for the rest of the walk-through; its lines are compared at the end.
       ASSERT_EQ(controller, nullptr) << "one controller";
       const std::string command = with_port_after(step.command, "y7ctl", "0");
