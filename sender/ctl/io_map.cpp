@@ -168,7 +168,8 @@ struct Candidate {
 
 class MapReader {
  public:
-  MapReader(const Scheme& scheme, IoMapResult& result) : scheme_(scheme), items_(scheme_items(scheme)), result_(result) {}
+  MapReader(const Scheme& scheme, IoMapResult& result)
+      : scheme_(scheme), items_(scheme_items(scheme)), result_(result) {}
 
   void read(const NumberedLine& line) {
     const std::string_view text = trimmed(line.text);
@@ -279,8 +280,9 @@ class MapReader {
   // the tables never run out of addresses.
   std::uint32_t first_free(IoTable table, std::uint32_t from, int width) const {
     const auto& used = used_[static_cast<std::size_t>(table)];
+    const auto end = [width](std::uint32_t first) { return first + static_cast<std::uint32_t>(width); };
     std::uint32_t address = from;
-    for (auto it = used.lower_bound(address); it != used.end() && it->first < address + static_cast<std::uint32_t>(width);
+    for (auto it = used.lower_bound(address); it != used.end() && it->first < end(address);
          it = used.lower_bound(address)) {
       address = it->first + 1;
     }

@@ -33,13 +33,16 @@ IoMapResult load_io_map(const std::string& folder) {
   const std::string stem = program_stem(section.program);
   const std::string path = folder + "/" + cp1251_to_utf8(stem) + ".y7";
   if (is_inline_name(path)) {
-    return failure(section.program_line, "the scheme's path " + escaped(path) + " holds \"=\" and cannot be loaded");
+    return failure(section.program_line,
+                   "the scheme's path " + escaped(path) + " holds \"=\" and cannot be loaded");
   }
   Scheme scheme = construct(path);
-  if (scheme.status == kStatusCannotOpen && cp1251_to_utf8(stem) != stem) construct(scheme, folder + "/" + stem + ".y7");
+  if (scheme.status == kStatusCannotOpen && cp1251_to_utf8(stem) != stem) {
+    construct(scheme, folder + "/" + stem + ".y7");
+  }
   if (!scheme.ok()) {
-    return failure(section.program_line,
-                   "the scheme " + escaped(cp1251_to_utf8(stem)) + ".y7 cannot be loaded (status " + std::to_string(scheme.status) + ")");
+    return failure(section.program_line, "the scheme " + escaped(cp1251_to_utf8(stem)) +
+                                             ".y7 cannot be loaded (status " + std::to_string(scheme.status) + ")");
   }
   return read_io_map(section, scheme);
 }

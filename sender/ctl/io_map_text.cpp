@@ -38,7 +38,9 @@ std::string io_map_table(const IoMap& map) {
   }
   std::string text;
   for (const Row& row : rows) {
-    for (std::size_t i = 0; i + 1 < row.size(); ++i) text += row[i] + std::string(widths[i] - width_of(row[i]) + 2, ' ');
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+      text += row[i] + std::string(widths[i] - width_of(row[i]) + 2, ' ');
+    }
     text += row.back() + "\n";
   }
   return text;

@@ -120,6 +120,10 @@ TEST_F(Y7ctlMap, FindsItsFilesAsTheControllerDoes) {
        "[a_user]\n on=\xED\xE0\xF1\xEE\xF1.y7\n kdo_Run=\n",
        "table           address  variable  kind    type\n"
        "discrete input  0        Run       output  BOOL\n"},
+      // A name that code page 1251 cannot hold stays as it was typed.
+      {"a program name left in UTF-8", "\u03A9mega.y7", "MOX.INI", "[a_user]\n on=\u03A9mega.y7\n kdo_Run=\n",
+       "table           address  variable  kind    type\n"
+       "discrete input  0        Run       output  BOOL\n"},
   };
   for (const Case& c : cases) {
     fs::remove_all("plc");
