@@ -159,8 +159,8 @@ std::string address_text(IoTable table, std::uint32_t address, int width) {
   return text;
 }
 
-// One variable line understood: the entry (without its address when it has
-// no pin), or the errors that stop it.
+// A variable line that passed its checks; its entry has an address already
+// when the line pins one.
 struct Candidate {
   IoEntry entry;
   bool pinned = false;
