@@ -48,10 +48,12 @@ TEST_F(InstalledDocumentation, EveryProgramHasAPageGzippedReproduciblyThatFormat
     EXPECT_EQ(bytes[8], 2) << "not compressed with -9";
     EXPECT_EQ(run_clean(tree_.root(), "gzip -t '" + page.string() + "'").exit_code, 0);
 
-    const Outcome format = run_clean(tree_.root(), "zcat '" + page.string() + "' | groff -man -Tutf8 -ww -z");
+    const Outcome format = run_clean(tree_.root(), "zcat '" + page.string() + "' | groff -t -man -Tutf8 -ww -z");
     EXPECT_EQ(format.exit_code, 0);
     EXPECT_EQ(format.err, "");
-    const std::string text = source(page);
+    std::string text = source(page);
+    // A first line '\" t asks man to run a preprocessor (tbl) before the title.
+    if (text.starts_with("'\\\" ")) text.erase(0, text.find('\n') + 1);
     EXPECT_EQ(text.rfind(".TH " + upper(program) + " 1 ", 0), 0u) << text.substr(0, 80);
     EXPECT_NE(text.find("\n.SH NAME\n" + program + " \\- "), std::string::npos);
   }
