@@ -228,7 +228,9 @@ TEST(LoadName, InlineTextIsDecodedInsteadOfAFile) {
     const std::string padded = plain + std::string((3 - size % 3) % 3, '=');
     const Scheme from_padded = construct(padded);
     EXPECT_EQ(from_padded.status, construct(plain).status) << padded;
-    if (cut == 0) EXPECT_EQ(from_padded.status, kLoaded);
+    if (cut == 0) {
+      EXPECT_EQ(from_padded.status, kLoaded);
+    }
   }
 }
 

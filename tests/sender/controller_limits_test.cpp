@@ -155,7 +155,9 @@ TEST_P(Overlap, ChunksCoveringTakenBytesMustRepeatThem) {
   // Every second chunk ends at 4096 or beyond: one last chunk completes the file.
   if (c.status == kNextChunk) send(15, 3, write_chunk(end, 5000, kLastChunk, "m.y7"));
   EXPECT_EQ(std::filesystem::exists(folder.path() / "m.y7"), c.stored) << c.what;
-  if (c.stored) EXPECT_EQ(read_bytes((folder.path() / "m.y7").string()), file);
+  if (c.stored) {
+    EXPECT_EQ(read_bytes((folder.path() / "m.y7").string()), file);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,7 +179,9 @@ TEST_P(Names, AreStoredOrRefusedAndLoggedOnOneLine) {
   send(15, 1, write_chunk(0, 100, kLastChunk, c.sent));
   EXPECT_EQ(lines, std::vector<std::string>{c.line});
   const bool stored = c.line.starts_with("stored");
-  if (stored) EXPECT_TRUE(std::filesystem::exists(folder.path() / stored_name(c.sent)));
+  if (stored) {
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / stored_name(c.sent)));
+  }
   EXPECT_EQ(std::filesystem::is_empty(folder.path()), !stored) << "no temporary file is left";
 }
 

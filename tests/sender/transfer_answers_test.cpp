@@ -61,7 +61,9 @@ TEST_P(WriteAnswers, MustTakePartOfTheChunkSent) {
   const WriteAnswerCase& c = GetParam();
   const WriteProgress progress = take_write_answer(c.sent, transfer_message(c.answer, "m.y7"));
   EXPECT_EQ(progress.verdict, c.verdict) << c.what;
-  if (c.verdict != AnswerVerdict::failed) EXPECT_EQ(progress.next_offset, c.next) << c.what;
+  if (c.verdict != AnswerVerdict::failed) {
+    EXPECT_EQ(progress.next_offset, c.next) << c.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

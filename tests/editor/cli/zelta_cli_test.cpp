@@ -166,7 +166,9 @@ TEST(ZeltaCli, AFileThatCannotBeLoadedFailsEveryCommandAndLeavesOutAlone) {
       EXPECT_EQ(run.out, "");
       EXPECT_TRUE(run.err.ends_with(reason)) << run.err;
       EXPECT_EQ(testing_support::read_bytes("out.y7"), plant);
-      if (!before.empty()) EXPECT_EQ(testing_support::read_bytes(file), before);
+      if (!before.empty()) {
+        EXPECT_EQ(testing_support::read_bytes(file), before);
+      }
     }
     EXPECT_EQ(std::filesystem::exists(file), std::string(c.file) != "in/missing.y7");
   }

@@ -213,7 +213,9 @@ TEST_F(Session, AStopEndsTheScriptInEveryState) {
     std::filesystem::remove("group");
     write_text("state.scr", std::string("scheme \"tank\", 0.1\n") + c.script);
     ASSERT_EQ(session_.load("state"), shp::kOk);
-    if (c.step) EXPECT_EQ(session_.step(), shp::kOk);
+    if (c.step) {
+      EXPECT_EQ(session_.step(), shp::kOk);
+    }
     type(c.typed);
     ASSERT_TRUE(shows(c.reached)) << shown();
     auto stop = std::async(std::launch::async, [this] { session_.stop(); });
