@@ -17,6 +17,7 @@ minutes=$2
 jobs=${3:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
+. "$root/scripts/fuzz-flags.sh"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTA_FUZZ=ON >/dev/null
 if [ "$which" = all ]; then
@@ -37,14 +38,8 @@ fuzz_one() {
   local work
   work=$(mktemp -d)
   mkdir -p "$corpus" "$artifacts"
-  local flags=()
-  if [ -f "$corpus.options" ]; then
-    while IFS= read -r line; do
-      line=${line%%#*}
-      line=$(echo "$line" | xargs)
-      [ -n "$line" ] && flags+=("$line")
-    done <"$corpus.options"
-  fi
+  local flags
+  fuzz_flags "$root" "$name"
   local ended=clean
   if ! "$build/fuzz/$name" -max_total_time=$((minutes * 60)) -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 "${flags[@]}" -artifact_prefix="$artifacts/" "$work" "$corpus" \

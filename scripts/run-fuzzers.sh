@@ -7,6 +7,7 @@ set -euo pipefail
 dir=$1
 total=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/fuzz-flags.sh"
 
 shopt -s nullglob
 targets=("$dir"/fuzz_*)
@@ -19,12 +20,7 @@ for target in "${targets[@]}"; do
   work=$(mktemp -d)
   seeds=()
   [ -d "$root/tests/corpus/$name" ] && seeds=("$root/tests/corpus/$name")
-  flags=()
-  if [ -f "$root/tests/corpus/$name.options" ]; then
-    while read -r flag _; do
-      [ -n "$flag" ] && flags+=("$flag")
-    done < <(sed 's/#.*//' "$root/tests/corpus/$name.options")
-  fi
+  fuzz_flags "$root" "$name"
   echo "-- $name for ${each}s"
   # The fuzzers' own output is noisy; keep it unless the run fails.
   if ! "$target" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 "${flags[@]}" \
