@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation xterm
   dpkg-dev desktop-file-utils shared-mime-info groff-base
+  libmodbus-dev python3-pymodbus python3-serial-asyncio
 )
 
 missing=()
