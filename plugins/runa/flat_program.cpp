@@ -20,6 +20,7 @@ struct Step {
   BoolInversion bool_inversion{};            // kCopy
   const FunctionObject* function = nullptr;  // kFunction
   const FunctionBlock* block = nullptr;      // kBlock
+  const std::string* block_name = nullptr;   // kBlock
 };
 
 void append_copies(const CopyList& list, BoolInversion bool_inversion, std::vector<Step>& steps) {
@@ -36,7 +37,9 @@ void unroll(const Program& program, std::vector<Step>& steps) {
         steps.push_back({.kind = Step::Kind::kFunction, .function = &function});
     }
     for (const Program& nested : level.nested) unroll(nested, steps);
-    for (const FunctionBlock& block : level.blocks) steps.push_back({.kind = Step::Kind::kBlock, .block = &block});
+    for (std::size_t i = 0; i < level.blocks.size(); ++i) {
+      steps.push_back({.kind = Step::Kind::kBlock, .block = &level.blocks[i], .block_name = &level.block_names[i]});
+    }
     append_copies(level.copies, BoolInversion::kTrueIsOne, steps);
   }
 }
@@ -251,6 +254,7 @@ FlatProgram flatten(const Program& program) {
         flat.ops.push_back({nullptr, OpKind::kFunctionBlock, 0, {}, {}, static_cast<std::uint32_t>(flat.blocks.size()),
                             0, 0, {}, {}});
         flat.blocks.push_back(*step.block);
+        flat.block_names.push_back(*step.block_name);
         break;
     }
   }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "plugins/runa/copy_list.h"
@@ -67,6 +68,7 @@ struct FlatProgram {
   // The function blocks with their memory. They start as the translated
   // program's blocks; from then on only these run.
   std::vector<FunctionBlock> blocks;
+  std::vector<std::string> block_names;  // beside each block: its instance name (Level::block_names)
 };
 
 // The program in the order a cycle runs it: the input-side copies (an

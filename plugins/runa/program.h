@@ -2,6 +2,7 @@
 // levels. A cycle runs it flattened (flat_program.h).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "plugins/runa/copy_list.h"
@@ -21,6 +22,10 @@ struct Level {
   std::vector<FunctionObject> functions;
   std::vector<Program> nested;
   std::vector<FunctionBlock> blocks;  // as translated; the flattened program runs copies of them
+  // Beside each block, its instance name: nested schemes' blocks get their
+  // holder's name and "." before theirs, a block without a name "#" and its
+  // index in its scheme.
+  std::vector<std::string> block_names;
   CopyList copies;  // from the outputs of this level's blocks to their readers
 };
 

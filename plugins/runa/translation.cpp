@@ -47,10 +47,22 @@ ItemCell sink_cell(const Program& program, const std::vector<BlockObject>& objec
   return link.sink_index < cells->size() ? (*cells)[link.sink_index] : std::nullopt;
 }
 
+std::string instance_name(const Scheme& scheme, std::size_t block) {
+  const std::string& name = scheme.name(scheme.blocks[block].name);
+  return name.empty() ? "#" + std::to_string(block) : name;
+}
+
+void prefix_block_names(Program& program, const std::string& holder) {
+  for (Level& level : program.levels) {
+    for (std::string& name : level.block_names) name.insert(0, holder + ".");
+    for (Program& nested : level.nested) prefix_block_names(nested, holder);
+  }
+}
+
 // Puts a block's object into its level. Blocks come in block order and each
 // goes before those placed earlier, so every list runs from the last block to
 // the first; function blocks stay grouped by kind.
-void place(Level& level, std::variant<FunctionObject, Program, FunctionBlock>& object) {
+void place(Level& level, std::variant<FunctionObject, Program, FunctionBlock>& object, std::string name) {
   if (auto* function = std::get_if<FunctionObject>(&object)) {
     level.functions.insert(level.functions.begin(), *function);
   } else if (auto* nested = std::get_if<Program>(&object)) {
@@ -59,6 +71,7 @@ void place(Level& level, std::variant<FunctionObject, Program, FunctionBlock>& o
     const FunctionBlock& block = std::get<FunctionBlock>(object);
     const auto at = std::lower_bound(level.blocks.begin(), level.blocks.end(), block.kind,
                                         [](const FunctionBlock& b, BlockKind kind) { return b.kind < kind; });
+    level.block_names.insert(level.block_names.begin() + (at - level.blocks.begin()), std::move(name));
     level.blocks.insert(at, block);
   }
 }
@@ -95,7 +108,7 @@ double constant_value(const Scheme& scheme, std::uint8_t index, ValueType sink_t
 
 class Translator {
  public:
-  explicit Translator(Cells& cells) : cells_(cells) {}
+  Translator(Cells& cells, const std::vector<std::string>& type_folders) : cells_(cells), type_folders_(type_folders) {}
 
   bool translate(const Scheme& scheme, Program& program, int depth) {
     for (const InputRec& input : scheme.inputs) program.inputs.push_back(cell_of_type(cells_, scheme, input.type));
@@ -113,7 +126,7 @@ class Translator {
 
     Routes routes(scheme.blocks.size());
     for (const Link& link : scheme.links) route(scheme, link, program, objects, routes);
-    place_in_levels(objects, routes, program);
+    place_in_levels(scheme, objects, routes, program);
     return true;
   }
 
@@ -152,7 +165,8 @@ class Translator {
     }
   }
 
-  static void place_in_levels(std::vector<BlockObject>& objects, const Routes& routes, Program& program) {
+  static void place_in_levels(const Scheme& scheme, std::vector<BlockObject>& objects, const Routes& routes,
+                              Program& program) {
     const std::vector<int> levels = assign_levels(routes.dependencies);
     int level_count = 0;
     for (int level : levels) level_count = std::max(level_count, level);
@@ -160,7 +174,7 @@ class Translator {
     for (std::size_t b = 0; b < objects.size(); ++b) {
       if (levels[b] == 0) continue;  // no input pins: never evaluated
       Level& level = program.levels[static_cast<std::size_t>(levels[b] - 1)];
-      place(level, objects[b].object);
+      place(level, objects[b].object, instance_name(scheme, b));
       for (const PendingCopy& copy : routes.copies[b]) add_copy(level.copies, copy.from, copy.to, copy.inverted);
     }
   }
@@ -186,7 +200,7 @@ class Translator {
     const auto pin_count = static_cast<std::uint32_t>(block.pins.size());
     if (!scheme.name(block.name).empty()) {
       const Scheme* type_scheme = type_file(type, depth);
-      if (type_scheme && type_scheme->ok()) return make_nested(type, *type_scheme, object, depth);
+      if (type_scheme && type_scheme->ok()) return make_nested(type, scheme.name(block.name), *type_scheme, object, depth);
       if (!type_scheme || type_scheme->status != kStatusCannotOpen || !builtin) return false;
     }
     make_function_object(builtin ? builtin->code : 0, pin_count, object);
@@ -216,16 +230,23 @@ class Translator {
     if (depth >= kMaxNesting) return nullptr;
     if (std::find(open_types_.begin(), open_types_.end(), type) != open_types_.end()) return nullptr;
     auto [entry, fresh] = types_.try_emplace(type);
-    if (fresh) construct(entry->second, type, false, &listings_);
+    if (!fresh) return &entry->second;
+    if (type_folders_.empty()) construct(entry->second, type, false, &listings_);
+    for (const std::string& folder : type_folders_) {
+      construct(entry->second, folder + "/" + type, false, &listings_);
+      if (entry->second.status != kStatusCannotOpen) break;
+    }
     return &entry->second;
   }
 
-  bool make_nested(const std::string& type, const Scheme& type_scheme, BlockObject& object, int depth) {
+  bool make_nested(const std::string& type, const std::string& instance_name, const Scheme& type_scheme,
+                   BlockObject& object, int depth) {
     Program nested;
     open_types_.push_back(type);
     const bool translated = translate(type_scheme, nested, depth + 1);
     open_types_.pop_back();
     if (!translated) return false;
+    prefix_block_names(nested, instance_name);
     object.pins_in = nested.inputs;
     object.pins_out = nested.outputs;
     object.object = std::move(nested);
@@ -233,6 +254,7 @@ class Translator {
   }
 
   Cells& cells_;
+  const std::vector<std::string>& type_folders_;
   std::map<std::string, Scheme> types_;  // block type files read so far
   platform::FolderListings listings_;     // each folder read once per translation
   std::vector<std::string> open_types_;  // types being translated, outermost first
@@ -241,8 +263,8 @@ class Translator {
 
 }  // namespace
 
-bool translate(const Scheme& scheme, Cells& cells, Program& program) {
-  Translator translator(cells);
+bool translate(const Scheme& scheme, Cells& cells, Program& program, const std::vector<std::string>& type_folders) {
+  Translator translator(cells, type_folders);
   return translator.translate(scheme, program, 0);
 }
 

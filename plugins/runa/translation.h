@@ -1,6 +1,9 @@
 // Translating a loaded scheme into a program of typed cells and copy lists.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/scheme.h"
 #include "plugins/runa/program.h"
 
@@ -14,10 +17,12 @@ constexpr std::size_t kMaxTotalBlocks = 100'000;
 
 // Translates the scheme (loaded, with its ordered link table) and allocates
 // its cells in `cells`. A block with an instance name is a nested scheme whose
-// type file is read relative to the current directory (or, without a file, the
-// built-in of its type). Returns false when such a block has neither a
-// loadable file nor a built-in type, when a type uses itself or the scheme
-// grows beyond the limits above.
-bool translate(const Scheme& scheme, Cells& cells, Program& program);
+// type file is read from the first of `type_folders` that has it, or relative
+// to the current directory when none are given (without a file, the built-in
+// of its type runs). Returns false when such a block has neither a loadable
+// file nor a built-in type, when a type uses itself or the scheme grows beyond
+// the limits above.
+bool translate(const Scheme& scheme, Cells& cells, Program& program,
+               const std::vector<std::string>& type_folders = {});
 
 }  // namespace zelta::runa

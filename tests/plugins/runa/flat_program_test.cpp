@@ -222,7 +222,9 @@ TEST_F(RunaFlatProgram, AFunctionBlockKeepsItsMemoryFromCycleToCycle) {
   add_copy(program.input_copies, clk, {ValueType::kBool, trigger.in[0]}, false);
   program.levels.resize(1);
   program.levels[0].blocks = {trigger};
+  program.levels[0].block_names = {"T1"};
   FlatProgram flat = flatten(program);
+  EXPECT_EQ(flat.block_names, std::vector<std::string>{"T1"});
   std::vector<double> seen;
   for (double level : {-1, -1, 0, -1}) {
     cells_.store(clk, level);

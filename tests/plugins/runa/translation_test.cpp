@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "plugins/runa/cycle.h"
+#include "plugins/runa/flat_program.h"
+
 #include "item_text_of.h"
 #include "scheme_dir.h"
 
@@ -138,6 +144,64 @@ TEST_F(RunaTranslation, ANamedBlockOfABuiltinTypeWithoutAFileIsThatFunction) {
   ASSERT_EQ(set_input(simulation_, 1, "2"), 0);
   ASSERT_EQ(step(simulation_, 0), 0);
   EXPECT_EQ(output(0), "3.5");
+}
+
+// A controller reads block types from its own folder first, then from the
+// block library, whatever the current directory is.
+TEST_F(RunaTranslation, TypeFilesComeFromTheFirstFolderThatHasThem) {
+  std::filesystem::create_directories("first");
+  std::filesystem::create_directories("second");
+  for (const auto& [folder, block] : {std::pair{"first", "NOT"}, std::pair{"second", "MOVE"}}) {
+    SchemeBuilder type("Inner");
+    const int b = type.block(block, "", 10, 2, {type.input("A", "BOOL", 0, 2)});
+    type.output("Q", "BOOL", 20, 2, block_output(b));
+    save(type, std::string(folder) + "/inner.y7");
+  }
+  SchemeBuilder only_second("Later");
+  const int later = only_second.block("NOT", "", 10, 2, {only_second.input("A", "BOOL", 0, 2)});
+  only_second.output("Q", "BOOL", 20, 2, block_output(later));
+  save(only_second, "second/later.y7");
+  SchemeBuilder outer("outer");
+  const SourceRef x = outer.input("X", "BOOL", 0, 2);
+  outer.output("Y", "BOOL", 20, 2, block_output(outer.block("Inner", "I1", 10, 2, {x})));
+  outer.output("Z", "BOOL", 20, 4, block_output(outer.block("Later", "L1", 10, 4, {x})));
+  save(outer, "outer.y7");
+
+  const Scheme scheme = construct("outer.y7");
+  ASSERT_TRUE(scheme.ok());
+  Cells cells;
+  Program program;
+  ASSERT_TRUE(translate(scheme, cells, program, {"first", "second"}));
+  FlatProgram flat = flatten(program);
+  cells.store(*program.inputs[0], 0);
+  run_cycle(flat, cells, 0);
+  EXPECT_EQ(cells.read(*program.outputs[0]), -1) << "first/inner.y7 negates";
+  EXPECT_EQ(cells.read(*program.outputs[1]), -1) << "second/later.y7 negates";
+
+  Cells none;
+  Program missing;
+  EXPECT_FALSE(translate(scheme, none, missing, {"first"})) << "Later is only in second";
+}
+
+// Function blocks are known by their instance path, so that a new version of
+// a program can take over their state.
+TEST_F(RunaTranslation, FunctionBlocksCarryTheirInstancePath) {
+  SchemeBuilder type("Timer");
+  const SourceRef in = type.input("In", "BOOL", 0, 2);
+  type.output("Q", "BOOL", 20, 2, block_output(type.block("TON", "Delay", 10, 2, {in, unconnected()})));
+  type.output("R", "BOOL", 20, 4, block_output(type.block("R_TRIG", "", 10, 6, {in})));
+  save(type, "timer.y7");
+  SchemeBuilder outer("outer");
+  const SourceRef x = outer.input("X", "BOOL", 0, 2);
+  outer.output("Y", "BOOL", 20, 2, block_output(outer.block("Timer", "T1", 10, 2, {x})));
+  outer.output("C", "BOOL", 20, 4, block_output(outer.block("CTU", "Count", 10, 6, {x, unconnected(), unconnected()})));
+  save(outer, "outer.y7");
+
+  load_ok("outer.y7");
+  std::vector<std::string> names = simulation_.flat.block_names;
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Count", "T1.#1", "T1.Delay"}));
+  ASSERT_EQ(simulation_.flat.blocks.size(), names.size());
 }
 
 }  // namespace
