@@ -130,6 +130,10 @@ class Translator {
     return true;
   }
 
+  void record_type_statuses(std::map<std::string, std::uint16_t>& statuses) const {
+    for (const auto& [type, scheme] : types_) statuses[type] = scheme.status;
+  }
+
  private:
   // What the links of a scheme make of its blocks: on which blocks each
   // depends, and the copies out of each.
@@ -263,9 +267,12 @@ class Translator {
 
 }  // namespace
 
-bool translate(const Scheme& scheme, Cells& cells, Program& program, const std::vector<std::string>& type_folders) {
+bool translate(const Scheme& scheme, Cells& cells, Program& program, const std::vector<std::string>& type_folders,
+               std::map<std::string, std::uint16_t>* type_statuses) {
   Translator translator(cells, type_folders);
-  return translator.translate(scheme, program, 0);
+  const bool translated = translator.translate(scheme, program, 0);
+  if (type_statuses) translator.record_type_statuses(*type_statuses);
+  return translated;
 }
 
 }  // namespace zelta::runa

@@ -1,6 +1,8 @@
 // Translating a loaded scheme into a program of typed cells and copy lists.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,11 @@ constexpr std::size_t kMaxTotalBlocks = 100'000;
 // to the current directory when none are given (without a file, the built-in
 // of its type runs). Returns false when such a block has neither a loadable
 // file nor a built-in type, when a type uses itself or the scheme grows beyond
-// the limits above.
+// the limits above. With `type_statuses`, every type file looked for is
+// recorded there with the status of its load, so that a refusal can be
+// explained and a new version of any of them be noticed.
 bool translate(const Scheme& scheme, Cells& cells, Program& program,
-               const std::vector<std::string>& type_folders = {});
+               const std::vector<std::string>& type_folders = {},
+               std::map<std::string, std::uint16_t>* type_statuses = nullptr);
 
 }  // namespace zelta::runa
