@@ -6,6 +6,8 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_lookup.h"
+#include "sender/ctl/control_service.h"
+#include "sender/protocol/control_message.h"
 
 namespace zelta::sender {
 
@@ -31,7 +33,7 @@ ChunkHeader asked_chunk(std::span<const std::uint8_t> request) {
   return view ? view->header : ChunkHeader{};
 }
 
-Bytes status_answer(const ChunkHeader& chunk, std::uint16_t status) {
+Bytes transfer_status(const ChunkHeader& chunk, std::uint16_t status) {
   return transfer_message({chunk.offset, 0, chunk.total, status}, "");
 }
 
@@ -42,8 +44,6 @@ std::vector<Bytes> answer_datagrams(DatagramHeader header, const Bytes& answer) 
 
 }  // namespace
 
-bool is_loopback(const platform::Ipv4Endpoint& peer) { return peer.address >> 24 == 127; }
-
 std::vector<Bytes> SoftController::handle(std::span<const std::uint8_t> datagram, const platform::Ipv4Endpoint& from,
                                           TimePoint now) {
   expire(now);
@@ -51,13 +51,13 @@ std::vector<Bytes> SoftController::handle(std::span<const std::uint8_t> datagram
   const std::optional<Message> message = table_.accept(datagram, key);
   if (!message || message->header.direction != kRequest) return {};
   const DatagramHeader& header = message->header;
-  if (header.command != kWriteFile && header.command != kReadFile) return {};
+  if (header.command != kWriteFile && header.command != kReadFile && !is_control_command(header.command)) return {};
   auto found = peers_.find(key);
   if (found == peers_.end()) {
     // Every known peer has a write under way or a fresh answer: none is
     // pushed out, the newcomer asks again later.
     if (peers_.size() >= limits_.peers) {
-      return answer_datagrams(header, status_answer(asked_chunk(message->payload), kStatusBusy));
+      return answer_datagrams(header, transfer_status(asked_chunk(message->payload), kStatusBusy));
     }
     found = peers_.emplace(key, Peer{}).first;
   }
@@ -86,8 +86,7 @@ std::vector<Bytes> SoftController::respond(Peer& peer, const Message& message, c
     case Recall::unknown:
       break;
   }
-  const Bytes answer =
-      header.command == kWriteFile ? answer_write(peer, message.payload, now) : answer_read(message.payload, from);
+  const Bytes answer = dispatch(peer, message, from, now);
   if (answer.empty()) return {};
   std::vector<Bytes> datagrams = answer_datagrams(header, answer);
   // Not remembered: the request is to be applied when it comes again.
@@ -105,12 +104,12 @@ std::vector<Bytes> SoftController::refuse_conflict(Peer& peer, const DatagramHea
     end_write(peer);
   }
   report_("refused: " + what);
+  const Bytes refusal = is_control_command(header.command) ? result_answer(ControlResult::refused)
+                                                           : transfer_status({}, kStatusRefused);
   // Whichever copy comes again gets the same refusal.
-  return peer.answers.remember(header.sequence,
-                               {header.command, std::nullopt,
-                                answer_datagrams(header, status_answer({}, kStatusRefused)),
-                                now + limits_.answer_lifetime},
-                               limits_.answers_per_peer);
+  return peer.answers.remember(
+      header.sequence, {header.command, std::nullopt, answer_datagrams(header, refusal), now + limits_.answer_lifetime},
+      limits_.answers_per_peer);
 }
 
 void SoftController::end_write(Peer& peer) {
@@ -122,13 +121,39 @@ void SoftController::end_write(Peer& peer) {
 Bytes SoftController::refuse_write(Peer& peer, const ChunkHeader& chunk, const std::string& why) {
   end_write(peer);
   report_("refused: " + why);
-  return status_answer(chunk, kStatusRefused);
+  return transfer_status(chunk, kStatusRefused);
 }
 
-Bytes SoftController::answer_write(Peer& peer, std::span<const std::uint8_t> request, TimePoint now) {
+Bytes SoftController::dispatch(Peer& peer, const Message& message, const platform::Ipv4Endpoint& from,
+                               TimePoint now) {
+  switch (message.header.command) {
+    case kWriteFile:
+      return answer_write(peer, message.payload, from, now);
+    case kReadFile:
+      return answer_read(message.payload, from);
+    default:
+      return answer_control(message, from);
+  }
+}
+
+Bytes SoftController::answer_control(const Message& message, const platform::Ipv4Endpoint& from) {
+  const std::uint16_t command = message.header.command;
+  if (changes_controller(command) && !allows(allowed_, from)) {
+    report_(std::string("refused: ") + (command == kForceRequest ? "forcing an input" : "a stop or start") +
+            " from " + from.dotted());
+    return result_answer(ControlResult::refused);
+  }
+  ControlAnswer answer = sender::answer_control(command, message.payload, target_);
+  if (!answer.change.empty()) report_(answer.change + " by " + from.dotted());
+  return std::move(answer.message);
+}
+
+Bytes SoftController::answer_write(Peer& peer, std::span<const std::uint8_t> request,
+                                   const platform::Ipv4Endpoint& from, TimePoint now) {
   const std::optional<TransferView> chunk = parse_transfer(request);
   if (!chunk) return {};
   const ChunkHeader& header = chunk->header;
+  if (!allows(allowed_, from)) return refuse_write(peer, header, "a write from " + from.dotted());
   if (chunk->name.size() > kLongestSentName) return refuse_write(peer, header, "a name field too long");
   const bool starts = header.phase == kFirstChunk || (header.phase == kLastChunk && header.offset == 0);
   if (starts) {
@@ -139,7 +164,7 @@ Bytes SoftController::answer_write(Peer& peer, std::span<const std::uint8_t> req
     }
     const std::string name = stored_name(chunk->name);
     if (header.total > limits_.file_bytes) return refuse_write(peer, header, escaped(name) + " is too large");
-    if (held_ + header.total > limits_.held_bytes) return status_answer(header, kStatusBusy);
+    if (held_ + header.total > limits_.held_bytes) return transfer_status(header, kStatusBusy);
     peer.write = WriteSession{name, header.total, {}, now};
     // Reserved, not filled: the pages are used as the chunks arrive.
     peer.write->data.reserve(header.total);
@@ -167,7 +192,9 @@ Bytes SoftController::answer_write(Peer& peer, std::span<const std::uint8_t> req
       return refuse_write(peer, header, name + " cannot be stored: " + error);
     }
     report_("stored " + name + ", " + std::to_string(session.total) + " bytes");
+    const std::string stored = session.name;
     end_write(peer);
+    if (written_) written_(stored);
   }
   return transfer_message({header.offset, header.length, header.total, header.phase}, chunk->name);
 }
@@ -176,7 +203,7 @@ Bytes SoftController::answer_read(std::span<const std::uint8_t> request, const p
   const std::optional<TransferView> asked = parse_transfer(request, false);
   if (!asked) return {};
   const std::uint32_t offset = asked->header.offset;
-  if (!may_read_(from)) {
+  if (!allows(allowed_, from)) {
     report_("refused: a read from " + from.dotted());
     return transfer_message({offset, 0, 0, kStatusRefused}, "");
   }

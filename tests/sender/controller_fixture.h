@@ -16,8 +16,9 @@ inline const platform::Ipv4Endpoint kPeer{0x7F000001, 40000};
 
 class ControllerTest : public ::testing::Test {
  protected:
-  explicit ControllerTest(ControllerLimits limits = {})
-      : controller{folder.path().string(), [this](const std::string& line) { lines.push_back(line); }, limits} {}
+  explicit ControllerTest(ControllerLimits limits = {}, AllowList allowed = {})
+      : controller{folder.path().string(), [this](const std::string& line) { lines.push_back(line); }, limits,
+                   std::move(allowed)} {}
 
   std::vector<Bytes> send(std::uint16_t command, std::uint32_t sequence, const Bytes& payload,
                           const platform::Ipv4Endpoint& peer = kPeer) {

@@ -201,16 +201,16 @@ TEST_F(ControllerTest, ReadsAreLoggedWithTheirNameEscaped) {
   EXPECT_EQ(lines, std::vector<std::string>{"refused: no file \"a\\x0D\\x0Ab\" to read"});
 }
 
-TEST_F(ControllerTest, OnlyPeersOnThisMachineMayRead) {
+TEST_F(ControllerTest, WithoutAnAllowListOnlyPeersOnThisMachineMayReadOrWrite) {
   testing_support::write_bytes((folder.path() / "MOX.INI").string(), Bytes(100, 1));
   const platform::Ipv4Endpoint remote{0xC0A80105, 40000};
   const Bytes read = transfer_message({0, 2048, kUnknownTotal, 0}, "MOX.INI");
   EXPECT_EQ(status_of(send(14, 1, read, remote), 14, 1), kStatusRefused);
   EXPECT_EQ(status_of(send(14, 1, read, kPeer), 14, 1), kStatusGood);
-  // Writing is what a controller on the network is there for.
-  EXPECT_EQ(status_of(send(15, 2, write_chunk(0, 100, kLastChunk, "m.y7"), remote), 15, 2), kLastChunk);
+  EXPECT_EQ(status_of(send(15, 2, write_chunk(0, 100, kLastChunk, "m.y7"), remote), 15, 2), kStatusRefused);
+  EXPECT_EQ(status_of(send(15, 2, write_chunk(0, 100, kLastChunk, "m.y7"), kPeer), 15, 2), kLastChunk);
   EXPECT_EQ(lines, (std::vector<std::string>{"refused: a read from 192.168.1.5", "sent MOX.INI, 100 bytes",
-                                             "stored m.y7, 100 bytes"}));
+                                             "refused: a write from 192.168.1.5", "stored m.y7, 100 bytes"}));
 }
 
 TEST_F(ControllerTest, ASmallReadRequestBringsOneChunkAndRepeatsABoundedAmount) {

@@ -1,6 +1,7 @@
 // Peers on the loopback interface for the sender's tests and bench: a soft
-// controller answering on a thread of its own, and a relay that loses,
-// repeats and reorders datagrams between a client and a controller.
+// controller answering on a thread of its own, a peer that always answers the
+// same, and a relay that loses, repeats and reorders datagrams between a
+// client and a controller.
 #pragma once
 
 #include <atomic>
@@ -29,14 +30,18 @@ inline platform::UdpSocket loopback_socket() {
 
 class ControllerOnLoopback {
  public:
-  explicit ControllerOnLoopback(const std::string& folder)
+  // The target is handed over on the serving thread, before anything is served.
+  explicit ControllerOnLoopback(const std::string& folder, sender::ControlTarget* target = nullptr)
       : controller_(folder, [this](const std::string& line) {
           const std::lock_guard<std::mutex> lock(mutex_);
           lines_.push_back(line);
         }),
         socket_(loopback_socket()),
         port_(socket_.local_endpoint().port),
-        thread_([this] { sender::serve(controller_, socket_, stop_); }) {}
+        thread_([this, target] {
+          controller_.set_target(target);
+          sender::serve(controller_, socket_, stop_);
+        }) {}
   ~ControllerOnLoopback() {
     stop_ = true;
     thread_.join();
@@ -54,6 +59,41 @@ class ControllerOnLoopback {
   sender::SoftController controller_;
   platform::UdpSocket socket_;
   std::uint16_t port_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// A peer that answers every request with the same message, under the
+// request's command and number: a busy controller, or one that answers
+// something a client must not take.
+class SameAnswer {
+ public:
+  explicit SameAnswer(std::vector<std::uint8_t> answer)
+      : answer_(std::move(answer)), socket_(loopback_socket()), thread_([this] { run(); }) {}
+  ~SameAnswer() {
+    stop_ = true;
+    thread_.join();
+  }
+
+  std::uint16_t port() const { return socket_.local_endpoint().port; }
+
+ private:
+  void run() {
+    std::vector<std::uint8_t> datagram;
+    platform::Ipv4Endpoint from;
+    while (!stop_) {
+      if (socket_.receive(datagram, sender::kMaxDatagram, 10, &from) != platform::ReceiveResult::datagram) continue;
+      const std::optional<sender::DatagramHeader> request = sender::parse_header(datagram);
+      if (!request) continue;
+      for (const auto& out :
+           sender::split_message({request->command, request->sequence, 0, 1, sender::kAnswer}, answer_)) {
+        socket_.send_to(out, from);
+      }
+    }
+  }
+
+  std::vector<std::uint8_t> answer_;
+  platform::UdpSocket socket_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -176,39 +176,11 @@ TEST_F(Transfer, GivesUpAfterTheLastRepetition) {
   EXPECT_EQ(std::count(sequences.begin(), sequences.end(), sequences[0]), 4);
 }
 
-// Answers every request with "busy", as a controller without room does.
-class BusyController {
- public:
-  BusyController()
-      : socket_(testing_support::loopback_socket()), thread_([this] {
-          Bytes datagram;
-          platform::Ipv4Endpoint from;
-          while (!stop_) {
-            if (socket_.receive(datagram, kMaxDatagram, 10, &from) != platform::ReceiveResult::datagram) continue;
-            const std::optional<DatagramHeader> request = parse_header(datagram);
-            if (!request) continue;
-            const Bytes busy = transfer_message({0, 0, 0, kStatusBusy}, "");
-            for (const Bytes& answer : split_message({request->command, request->sequence, 0, 1, kAnswer}, busy)) {
-              socket_.send_to(answer, from);
-            }
-          }
-        }) {}
-  ~BusyController() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::uint16_t port() const { return socket_.local_endpoint().port; }
-
- private:
-  platform::UdpSocket socket_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
 TEST_F(Transfer, TellsOfEachRepetitionAsItStarts) {
   write_bytes("data.bin", random_bytes(100, 8));
   platform::UdpSocket silent = testing_support::loopback_socket();
-  BusyController busy;
+  // Answers every request with "busy", as a controller without room does.
+  const testing_support::SameAnswer busy(transfer_message({0, 0, 0, kStatusBusy}, ""));
   struct Case {
     std::uint16_t port;
     bool busy;
