@@ -15,6 +15,20 @@ int input_index(const ProgramShape& shape, std::string_view name) {
 
 bool ProcessImage::write_input(std::string_view name, double value) {
   std::lock_guard lock(mutex_);
+  return write_locked(name, value);
+}
+
+bool ProcessImage::write_inputs(const std::vector<std::pair<std::string, double>>& values) {
+  std::lock_guard lock(mutex_);
+  if (!shape_) return false;
+  for (const auto& [name, value] : values) {
+    if (input_index(*shape_, name) < 0) return false;
+  }
+  for (const auto& [name, value] : values) write_locked(name, value);
+  return true;
+}
+
+bool ProcessImage::write_locked(std::string_view name, double value) {
   if (!shape_) return false;
   const int index = input_index(*shape_, name);
   if (index < 0) return false;

@@ -50,6 +50,9 @@ class ProcessImage {
   // Sets the running program's input of that name, held until set again,
   // also across program changes; false when there is no such input.
   bool write_input(std::string_view name, double value);
+  // The same for several inputs at once: all reach the same cycle, or none
+  // is written when the running program lacks one of them.
+  bool write_inputs(const std::vector<std::pair<std::string, double>>& values);
 
   // Calls reader(const ProgramShape*, const PublishedValues&) under the lock;
   // the shape is null while no program runs.
@@ -74,6 +77,8 @@ class ProcessImage {
   void publish(PublishedValues& values);
 
  private:
+  bool write_locked(std::string_view name, double value);
+
   mutable std::mutex mutex_;
   std::shared_ptr<const ProgramShape> shape_;
   PublishedValues published_;

@@ -138,9 +138,13 @@ Bytes SoftController::dispatch(Peer& peer, const Message& message, const platfor
 
 Bytes SoftController::answer_control(const Message& message, const platform::Ipv4Endpoint& from) {
   const std::uint16_t command = message.header.command;
-  if (changes_controller(command) && !allows(allowed_, from)) {
-    report_(std::string("refused: ") + (command == kForceRequest ? "forcing an input" : "a stop or start") +
-            " from " + from.dotted());
+  // Values are kept to the same peers as changes: an answer of up to 32000
+  // bytes for a request of a few would let a spoofed sender flood a victim.
+  if ((changes_controller(command) || command == kValuesRequest) && !allows(allowed_, from)) {
+    const char* what = command == kForceRequest  ? "forcing an input"
+                       : command == kRunRequest ? "a stop or start"
+                                                : "reading values";
+    report_(std::string("refused: ") + what + " from " + from.dotted());
     return result_answer(ControlResult::refused);
   }
   ControlAnswer answer = sender::answer_control(command, message.payload, target_);

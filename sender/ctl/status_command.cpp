@@ -11,7 +11,9 @@ namespace zelta::sender {
 
 namespace {
 
-std::string shown(const std::string& text) { return cp866_to_utf8(escaped(text)); }
+// The program's name comes as MOX.INI holds it, in code page 1251; the load
+// error is y7ctl's own text in UTF-8.
+std::string shown_program(const std::string& text) { return cp1251_to_utf8(escaped(text)); }
 
 std::string milliseconds(std::uint32_t microseconds) {
   char text[32];
@@ -38,20 +40,20 @@ std::string line(const char* what, const std::string& value) { return std::strin
 std::string status_text(const ControllerStatus& status) {
   const std::string program = status.program.empty()
                                   ? "none"
-                                  : shown(status.program) + ", version " + std::to_string(status.version);
+                                  : shown_program(status.program) + ", version " + std::to_string(status.version);
   return line("program:     ", program) + line("state:       ", state_text(status.state)) +
          line("cycles:      ", std::to_string(status.cycles)) + line("period:      ", milliseconds(status.period_us)) +
          line("cycle time:  ", "last " + milliseconds(status.last_cycle_us) + ", max " +
                                    milliseconds(status.max_cycle_us) + ", mean " + milliseconds(status.mean_cycle_us)) +
          line("overruns:    ", std::to_string(status.overruns)) +
          line("load errors: ", std::to_string(status.load_errors)) +
-         line("last error:  ", status.last_error.empty() ? "none" : shown(status.last_error));
+         line("last error:  ", status.last_error.empty() ? "none" : escaped(status.last_error));
 }
 
 int print_controller_status(const std::string& address_text, std::FILE* out, std::FILE* err, RetryPolicy policy) {
   const std::optional<ControllerAddress> address = split_controller_address(address_text, kControllerPort);
   if (!address || address->host.empty()) {
-    std::fprintf(err, "y7ctl: \"%s\" is not ADDRESS[:PORT]\n", shown(address_text).c_str());
+    std::fprintf(err, "y7ctl: \"%s\" is not ADDRESS[:PORT]\n", escaped(address_text).c_str());
     return 2;
   }
   ProtocolState state;

@@ -45,12 +45,15 @@ class BackgroundProgram {
     for (int c; (c = std::fgetc(output_)) != EOF && c != '\n';) line += static_cast<char>(c);
     return line;
   }
-  // Ends the program; what it printed can still be read.
-  void stop() {
-    if (pid_ <= 0) return;
+  // Ends the program with SIGTERM; what it printed can still be read. Its
+  // exit status, or -1 when it did not exit by itself (or was ended before).
+  int stop() {
+    if (pid_ <= 0) return -1;
     ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
     pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
  private:

@@ -46,7 +46,9 @@ class ControlRequests : public ControllerTest {
   std::vector<std::string> written;
 };
 
-TEST_F(ControlRequests, StatusAndValuesAreToldToAnyPeer) {
+// The status is small and told to anyone; the values, which can fill a
+// message of 32000 bytes, only to the peers that may change the controller.
+TEST_F(ControlRequests, StatusIsToldToAnyPeerAndValuesToAllowedOnes) {
   std::uint32_t sequence = 1;
   for (const platform::Ipv4Endpoint& peer : {kPeer, kForeign}) {
     const std::optional<StatusAnswer> status = parse_status_answer(ask(kStatusRequest, sequence++, {}, peer));
@@ -54,21 +56,26 @@ TEST_F(ControlRequests, StatusAndValuesAreToldToAnyPeer) {
     EXPECT_EQ(status->result, ControlResult::ok);
     EXPECT_EQ(status->status.program, "MOTOR.y7");
     EXPECT_EQ(status->status.cycles, target.current.cycles);
-    const std::optional<ValuesAnswer> values =
-        parse_values_answer(ask(kValuesRequest, sequence++, values_request({"SPEED", "T1", "NONE"}), peer));
-    ASSERT_TRUE(values) << peer.dotted();
-    EXPECT_EQ(values->result, ControlResult::ok);
-    ASSERT_EQ(values->items.size(), 2u);
-    EXPECT_EQ(values->items[0].table, ItemTable::input);
-    EXPECT_EQ(values->items[0].name, "SPEED");
-    EXPECT_EQ(values->items[1].text, "T#2s");
-    const std::optional<ValuesAnswer> all = parse_values_answer(ask(kValuesRequest, sequence++, {}, peer));
-    ASSERT_TRUE(all);
-    EXPECT_EQ(all->items.size(), target.items.size());
   }
-  EXPECT_EQ(target.asked, (std::vector<std::vector<std::string>>{
-                              {"SPEED", "T1", "NONE"}, {}, {"SPEED", "T1", "NONE"}, {}}));
+  const std::optional<ValuesAnswer> values =
+      parse_values_answer(ask(kValuesRequest, sequence++, values_request({"SPEED", "T1", "NONE"})));
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->result, ControlResult::ok);
+  ASSERT_EQ(values->items.size(), 2u);
+  EXPECT_EQ(values->items[0].table, ItemTable::input);
+  EXPECT_EQ(values->items[0].name, "SPEED");
+  EXPECT_EQ(values->items[1].text, "T#2s");
+  const std::optional<ValuesAnswer> all = parse_values_answer(ask(kValuesRequest, sequence++, {}));
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->items.size(), target.items.size());
   EXPECT_TRUE(lines.empty());
+
+  const std::optional<ValuesAnswer> foreign = parse_values_answer(ask(kValuesRequest, sequence++, {}, kForeign));
+  ASSERT_TRUE(foreign);
+  EXPECT_EQ(foreign->result, ControlResult::refused);
+  EXPECT_TRUE(foreign->items.empty());
+  EXPECT_EQ(target.asked, (std::vector<std::vector<std::string>>{{"SPEED", "T1", "NONE"}, {}}));
+  EXPECT_EQ(lines, std::vector<std::string>{"refused: reading values from " + kForeign.dotted()});
 }
 
 TEST_F(ControlRequests, ForceAnswersWhatTheProgramSays) {

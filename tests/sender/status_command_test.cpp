@@ -74,13 +74,13 @@ TEST(StatusCommand, AControllerWithoutAProgramSaysSo) {
 TEST(StatusCommand, TextIsShownInUtf8WithControlCharactersSpelledOut) {
   ControllerStatus status;
   status.state = ProgramState::stopped;
-  status.program = "\x8C\x8E\x92\x8E\x90.y7";
+  status.program = "\xCC\xCE\xD2\xCE\xD0.y7";  // code page 1251, as MOX.INI names it
   status.version = 12;
-  status.last_error = "line 3:\x1B[2Jcleared";
+  status.last_error = "схема line 3:\x1B[2Jcleared";  // UTF-8, as y7ctl logs it
   const std::string text = status_text(status);
   EXPECT_NE(text.find("program:     МОТОР.y7, version 12\n"), std::string::npos) << text;
   EXPECT_NE(text.find("state:       stopped, outputs held at 0\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("last error:  line 3:\\x1B[2Jcleared\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("last error:  схема line 3:\\x1B[2Jcleared\n"), std::string::npos) << text;
 }
 
 TEST(StatusCommand, NoAnswerIsExitOne) {

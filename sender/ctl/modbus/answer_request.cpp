@@ -48,9 +48,8 @@ ModbusException write(ProcessImage& image, const Request& request, std::vector<s
     }
   });
   if (exception != no_exception) return exception;
-  for (const auto& [name, value] : writes) {
-    if (!image.write_input(name, value)) return illegal_data_address;
-  }
+  // One request, one cycle: its inputs are written together.
+  if (!image.write_inputs(writes)) return illegal_data_address;
   write_answer(request, pdu);
   return no_exception;
 }

@@ -69,8 +69,7 @@ void ControllerRuntime::loader_loop() {
     if (quit_) break;
     bool reload = false;
     while (!written_.empty()) {
-      // Without a program, any scheme may be a block type it was missing.
-      reload = reload || !latest_ || concerns_program(*latest_, written_.front());
+      reload = reload || concerns(watched_, written_.front());
       written_.pop_front();
     }
     lock.unlock();
@@ -84,6 +83,13 @@ void ControllerRuntime::loader_loop() {
 void ControllerRuntime::load(bool at_start) {
   ProgramLoad load = load_program(options_.folder, options_.type_folders);
   const std::string running = latest_ ? latest_->shape->program : std::string{};
+  if (load.program) {
+    watched_ = load.files;
+  } else {
+    // The running version's files still matter, and so do those of the one
+    // that failed: the file it lacked may come next.
+    watched_.insert(watched_.end(), load.files.begin(), load.files.end());
+  }
   if (!load.program) {
     if (at_start && load.nothing_named) {
       report_("no program runs: " + load.error);
@@ -99,6 +105,7 @@ void ControllerRuntime::load(bool at_start) {
                      : "; no program runs"));
     return;
   }
+  if (latest_ && latest_->content_digest == load.program->content_digest) return;
   StateTransfer transfer = latest_ ? match_state(*latest_, *load.program) : StateTransfer{};
   const std::string name = load.program->shape->program;
   latest_ = load.program.get();

@@ -76,6 +76,7 @@ class ControllerRuntime final : public ControlTarget {
 
   // The loader's own.
   const LoadedProgram* latest_ = nullptr;  // the last program handed to the cycle
+  std::vector<std::string> watched_;        // files that make it load again (loaded_program.h)
   std::uint64_t overruns_reported_ = 0;
 };
 

@@ -1,10 +1,13 @@
 #include "sender/ctl/runtime/loaded_program.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/builtin.h"
 #include "core/code_page.h"
+#include "core/y7_file.h"
 #include "plugins/runa/translation.h"
 #include "sender/ctl/controller_status.h"
 #include "sender/ctl/io_map_load.h"
@@ -20,6 +23,13 @@ std::string lowered(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = lower_ascii(c);
   return result;
+}
+
+// The stem's file in both spellings: as named, and converted to UTF-8.
+void add_file(std::vector<std::string>& files, const std::string& stem, std::string (*to_utf8)(std::string_view)) {
+  files.push_back(lowered(stem) + ".y7");
+  const std::string utf8 = lowered(to_utf8(stem)) + ".y7";
+  if (utf8 != files.back()) files.push_back(utf8);
 }
 
 std::optional<IoType> io_type_of(std::string_view type_name) {
@@ -45,10 +55,28 @@ std::vector<ShapeItem> shape_items(const Scheme& scheme, const Records& records)
   return items;
 }
 
-std::uint64_t file_digest(const std::string& path) {
+std::string file_bytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return scheme_digest(bytes);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Everything a load read: the map, and each block type's file as the
+// translation found it (the first folder that has it).
+std::uint64_t content_digest(const std::string& scheme_bytes, const IoMap& map,
+                             const std::map<std::string, std::uint16_t>& type_statuses,
+                             const std::vector<std::string>& type_folders) {
+  std::string content = scheme_bytes + '\0' + io_map_table(map);
+  for (const auto& [type, status] : type_statuses) {
+    if (status != kLoaded) continue;
+    content += '\0' + type + '\0';
+    for (const std::string& folder : type_folders) {
+      const std::string path = scheme_file_path(folder + "/" + type);
+      if (!std::filesystem::is_regular_file(path)) continue;
+      content += file_bytes(path);
+      break;
+    }
+  }
+  return scheme_digest(content);
 }
 
 // Why translation refused: the first block type that has no usable file.
@@ -75,7 +103,9 @@ std::string joined_errors(const std::vector<IoMapError>& errors) {
 
 ProgramLoad load_program(const std::string& folder, const std::vector<std::string>& type_folders) {
   ProgramLoad load;
+  load.files.push_back("mox.ini");
   NamedProgram named = load_named_program(folder);
+  if (named.section.program_line != 0) add_file(load.files, program_stem(named.section.program), cp1251_to_utf8);
   if (!named.errors.empty()) {
     load.nothing_named = named.nothing_named;
     load.error = joined_errors(named.errors);
@@ -88,7 +118,10 @@ ProgramLoad load_program(const std::string& folder, const std::vector<std::strin
   }
   auto program = std::make_unique<LoadedProgram>();
   program->scheme = std::move(named.scheme);
-  if (!runa::translate(program->scheme, program->cells, program->program, type_folders, &program->type_statuses)) {
+  const bool translated =
+      runa::translate(program->scheme, program->cells, program->program, type_folders, &program->type_statuses);
+  for (const auto& [type, status] : program->type_statuses) add_file(load.files, type, cp866_to_utf8);
+  if (!translated) {
     load.error = program_stem(named.section.program) + ".y7: " + translation_error(program->type_statuses);
     return load;
   }
@@ -99,25 +132,16 @@ ProgramLoad load_program(const std::string& folder, const std::vector<std::strin
   shape->outputs = shape_items(program->scheme, program->scheme.outputs);
   shape->temps = shape_items(program->scheme, program->scheme.temps);
   shape->map = std::move(map.map);
+  const std::string bytes = file_bytes(named.path);
+  program->digest = scheme_digest(bytes);
+  program->content_digest = content_digest(bytes, shape->map, program->type_statuses, type_folders);
   program->shape = std::move(shape);
-  program->digest = file_digest(named.path);
   load.program = std::move(program);
   return load;
 }
 
-bool concerns_program(const LoadedProgram& program, const std::string& file_name) {
-  const std::string name = lowered(file_name);
-  if (name == "mox.ini") return true;
-  if (!name.ends_with(".y7")) return false;
-  // Names in MOX.INI are in code page 1251 and in schemes in 866, while the
-  // folder's names may be in UTF-8: either form counts.
-  const std::string stem = name.substr(0, name.size() - 3);
-  const std::string program_name = program_stem(program.shape->program);
-  if (stem == lowered(program_name) || stem == lowered(cp1251_to_utf8(program_name))) return true;
-  for (const auto& [type, status] : program.type_statuses) {
-    if (stem == lowered(type) || stem == lowered(cp866_to_utf8(type))) return true;
-  }
-  return false;
+bool concerns(const std::vector<std::string>& files, const std::string& file_name) {
+  return std::find(files.begin(), files.end(), lowered(file_name)) != files.end();
 }
 
 }  // namespace zelta::sender

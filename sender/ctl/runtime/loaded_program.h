@@ -25,8 +25,10 @@ struct LoadedProgram {
   runa::FlatProgram flat;
   std::shared_ptr<const ProgramShape> shape;
   std::uint64_t digest = 0;  // of the scheme file's bytes
-  // The block types whose files were looked for, by name: a new version of
-  // any of them means a new version of the program.
+  // Of all it was made from: the scheme, its map and its block types' files.
+  // A load that gives the same again changes nothing.
+  std::uint64_t content_digest = 0;
+  // The block types whose files were looked for, with the status of each load.
   std::map<std::string, std::uint16_t> type_statuses;
 };
 
@@ -35,15 +37,19 @@ struct ProgramLoad {
   // MOX.INI is missing or names no program: not an error at start-up.
   bool nothing_named = false;
   std::string error;  // why nothing was loaded, for a person
+  // The files whose new version may change what loads, ASCII lower-cased:
+  // MOX.INI, the scheme it names and the block types looked for, also when
+  // the load failed (a missing type may arrive next).
+  std::vector<std::string> files;
 };
 
 // Loads what MOX.INI in `folder` names. Block types are looked for in
 // `type_folders` in order.
 ProgramLoad load_program(const std::string& folder, const std::vector<std::string>& type_folders);
 
-// Whether a file just written into the controller's folder may change the
-// running program: MOX.INI, the scheme or one of its block types. Names
-// compare ignoring ASCII case, as the controller finds its files.
-bool concerns_program(const LoadedProgram& program, const std::string& file_name);
+// Whether a file just written into the controller's folder is one of a
+// load's files. Names compare ignoring ASCII case, as the controller finds its
+// files; a name in UTF-8 matches one in the code page of MOX.INI or schemes.
+bool concerns(const std::vector<std::string>& files, const std::string& file_name);
 
 }  // namespace zelta::sender

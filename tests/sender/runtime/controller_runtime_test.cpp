@@ -138,18 +138,27 @@ TEST_F(ControllerRuntimeTest, ANewVersionTakesOverTheCountAndABrokenOneIsRefused
   EXPECT_EQ(value("Total"), "4") << "version 2 still runs";
 }
 
-TEST_F(ControllerRuntimeTest, FilesThatDoNotConcernTheProgramChangeNothing) {
+// Only a file the program is made of, with other content than before, makes
+// a new version.
+TEST_F(ControllerRuntimeTest, FilesThatDoNotChangeTheProgramChangeNothing) {
   save(counter_and_timer("plant"), "plant.y7");
   start();
   ASSERT_TRUE(eventually([&] { return runtime_->status().cycles > 0; }));
   std::ofstream(folder_ + "/other.y7", std::ios::binary) << "no scheme";
   runtime_->file_written("other.y7");
   runtime_->file_written("notes.txt");
-  // A reload of MOX.INI comes after them in the loader's queue: once it is
-  // done, the two above have been looked at.
+  runtime_->file_written("MOX.INI");  // as it was
+  runtime_->file_written("plant.y7");  // as it was
+  // Two changes of the map after them in the loader's queue: once both are
+  // done, everything before has been looked at.
+  write_mox_ini(folder_, "[a_user]\n on=plant.y7\n kdi_Pulse=coil:3\n");
   runtime_->file_written("MOX.INI");
   ASSERT_TRUE(eventually([&] { return runtime_->status().version == 2; }));
+  write_mox_ini(folder_, "[a_user]\n on=plant.y7\n kdi_Pulse=coil:4\n");
+  runtime_->file_written("MOX.INI");
+  ASSERT_TRUE(eventually([&] { return runtime_->status().version == 3; }));
   EXPECT_EQ(runtime_->status().load_errors, 0u);
+  EXPECT_FALSE(reported("program plant.y7 replaced (version 4)"));
 }
 
 TEST_F(ControllerRuntimeTest, StoppingHoldsOutputsAtZeroUntilStarted) {

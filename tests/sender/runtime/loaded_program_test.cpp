@@ -77,19 +77,25 @@ TEST_F(LoadedProgramTest, BlockTypesComeFromTheFolderThenTheLibrary) {
   EXPECT_FALSE(load_program(folder_, {folder_}).program);
   const ProgramLoad load = load_program(folder_, {folder_, "library"});
   ASSERT_TRUE(load.program) << load.error;
-  EXPECT_TRUE(concerns_program(*load.program, "MIXER.Y7"));
+  EXPECT_TRUE(concerns(load.files, "MIXER.Y7"));
 }
 
-TEST_F(LoadedProgramTest, FilesThatConcernTheProgram) {
+// The files to watch: what was loaded, and what a failed load looked for.
+TEST_F(LoadedProgramTest, FilesThatConcernTheLoad) {
   write_mox_ini(folder_, kSampleSection);
-  save(counter_and_timer("plant"), "plant.y7");
-  const ProgramLoad load = load_program(folder_, {folder_});
-  ASSERT_TRUE(load.program) << load.error;
+  SchemeBuilder s = counter_and_timer("plant");
+  s.block("Mixer", "M1", 30, 2, {s.input("Speed", "LREAL", 0, 10)});
+  save(std::move(s), "plant.y7");
+  const ProgramLoad failed = load_program(folder_, {folder_});
+  ASSERT_FALSE(failed.program);
   const std::pair<const char*, bool> cases[] = {
-      {"MOX.INI", true}, {"mox.ini", true},  {"plant.y7", true},  {"PLANT.Y7", true},
-      {"other.y7", false}, {"plant.vis", false}, {"plant", false}, {"mox.ini.bak", false},
+      {"MOX.INI", true},   {"mox.ini", true},    {"plant.y7", true},  {"PLANT.Y7", true}, {"mixer.y7", true},
+      {"other.y7", false}, {"plant.vis", false}, {"plant", false},    {"mox.ini.bak", false},
   };
-  for (const auto& [name, concerns] : cases) EXPECT_EQ(concerns_program(*load.program, name), concerns) << name;
+  for (const auto& [name, concerned] : cases) EXPECT_EQ(concerns(failed.files, name), concerned) << name;
+
+  write_mox_ini(folder_, "[a_user]\n kdi_Pulse=\n");
+  EXPECT_EQ(load_program(folder_, {folder_}).files, std::vector<std::string>{"mox.ini"});
 }
 
 }  // namespace
