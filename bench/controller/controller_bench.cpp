@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "bench/engines/bench_scheme.h"
@@ -22,17 +23,15 @@ namespace {
 
 using namespace zelta;
 
-constexpr std::int64_t kPeriodNs = 1'000'000;
-
 // A controller folder running the bench scheme.
 class BenchController {
  public:
-  BenchController() {
+  explicit BenchController(std::int64_t period_ns) {
     std::filesystem::create_directory("plc");
     std::ofstream("plc/MOX.INI") << "[a_user]\n on=bench.y7\n";
     bench::save_bench_scheme("plc/bench.y7");
     sender::RuntimeOptions options{"plc", {"plc"}, {}};
-    options.cycle.period_ns = kPeriodNs;
+    options.cycle.period_ns = period_ns;
     runtime_.emplace(options, [](const std::string&) {});
     platform::lock_memory();
     runtime_->start();
@@ -46,7 +45,7 @@ class BenchController {
 
 void BM_CycleLatenessAt1ms(benchmark::State& state) {
   for (auto _ : state) {
-    BenchController controller;
+    BenchController controller(1'000'000);
     std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
     const sender::CycleReport report = controller.runtime().cycle_report();
     state.counters["cycles"] = static_cast<double>(report.statistics.cycles);
@@ -87,8 +86,10 @@ class TransferSide {
   std::thread thread_;
 };
 
-void BM_OnlineChangeAt1ms(benchmark::State& state) {
-  BenchController controller;
+// The period in milliseconds is the argument.
+void BM_OnlineChange(benchmark::State& state) {
+  const std::int64_t period_ns = state.range(0) * 1'000'000;
+  BenchController controller(period_ns);
   TransferSide transfer(controller.runtime());
   // Two versions that differ in their last cell, sent by turns.
   const std::string versions[] = {"bench_a.y7", "bench_b.y7"};
@@ -99,7 +100,14 @@ void BM_OnlineChangeAt1ms(benchmark::State& state) {
   sender::ProtocolState protocol;
   std::vector<double> latencies_us;
   int turn = 1;  // the controller runs versions[0] already
+  // Each write starts at a random point of the cycle, not right after the
+  // boundary at which the version before began.
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::int64_t> phase(0, period_ns);
   for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(phase(random)));
+    state.ResumeTiming();
     const std::uint32_t version = controller.runtime().cycle_report().version;
     sender::Connection connection(protocol);
     connection.connect("127.0.0.1", transfer.port());
@@ -126,9 +134,9 @@ void BM_OnlineChangeAt1ms(benchmark::State& state) {
   std::sort(latencies_us.begin(), latencies_us.end());
   state.counters["p50_us"] = latencies_us[latencies_us.size() / 2];
   state.counters["max_us"] = latencies_us.back();
-  state.counters["period_us"] = static_cast<double>(kPeriodNs) / 1000;
+  state.counters["period_us"] = static_cast<double>(period_ns) / 1000;
 }
-BENCHMARK(BM_OnlineChangeAt1ms)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OnlineChange)->Arg(1)->Arg(10)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The part of an online change spent away from the cycle: loading the
 // changed program, and matching what it takes over from the running one.

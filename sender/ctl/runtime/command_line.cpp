@@ -72,7 +72,7 @@ Y7ctlCommandLine read_y7ctl_command_line(int argc, char** argv) {
   ::optind = 0;  // from the start, also when called again
   ::opterr = 0;
   int c = 0;
-  while ((c = ::getopt_long(argc, argv, "+h", kOptions, nullptr)) != -1) {
+  while ((c = ::getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
     const std::string_view value = ::optarg ? ::optarg : "";
     long number = 0;
     switch (c) {

@@ -18,7 +18,10 @@ std::int64_t LatenessHistogram::percentile_ns(double fraction) const {
   std::uint64_t seen = 0;
   for (std::int64_t bucket = 0; bucket < kBuckets; ++bucket) {
     seen += buckets_[static_cast<std::size_t>(bucket)];
-    if (seen >= std::max<std::uint64_t>(wanted, 1)) return std::min((bucket + 1) * 1000, std::max<std::int64_t>(max_ns_, 0));
+    if (seen < std::max<std::uint64_t>(wanted, 1)) continue;
+    // The last bucket holds everything later: only the maximum is known there.
+    if (bucket == kBuckets - 1) return max_ns_;
+    return std::min((bucket + 1) * 1000, std::max<std::int64_t>(max_ns_, 0));
   }
   return max_ns_;
 }
