@@ -6,7 +6,7 @@
 # change here.
 
 set(ZELTA_PROGRAMS y7dump y7sim y7comp y7make sg2conv y7ctl zelta-cli zelta bxewin y7send)
-set(ZELTA_LOADED_LIBRARIES lumo runa basra scope)
+set(ZELTA_LOADED_LIBRARIES lumo runa basra online scope)
 # Window programs with a desktop entry and an icon.
 set(ZELTA_DESKTOP_PROGRAMS zelta bxewin y7send)
 

@@ -16,10 +16,11 @@ namespace {
 
 using namespace zelta::y7sim;
 
-// The plug-in file: the bare names of the system's plug-ins are found beside
-// this program, or in the package folder when it is installed.
+// The plug-in file: a bare NAME (no folder, no extension) is the system's
+// plug-in NAME.so (lumo, runa, basra, online...), found beside this program,
+// or in the package folder when it is installed.
 std::string plugin_file(const std::string& plugin) {
-  if (plugin == "lumo" || plugin == "runa" || plugin == "basra") {
+  if (plugin.find_first_of("/.") == std::string::npos) {
     return zelta::platform::find_package_file(plugin + ".so");
   }
   return plugin;

@@ -58,6 +58,8 @@ bool sets_within_steps(const Options& options, std::string& error) {
 const char* usage() {
   return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--realtime] [--sg2 OUT] [--every N] FILE\n"
          "  -p PLUGIN   a plug-in file, or lumo, runa or basra beside y7sim (default lumo)\n"
+         "              or any NAME for NAME.so there: online shows a running y7ctl's\n"
+         "              values (-x HOST[:PORT], FILE the scheme the controller runs)\n"
          "  -n STEPS    the number of steps (default 10)\n"
          "  -s [STEP:]NAME=TEXT\n"
          "              set input NAME to TEXT just before step STEP (default 1); repeatable\n"

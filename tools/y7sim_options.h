@@ -15,7 +15,7 @@ struct InputSet {
 };
 
 struct Options {
-  std::string plugin = "lumo";  // a file, or lumo, runa or basra beside y7sim
+  std::string plugin = "lumo";  // a file, or a bare NAME for NAME.so beside y7sim
   int steps = 10;
   std::vector<InputSet> sets;
   std::string parameters;  // for ShP_Start

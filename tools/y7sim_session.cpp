@@ -88,6 +88,15 @@ void report(const char* what, shp::Call call, int code) {
   std::fprintf(stderr, "y7sim: %s: %s\n", what, shp::result_report(call, code).c_str());
 }
 
+// The plug-in's own words for its last failure (online names the controller
+// and the file); false when it has none.
+bool report_plugin_message(const shp::Plugin& plugin) {
+  const std::string message = shp::plugin_message(plugin);
+  if (message.empty()) return false;
+  std::fprintf(stderr, "y7sim: %s\n", message.c_str());
+  return true;
+}
+
 // Appends a number (a double as the shortest text that reads back the same).
 template <class Number>
 void append_number(CsvRows& rows, Number value) {
@@ -157,6 +166,7 @@ bool set_inputs_for_step(const Options& options, const shp::Plugin& plugin, cons
     const int result = plugin.set_input(indices[i], options.sets[i].text.c_str());
     if (result != shp::kOk) {
       report("ShP_SetInput", shp::Call::kSetInput, result);
+      report_plugin_message(plugin);
       return false;
     }
   }
@@ -167,13 +177,14 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   int result = plugin.start(options.parameters.c_str());
   if (result != shp::kOk) {
     report("ShP_Start", shp::Call::kStart, result);
+    report_plugin_message(plugin);
     return kExitPluginError;
   }
   result = plugin.load_shema(options.file.c_str());
   if (result != shp::kOk) {
     report("ShP_LoadShema", shp::Call::kLoadShema, result);
     // One code stands for many causes; tell the user which one it was.
-    if (result == shp::kLoadFailed) {
+    if (!report_plugin_message(plugin) && result == shp::kLoadFailed) {
       const shp::Refusal refusal = shp::diagnose_refusal(options.plugin, options.file);
       if (!refusal.function_block.empty()) {
         std::fprintf(stderr, "y7sim: %s: y7sim -p runa\n", shp::function_block_line(refusal.function_block).c_str());
@@ -220,6 +231,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
     }
     if (step_result != shp::kOk) {
       report("ShP_Step", shp::Call::kStep, step_result);
+      report_plugin_message(plugin);
       return kExitPluginError;
     }
   }

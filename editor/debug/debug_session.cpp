@@ -38,7 +38,9 @@ std::string value_text(Get get, int index) {
   return buffer;
 }
 
-bool step_failed(int result) { return result == shp::kNotLoaded || result == shp::kBadInt; }
+bool step_failed(int result) {
+  return result == shp::kNotLoaded || result == shp::kBadInt || result == shp::kNoAnswer;
+}
 
 bool input_value_refused(int result) { return result >= shp::kBadBool && result <= shp::kBadTime; }
 
@@ -99,6 +101,7 @@ void DebugSession::start_run() {
   UserMessages& messages = document_.messages();
   const int started = plugin_.start(document_.config.last_parameters.c_str());
   if (started != shp::kOk) {
+    console_plugin_message();
     messages.show(shp::result_message(shp::Call::kStart, started), MessageIcon::stop);
     abandon_start();
     return;
@@ -110,8 +113,9 @@ void DebugSession::start_run() {
   host_.set_busy(false);
   const std::string message = shp::result_message(shp::Call::kLoadShema, loaded);
   if (!message.empty()) {
-    // One code stands for many causes: the console says which one it was.
-    if (loaded == shp::kLoadFailed) host_.console(refusal_text(module_file_, file));
+    // One code stands for many causes: the console says which one it was,
+    // in the plug-in's words when it has some (online names the controller).
+    if (!console_plugin_message() && loaded == shp::kLoadFailed) host_.console(refusal_text(module_file_, file));
     messages.show(message, MessageIcon::stop);
     abandon_start();
     return;
@@ -163,6 +167,13 @@ void DebugSession::free_module() {
   module_version_.clear();
 }
 
+bool DebugSession::console_plugin_message() {
+  const std::string message = shp::plugin_message(plugin_);
+  if (message.empty()) return false;
+  host_.console(message + "\n");
+  return true;
+}
+
 void DebugSession::stop_timer_if_running() {
   if (running_) host_.stop_timer();
 }
@@ -205,6 +216,7 @@ void DebugSession::step() {
   // whole, so nothing keeps feeding the oscillograph.
   stop_timer_if_running();
   running_ = false;
+  console_plugin_message();
   document_.messages().show(shp::result_message(shp::Call::kStep, result), MessageIcon::stop);
   end_run();
 }

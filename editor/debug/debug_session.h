@@ -77,6 +77,9 @@ class DebugSession {
   void fetch_texts();
   void fetch_and_feed();
   void stop_timer_if_running();
+  // Writes the plug-in's words for its last failure to the console; false
+  // when it has none.
+  bool console_plugin_message();
 
   Document& document_;
   DebugHost& host_;

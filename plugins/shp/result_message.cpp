@@ -6,12 +6,16 @@ namespace {
 
 std::string code_line(int code) { return "Код ошибки " + std::to_string(code); }
 
+// online's controller went silent: every call that asks it may say so.
+constexpr const char* kNoAnswerMessage = "Нет связи с контроллером !";
+
 const char* load_message(int code) {
   switch (code) {
     case 1: return "Не указано расширение файла !";
     case 3: return "Пустой *.VIS файл !";
     case 4: return "Ошибка формата *.VIS файла !";
     case 5: return "Ошибка при открытии файла !";
+    case 7: return kNoAnswerMessage;
     default: return "";
   }
 }
@@ -20,6 +24,7 @@ const char* step_message(int code) {
   switch (code) {
     case 1: return "Y7 файл не загружен !";
     case 4: return "Ошибка формата *.VIS файла !";
+    case 7: return kNoAnswerMessage;
     default: return "";
   }
 }
@@ -32,6 +37,7 @@ const char* set_input_message(int code) {
     case 4: return "Неправильное значение INT !";
     case 5: return "Неправильное значение LREAL !";
     case 6: return "Неправильное значение TIME !";
+    case 7: return kNoAnswerMessage;
     default: return "";
   }
 }

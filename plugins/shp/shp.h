@@ -1,5 +1,6 @@
 // The simulator plug-in interface: fourteen plain C exports that every
-// simulator plug-in (lumo, runa, basra) provides and every host binds by name.
+// simulator plug-in (lumo, runa, basra, online) provides and every host binds
+// by name, and one optional export that a host binds only when it is there.
 #pragma once
 
 #if defined(__GNUC__)
@@ -24,6 +25,12 @@ SHP_EXPORT int ShP_GetY7File(char* buffer);
 SHP_EXPORT double ShP_GetStep();
 SHP_EXPORT int ShP_Stop();
 SHP_EXPORT int ShP_Func();
+
+// Optional: what went wrong in the last call that failed, in words (UTF-8,
+// lines separated by "\n", cut to kMessageBufferSize bytes with the closing
+// zero); the empty text when the plug-in has nothing to add to its result
+// code, which has no room for which controller or which file it was.
+SHP_EXPORT int ShP_GetMessage(char* buffer);
 }
 
 // Result codes of the int exports.
@@ -36,7 +43,10 @@ constexpr int kBadBool = 3;         // also: runa's empty stimulus file
 constexpr int kBadInt = 4;          // also: runa's stimulus file format error
 constexpr int kLoadFailed = 5;      // also: runa's bad LREAL text
 constexpr int kBadTime = 6;
+constexpr int kNoAnswer = 7;        // online: the controller did not answer
 
 // Hosts hand value texts over in buffers of this size.
 constexpr int kValueBufferSize = 256;
+// ShP_GetMessage's buffer.
+constexpr int kMessageBufferSize = 1024;
 }  // namespace shp

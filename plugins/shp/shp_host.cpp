@@ -42,8 +42,21 @@ int bind_plugin(Plugin& plugin, const std::string& file_name, std::string* reaso
   bind("ShP_Stop", plugin.stop);
   bind("ShP_Func", plugin.func);
 
-  if (first_missing != 0) unbind_plugin(plugin);
-  return first_missing;
+  if (first_missing != 0) {
+    unbind_plugin(plugin);
+    return first_missing;
+  }
+  plugin.get_message =
+      reinterpret_cast<decltype(plugin.get_message)>(zelta::platform::library_export(plugin.library, "ShP_GetMessage"));
+  return kBound;
+}
+
+std::string plugin_message(const Plugin& plugin) {
+  if (!plugin.get_message) return {};
+  char buffer[kMessageBufferSize] = "";
+  plugin.get_message(buffer);
+  buffer[kMessageBufferSize - 1] = '\0';
+  return buffer;
 }
 
 void unbind_plugin(Plugin& plugin) {

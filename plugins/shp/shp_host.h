@@ -1,5 +1,6 @@
 // The host side of the simulator plug-in interface: a plug-in library loaded
-// by file name with its fourteen exports bound by name.
+// by file name with its fourteen exports bound by name, and the optional one
+// when the library has it.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ struct Plugin {
   decltype(&ShP_GetStep) get_step = nullptr;
   decltype(&ShP_Stop) stop = nullptr;
   decltype(&ShP_Func) func = nullptr;
+  decltype(&ShP_GetMessage) get_message = nullptr;  // null: the plug-in has none
 };
 
 // Binding results besides 1..14, the number of the first missing export.
@@ -37,6 +39,10 @@ constexpr int kLibraryNotLoaded = -1;
 // and REASON (when given) gets the system's words for the failure: the file
 // that did not load and why, or the export that is missing.
 int bind_plugin(Plugin& plugin, const std::string& file_name, std::string* reason = nullptr);
+
+// The plug-in's words for its last failure; empty when it has none or no
+// ShP_GetMessage.
+std::string plugin_message(const Plugin& plugin);
 
 // Unloads the library; the plug-in is unbound afterwards.
 void unbind_plugin(Plugin& plugin);

@@ -55,7 +55,7 @@ TEST_F(Installed, DefaultConfigurationNamesTheInstalledLibraryAndPlugins) {
   for (std::string module; std::getline(list, module); ++named) {
     EXPECT_TRUE(fs::is_regular_file(tree_.package_folder() / module)) << module;
   }
-  EXPECT_EQ(named, 3);
+  EXPECT_EQ(named, 4);
 }
 
 TEST_F(Installed, ProgramsAndPluginsCarryNoPathOfTheBuild) {

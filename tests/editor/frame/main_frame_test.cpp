@@ -503,7 +503,7 @@ TEST_F(MainFrameTest, DefaultConfigurationCompilesTheSchemeBesideIt) {
   const QString source = QString::fromUtf8(std::getenv("ZELTA_SOURCE_DIR"));
   const Config config = builtConfig();
   EXPECT_EQ(config.library_paths, std::vector<std::string>{(bin + "/library").toStdString()});
-  EXPECT_EQ(config.debug_modules, (std::vector<std::string>{"runa.so", "lumo.so", "basra.so"}));
+  EXPECT_EQ(config.debug_modules, (std::vector<std::string>{"runa.so", "lumo.so", "basra.so", "online.so"}));
   ASSERT_FALSE(config.program_names.empty());
   ASSERT_EQ(config.program_names[0], "y7comp");
   ASSERT_TRUE(QFile::copy(source + "/examples/motor.y7", dir.filePath("motor.y7")));

@@ -1,0 +1,86 @@
+// A debug run on a running controller instead of a simulation: the scheme
+// file the host loads must be the program the controller runs; each step
+// fetches the values of all its items, and setting an input forces it on the
+// controller. Every call answers within about a second, also when the
+// controller has gone: results are the plug-in interface's codes (plugins/
+// shp/shp.h), and a failure leaves its words in message().
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plugins/online/controller_items.h"
+#include "sender/protocol/connection.h"
+#include "sender/protocol/controller_address.h"
+
+namespace zelta::online {
+
+// A request is sent 4 times, 250 ms apart: a controller that went away stops
+// a step for a second at most.
+constexpr sender::RetryPolicy kOnlineRetry{250, 3};
+
+class OnlineSession {
+ public:
+  // PARAMETERS is the controller's address, HOST[:PORT]; empty or null:
+  // 127.0.0.1:1973. Nothing is sent until a scheme is loaded.
+  explicit OnlineSession(const char* parameters);
+  OnlineSession(const OnlineSession&) = delete;
+  OnlineSession& operator=(const OnlineSession&) = delete;
+
+  // False when the parameters are no address; message() says so.
+  bool has_address() const { return address_.port != 0; }
+
+  // Loads the scheme NAME names (its extension replaced by ".y7") and checks
+  // with the controller that it runs that very file, then fetches the values.
+  // 0, 5 when refused, 7 when the controller does not answer.
+  int load(const std::string& name);
+  // Fetches the values of every item. 0, 1 when the controller no longer runs
+  // the scheme, 7 when it does not answer; the values stay as they were.
+  int step();
+  // Forces input INDEX to TEXT on the controller. 0, 2, 3..6 when the
+  // controller takes no value of the input's type from TEXT, 1, 7.
+  int set_input(int index, const char* text);
+
+  // Value text of item INDEX of the table, lumo's text of the value, into a
+  // buffer of shp::kValueBufferSize bytes. 0, 1 before a load, 2.
+  int write_text(sender::ItemTable table, int index, char* buffer) const;
+  // The value of the input, else output, else temp of that name (as the
+  // scheme stores it or in code page 1251) as lumo plots it; 0 when none.
+  double value(std::string_view name) const;
+
+  bool loaded() const { return loaded_; }
+  // The scheme file loaded.
+  const std::string& file() const { return file_; }
+  // The controller's cycle period, at least the editor's shortest step.
+  double step_seconds() const { return step_seconds_; }
+  // Why the last call that failed did; empty after one that succeeded.
+  const std::string& message() const { return message_; }
+
+ private:
+  enum class Fetch { ok, silent, refused };
+
+  int request(std::uint16_t command, const sender::Bytes& payload, sender::Bytes& answer);
+  Fetch fetch_values();
+  Fetch fetch_rest(std::vector<sender::ItemValue>& items);
+  int refuse(int code, std::string message);
+
+  sender::ControllerAddress address_;
+  std::string controller_;  // "HOST:PORT" for messages
+  sender::ProtocolState protocol_;
+  std::unique_ptr<sender::Connection> connection_;
+
+  std::vector<SchemeItem> items_;
+  std::vector<double> values_;  // one per item, lumo's units
+  std::size_t first_output_ = 0, first_temp_ = 0;
+  std::map<std::string, std::size_t, std::less<>> by_name_;
+  std::string file_;
+  double step_seconds_ = 0;
+  bool loaded_ = false;
+  std::string message_;
+};
+
+}  // namespace zelta::online
