@@ -10,7 +10,6 @@
 #include <cstring>
 #include <utility>
 
-#include "sender/ctl/modbus/answer_request.h"
 #include "sender/ctl/modbus/tcp_frame.h"
 
 namespace zelta::sender {
@@ -30,6 +29,11 @@ ModbusServer::ModbusServer(ProcessImage& image, ModbusServerOptions options, Rep
     : image_(image), options_(std::move(options)), report_(std::move(report)) {}
 
 bool ModbusServer::listen(std::string& error) {
+  context_ = new_reply_context();
+  if (!context_) {
+    error = std::string("cannot set libmodbus up: ") + std::strerror(errno);
+    return false;
+  }
   listener_ = listen_tcp(options_.address, options_.port, error);
   if (listener_.get() < 0) return false;
   port_ = local_port(listener_.get());
@@ -42,7 +46,7 @@ void ModbusServer::serve(const std::atomic<bool>& stop) {
     const auto now = Clock::now();
     polled.clear();
     for (const Client& client : clients_) {
-      polled.push_back({client.socket.get(), static_cast<short>(client.out.empty() ? POLLIN : POLLOUT), 0});
+      polled.push_back({client.socket.get(), static_cast<short>(client.answer_waits ? POLLOUT : POLLIN), 0});
     }
     const bool accepting = listener_.get() >= 0 && now >= accept_paused_until_;
     if (accepting) polled.push_back({listener_.get(), POLLIN, 0});
@@ -57,9 +61,8 @@ void ModbusServer::serve(const std::atomic<bool>& stop) {
     for (std::size_t i = 0; i < polled_clients; ++i) {
       Client& client = clients_[i];
       const short events = polled[i].revents;
-      if (events & POLLOUT) send_answers(client);
       if (events & (POLLIN | POLLHUP | POLLERR)) receive(client, woke);
-      if (!client.closed && client.out.empty()) answer(client, woke);
+      if (!client.closed) answer(client, woke);
       if (!client.closed) check_timeouts(client, woke);
     }
     if (accepting && (polled.back().revents & POLLIN)) accept_clients(woke);
@@ -72,7 +75,7 @@ ModbusServer::Clock::duration ModbusServer::wait_time(Clock::time_point now) con
   Clock::duration wait = kStopLook;
   for (const Client& client : clients_) {
     wait = std::min(wait, client.last_heard + options_.idle_timeout - now);
-    if (!client.in.empty() && client.out.empty()) {
+    if (!client.in.empty() && !client.answer_waits) {
       wait = std::min(wait, client.request_start + options_.receive_timeout - now);
     }
   }
@@ -104,14 +107,14 @@ void ModbusServer::accept_clients(Clock::time_point now) {
     const int on = 1;
     ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     report_("Modbus client " + text + " connected");
-    clients_.push_back({std::move(socket), text, {}, {}, now, now, false});
+    clients_.push_back({std::move(socket), text, {}, now, now, false, false});
   }
 }
 
 void ModbusServer::receive(Client& client, Clock::time_point now) {
-  // Nothing more is read while an answer waits to be sent: a client that
-  // does not read its answers is not served further, and goes idle.
-  if (!client.out.empty()) return;
+  // Nothing more is read while an answer waits for room: a client that does
+  // not read its answers is not served further, and goes idle.
+  if (client.answer_waits) return;
   std::uint8_t bytes[1024];
   const ssize_t got = ::recv(client.socket.get(), bytes, sizeof bytes, MSG_DONTWAIT);
   if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
@@ -125,35 +128,28 @@ void ModbusServer::receive(Client& client, Clock::time_point now) {
 }
 
 void ModbusServer::answer(Client& client, Clock::time_point now) {
-  std::vector<std::uint8_t> reply;
-  while (client.out.empty()) {
+  for (;;) {
     const FrameCut cut = cut_frame(client.in);
     if (cut.state == FrameState::bad) {
       drop(client, "dropped: not a Modbus TCP request");
       return;
     }
     if (cut.state == FrameState::incomplete) return;
-    answer_request(image_, options_.read_only, std::span(client.in).first(cut.size), reply);
+    client.answer_waits = !has_room_to_send(client.socket.get());
+    if (client.answer_waits) return;
+    if (!answer_request(context_.get(), client.socket.get(), image_, options_.read_only,
+                        std::span(client.in).first(cut.size))) {
+      const bool no_room = errno == EAGAIN || errno == EWOULDBLOCK || errno == EMBBADDATA;
+      drop(client, no_room ? "dropped: its answer did not fit in its socket" : "gone");
+      return;
+    }
     client.in.erase(client.in.begin(), client.in.begin() + static_cast<std::ptrdiff_t>(cut.size));
     client.request_start = now;
-    client.out.insert(client.out.end(), reply.begin(), reply.end());
-    send_answers(client);
-    if (client.closed) return;
   }
-}
-
-void ModbusServer::send_answers(Client& client) {
-  const ssize_t sent = ::send(client.socket.get(), client.out.data(), client.out.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-  if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-  if (sent < 0) {
-    drop(client, "gone");
-    return;
-  }
-  client.out.erase(client.out.begin(), client.out.begin() + sent);
 }
 
 void ModbusServer::check_timeouts(Client& client, Clock::time_point now) {
-  if (!client.in.empty() && client.out.empty() && now - client.request_start >= options_.receive_timeout) {
+  if (!client.in.empty() && !client.answer_waits && now - client.request_start >= options_.receive_timeout) {
     drop(client, "dropped: no complete request within " + duration_text(options_.receive_timeout));
   } else if (now - client.last_heard >= options_.idle_timeout) {
     drop(client, "dropped: silent for " + duration_text(options_.idle_timeout));

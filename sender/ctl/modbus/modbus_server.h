@@ -4,15 +4,23 @@
 // One thread serves every client with poll(2). Requests are cut from each
 // client's bytes as they come (libmodbus's modbus_receive waits for a whole
 // frame and would let one slow client hold all the others), answered in
-// order, one look at the image per request.
+// order, one look at the image per request; libmodbus builds each answer and
+// sends it on the client's socket itself.
+//
+// A request is answered only when the client's socket has room for the
+// answer; until then nothing more is read from that client, so one that does
+// not read its answers is not served further, and goes idle. An answer that
+// still does not go out whole (which a socket with room does not do) drops
+// the client: libmodbus cannot send the rest later.
 //
 // A client is dropped when a request, once its first byte came, is not
 // complete within the receive timeout; when it sends nothing for the idle
 // timeout; when its bytes are not Modbus TCP frames. When max_clients are
 // connected a newcomer is refused (accepted and closed at once): the clients
 // being served keep their place, and a dead one frees its slot after the idle
-// timeout. Unit ids are not looked at: every request is answered. While no
-// program runs there is no map, and every address is ILLEGAL DATA ADDRESS.
+// timeout. Unit ids are not looked at: every request is answered, its unit
+// id repeated. While no program runs there is no map, and every address is
+// ILLEGAL DATA ADDRESS.
 #pragma once
 
 #include <atomic>
@@ -22,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "sender/ctl/modbus/answer_request.h"
 #include "sender/ctl/modbus/tcp_sockets.h"
 #include "sender/ctl/process_image.h"
 
@@ -45,7 +54,8 @@ class ModbusServer {
   ModbusServer(const ModbusServer&) = delete;
   ModbusServer& operator=(const ModbusServer&) = delete;
 
-  // Opens the listening socket; false with the reason in `error`.
+  // Opens the listening socket and sets libmodbus up; false with the reason
+  // in `error`.
   bool listen(std::string& error);
   // The port listened on, once listen succeeded.
   std::uint16_t port() const { return port_; }
@@ -60,17 +70,16 @@ class ModbusServer {
   struct Client {
     OwnedFd socket;
     std::string peer;
-    std::vector<std::uint8_t> in;   // received, not yet answered
-    std::vector<std::uint8_t> out;  // answers not yet sent
+    std::vector<std::uint8_t> in;     // received, not yet answered
     Clock::time_point request_start;  // the first byte of the request in `in`
     Clock::time_point last_heard;
+    bool answer_waits = false;  // `in` starts with a request, the socket has no room
     bool closed = false;
   };
 
   void accept_clients(Clock::time_point now);
   void receive(Client& client, Clock::time_point now);
   void answer(Client& client, Clock::time_point now);
-  void send_answers(Client& client);
   void check_timeouts(Client& client, Clock::time_point now);
   Clock::duration wait_time(Clock::time_point now) const;
   void drop(Client& client, const std::string& why);
@@ -78,6 +87,7 @@ class ModbusServer {
   ProcessImage& image_;
   ModbusServerOptions options_;
   Report report_;
+  ReplyContext context_;
   OwnedFd listener_;
   std::uint16_t port_ = 0;
   std::vector<Client> clients_;

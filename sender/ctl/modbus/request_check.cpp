@@ -26,7 +26,8 @@ RequestPlan planned_writes(const Request& request, const IoMap& map, const std::
   return plan;
 }
 
-// The table a function reads or writes.
+}  // namespace
+
 IoTable table_of(std::uint8_t function) {
   switch (function) {
     case read_discrete_inputs:
@@ -41,8 +42,6 @@ IoTable table_of(std::uint8_t function) {
       return IoTable::coil;
   }
 }
-
-}  // namespace
 
 RequestPlan check_request(const Request& request, const IoMap& map) {
   const long first = request.address;

@@ -26,6 +26,9 @@ struct RequestPlan {
   std::vector<InputWrite> writes;  // a write: one per variable it covers
 };
 
+// The table a function served reads or writes.
+IoTable table_of(std::uint8_t function);
+
 // ILLEGAL DATA ADDRESS when any address of the range is in no variable (maps
 // may have gaps) or lies beyond 65535, and for a write that covers one
 // register of an LREAL pair only (a read of half a pair is served);

@@ -12,11 +12,6 @@ std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
 }
 
-void append_word(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
-  bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-  bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-}
-
 std::size_t packed_bytes(std::size_t bits) { return (bits + 7) / 8; }
 
 DecodedRequest refused(ModbusException exception) { return {exception, {}}; }
@@ -91,39 +86,6 @@ DecodedRequest decode_request(std::span<const std::uint8_t> pdu, bool read_only)
     request.values.push_back(value);
   }
   return {no_exception, std::move(request)};
-}
-
-void read_answer(const Request& request, std::span<const std::uint16_t> values,
-                 std::vector<std::uint8_t>& pdu) {
-  pdu.clear();
-  pdu.push_back(request.function);
-  if (reads_bits(request.function)) {
-    pdu.push_back(static_cast<std::uint8_t>(packed_bytes(values.size())));
-    pdu.resize(pdu.size() + packed_bytes(values.size()));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (values[i] != 0) pdu[2 + i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
-    }
-    return;
-  }
-  pdu.push_back(static_cast<std::uint8_t>(2 * values.size()));
-  for (const std::uint16_t word : values) append_word(pdu, word);
-}
-
-void write_answer(const Request& request, std::vector<std::uint8_t>& pdu) {
-  pdu.clear();
-  pdu.push_back(request.function);
-  append_word(pdu, request.address);
-  if (request.function == write_single_coil) {
-    append_word(pdu, request.values[0] != 0 ? 0xFF00 : 0x0000);
-  } else if (request.function == write_single_register) {
-    append_word(pdu, request.values[0]);
-  } else {
-    append_word(pdu, request.quantity);
-  }
-}
-
-void exception_answer(std::uint8_t function, ModbusException exception, std::vector<std::uint8_t>& pdu) {
-  pdu.assign({static_cast<std::uint8_t>(function | 0x80), exception});
 }
 
 }  // namespace zelta::sender

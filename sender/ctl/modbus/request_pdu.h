@@ -1,6 +1,7 @@
-// A Modbus request's PDU (function code and data) as a Request, and the PDUs
-// of the answers. Decoding knows the functions and their sizes and limits,
-// nothing of the map: check_request looks at that.
+// A Modbus request's PDU (function code and data) as a Request, decoded as far
+// as the check against the map needs: function, range and the values written.
+// Decoding knows the functions and their sizes and limits, nothing of the map:
+// check_request looks at that. libmodbus builds the answers.
 #pragma once
 
 #include <cstdint>
@@ -48,13 +49,5 @@ struct DecodedRequest {
 // quantity beyond the protocol's limits, a byte count that disagrees with the
 // quantity, or a single coil's value other than 0xFF00 and 0x0000.
 DecodedRequest decode_request(std::span<const std::uint8_t> pdu, bool read_only);
-
-// The answer to a read, given one value per address requested: bits packed
-// eight to a byte from the lowest bit, registers high byte first.
-void read_answer(const Request& request, std::span<const std::uint16_t> values,
-                 std::vector<std::uint8_t>& pdu);
-// The answer to a write that was carried out.
-void write_answer(const Request& request, std::vector<std::uint8_t>& pdu);
-void exception_answer(std::uint8_t function, ModbusException exception, std::vector<std::uint8_t>& pdu);
 
 }  // namespace zelta::sender

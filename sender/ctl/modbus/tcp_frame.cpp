@@ -12,13 +12,4 @@ FrameCut cut_frame(std::span<const std::uint8_t> bytes) {
   return {FrameState::complete, 6 + length};
 }
 
-void answer_frame(std::span<const std::uint8_t> request, std::span<const std::uint8_t> pdu,
-                  std::vector<std::uint8_t>& frame) {
-  const std::size_t length = pdu.size() + 1;
-  frame.assign(request.begin(), request.begin() + kFrameHeader);
-  frame[4] = static_cast<std::uint8_t>(length >> 8);
-  frame[5] = static_cast<std::uint8_t>(length & 0xFF);
-  frame.insert(frame.end(), pdu.begin(), pdu.end());
-}
-
 }  // namespace zelta::sender

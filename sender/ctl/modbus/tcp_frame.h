@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace zelta::sender {
 
@@ -27,10 +26,5 @@ struct FrameCut {
 
 // Looks at the frame that starts `bytes`.
 FrameCut cut_frame(std::span<const std::uint8_t> bytes);
-
-// The frame of an answer with `pdu` to the complete frame `request`: its
-// transaction and unit repeated.
-void answer_frame(std::span<const std::uint8_t> request, std::span<const std::uint8_t> pdu,
-                  std::vector<std::uint8_t>& frame);
 
 }  // namespace zelta::sender

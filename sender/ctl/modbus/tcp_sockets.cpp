@@ -2,6 +2,7 @@
 
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,11 @@ std::uint16_t local_port(int fd) {
   if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) return 0;
   if (local.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(local).sin6_port);
   return ntohs(reinterpret_cast<const sockaddr_in&>(local).sin_port);
+}
+
+bool has_room_to_send(int fd) {
+  pollfd polled{fd, POLLOUT, 0};
+  return ::poll(&polled, 1, 0) == 1 && (polled.revents & POLLOUT) != 0;
 }
 
 std::string peer_text(const sockaddr_storage& peer, socklen_t size) {

@@ -1,6 +1,6 @@
 // The few TCP socket calls of the Modbus server: a listening socket on an
-// address given as text, an owner that closes a descriptor, and a peer's
-// address as text for the log.
+// address given as text, an owner that closes a descriptor, whether a socket
+// has room to send, and a peer's address as text for the log.
 #pragma once
 
 #include <sys/socket.h>
@@ -33,6 +33,11 @@ OwnedFd listen_tcp(const std::string& address, std::uint16_t port, std::string& 
 
 // The port a bound socket has.
 std::uint16_t local_port(int fd);
+
+// Whether the socket takes more bytes now without blocking (poll's POLLOUT).
+// Linux says so of a TCP socket only while a third of its send buffer at
+// least is free: room for a Modbus answer.
+bool has_room_to_send(int fd);
 
 // "127.0.0.1:40312", "[::1]:40312".
 std::string peer_text(const sockaddr_storage& peer, socklen_t size);

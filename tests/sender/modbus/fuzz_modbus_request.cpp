@@ -1,7 +1,12 @@
 // Any bytes as a Modbus client's stream against any map: the first byte says
 // read-only and how many map entries the next bytes describe (three bytes
 // each: table, type and kind; address; item), the rest is cut into frames and
-// answered. Every answer must be one well-formed frame for its request.
+// answered by libmodbus on one end of a socket pair. Every answer read from
+// the other end must be one well-formed frame for its request, with the
+// exception the check found in it; a write the check lets through may still
+// meet an input the program lacks.
+#include <sys/socket.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +17,9 @@
 #include <vector>
 
 #include "sender/ctl/modbus/answer_request.h"
+#include "sender/ctl/modbus/request_check.h"
 #include "sender/ctl/modbus/tcp_frame.h"
+#include "sender/ctl/modbus/tcp_sockets.h"
 
 namespace {
 
@@ -28,6 +35,24 @@ std::vector<ShapeItem> items(VariableKind kind) {
   std::vector<ShapeItem> list;
   for (int item = 0; item < kItems; ++item) list.push_back({item_name(kind, item), "LREAL", IoType::LREAL});
   return list;
+}
+
+// The exception the decoding and the check give the request in `frame`.
+ModbusException checked(const ProcessImage& image, bool read_only, std::span<const std::uint8_t> frame) {
+  const DecodedRequest decoded = decode_request(frame.subspan(kFrameHeader), read_only);
+  if (decoded.exception != no_exception) return decoded.exception;
+  ModbusException exception = illegal_data_address;
+  image.read([&](const ProgramShape* shape, const PublishedValues&) {
+    if (shape != nullptr) exception = check_request(decoded.request, shape->map).exception;
+  });
+  return exception;
+}
+
+// The size of the PDU answering a request that was carried out.
+std::size_t served_pdu_size(std::span<const std::uint8_t> pdu) {
+  if (is_write(pdu[0])) return 5;
+  const std::size_t quantity = static_cast<std::size_t>(pdu[3] << 8 | pdu[4]);
+  return 2 + (reads_bits(pdu[0]) ? (quantity + 7) / 8 : 2 * quantity);
 }
 
 }  // namespace
@@ -60,17 +85,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProcessImage image;
   image.install(shape, values);
 
-  std::vector<std::uint8_t> answer;
+  const ReplyContext context = new_reply_context();
+  int ends[2];
+  if (!context || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) std::abort();
+  const OwnedFd server_end(ends[0]);
+  const OwnedFd client_end(ends[1]);
+  std::uint8_t answer[MODBUS_MAX_ADU_LENGTH + 1];
   for (;;) {
     const FrameCut cut = cut_frame(bytes);
     if (cut.state != FrameState::complete) break;
     const auto request = bytes.first(cut.size);
-    answer_request(image, read_only, request, answer);
-    const FrameCut answer_cut = cut_frame(answer);
-    if (answer_cut.state != FrameState::complete || answer_cut.size != answer.size()) std::abort();
+    if (!answer_request(context.get(), server_end.get(), image, read_only, request)) std::abort();
+    const ssize_t got = ::recv(client_end.get(), answer, sizeof answer, 0);
+    if (got <= 0) std::abort();
+    const auto size = static_cast<std::size_t>(got);
+    const FrameCut answer_cut = cut_frame(std::span(answer, size));
+    if (answer_cut.state != FrameState::complete || answer_cut.size != size) std::abort();
     const std::uint8_t function = request[kFrameHeader];
-    if (answer[0] != request[0] || answer[1] != request[1] || answer[6] != request[6] ||
-        (answer[kFrameHeader] != function && answer[kFrameHeader] != (function | 0x80))) {
+    if (answer[0] != request[0] || answer[1] != request[1] || answer[6] != request[6]) std::abort();
+    const ModbusException exception = checked(image, read_only, request);
+    const auto pdu = std::span(answer, size).subspan(kFrameHeader);
+    const bool refused = pdu.size() == 2 && pdu[0] == (function | 0x80);
+    if (exception != no_exception) {
+      if (!refused || pdu[1] != exception) std::abort();
+    } else if (refused) {
+      if (!is_write(function) || pdu[1] != illegal_data_address) std::abort();
+    } else if (pdu[0] != function || pdu.size() != served_pdu_size(request.subspan(kFrameHeader))) {
       std::abort();
     }
     bytes = bytes.subspan(cut.size);

@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -31,8 +33,10 @@ using namespace std::chrono_literals;
 
 // --- Raw sockets for what a proper client never sends.
 
-OwnedFd raw_connect(std::uint16_t port) {
+// `receive_buffer` > 0: so small a receive buffer (SO_RCVBUF).
+OwnedFd raw_connect(std::uint16_t port, int receive_buffer = 0) {
   OwnedFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (receive_buffer > 0) ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
@@ -366,6 +370,67 @@ TEST_F(ModbusServerTest, RequestsSentTogetherAreAnsweredInOrder) {
   bool closed = false;
   EXPECT_EQ(receive_bytes(raw, answers.size(), closed), answers);
   EXPECT_FALSE(closed);
+}
+
+// Answers of 125 registers to requests of 12 bytes: a client that sends and
+// does not read soon fills the server's socket.
+TEST_F(ModbusServerTest, AnswersWaitForAClientThatDoesNotRead) {
+  constexpr int kWide = 125;
+  auto shape = std::make_shared<ProgramShape>(*testing_support::test_shape());
+  PublishedValues values = testing_support::test_values();
+  for (int i = 0; i < kWide; ++i) {
+    const std::string name = "Wide" + std::to_string(i);
+    const int item = static_cast<int>(shape->outputs.size());
+    shape->outputs.push_back({name, "INT", IoType::INT});
+    shape->map.entries.push_back(testing_support::map_entry(IoTable::input_register, static_cast<std::uint16_t>(100 + i),
+                                                            name, VariableKind::output, IoType::INT, item));
+    values.outputs.push_back(i - 60);
+  }
+  image.install(shape, values);
+  Bytes wide_answer = {4, 2 * kWide};
+  for (int i = 0; i < kWide; ++i) {
+    const auto word = static_cast<std::uint16_t>(i - 60);
+    wide_answer.push_back(static_cast<std::uint8_t>(word >> 8));
+    wide_answer.push_back(static_cast<std::uint8_t>(word & 0xFF));
+  }
+  ASSERT_NO_FATAL_FAILURE(start());
+
+  // Requests go out until the server takes no more for a while (it has
+  // stopped reading), or there are so many that their answers must have
+  // filled every buffer between the two.
+  const OwnedFd slow = raw_connect(server->port(), 4096);
+  ASSERT_GE(slow.get(), 0);
+  constexpr std::size_t kMost = 100000;
+  Bytes requests;
+  for (std::size_t i = 0; i < kMost; ++i) {
+    const Bytes request = framed(static_cast<std::uint16_t>(i), {4, 0, 100, 0, kWide});
+    requests.insert(requests.end(), request.begin(), request.end());
+  }
+  std::size_t offset = 0;
+  while (offset < requests.size()) {
+    pollfd polled{slow.get(), POLLOUT, 0};
+    if (::poll(&polled, 1, 1000) == 0) break;
+    const ssize_t sent = ::send(slow.get(), requests.data() + offset, requests.size() - offset,
+                                MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent > 0) offset += static_cast<std::size_t>(sent);
+    ASSERT_TRUE(sent > 0 || errno == EAGAIN || errno == EWOULDBLOCK) << std::strerror(errno);
+  }
+  // Only the requests that went out whole are answered.
+  const std::size_t sent_requests = offset / framed(0, {4, 0, 100, 0, kWide}).size();
+  ASSERT_GT(sent_requests, 0u);
+  EXPECT_TRUE(reads_holding_registers(client.get())) << "another client waits";
+
+  Bytes answers;
+  for (std::size_t i = 0; i < sent_requests; ++i) {
+    const Bytes answer = framed(static_cast<std::uint16_t>(i), wide_answer);
+    answers.insert(answers.end(), answer.begin(), answer.end());
+  }
+  bool closed = false;
+  const Bytes received = receive_bytes(slow, answers.size(), closed);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(received.size(), answers.size()) << sent_requests << " requests sent";
+  EXPECT_TRUE(received == answers) << "answers lost or out of order";
+  EXPECT_EQ(server->count_lines("dropped"), 0);
 }
 
 TEST_F(ModbusServerTest, AFullServerRefusesNewcomers) {

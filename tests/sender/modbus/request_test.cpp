@@ -189,29 +189,5 @@ TEST(CutFrame, HeaderAndLength) {
   }
 }
 
-TEST(AnswerFrame, RepeatsTransactionAndUnit) {
-  const Bytes request = {0x12, 0x34, 0, 0, 0, 6, 0x2A, 3, 0, 0, 0, 1};
-  const Bytes pdu = {3, 2, 0xFF, 0xFE};
-  Bytes frame;
-  answer_frame(request, pdu, frame);
-  EXPECT_EQ(frame, (Bytes{0x12, 0x34, 0, 0, 0, 5, 0x2A, 3, 2, 0xFF, 0xFE}));
-}
-
-TEST(Answers, ReadWriteAndException) {
-  Bytes pdu;
-  read_answer({read_coils, 0, 10, {}}, std::vector<std::uint16_t>{1, 0, 1, 1, 0, 0, 0, 0, 0, 1}, pdu);
-  EXPECT_EQ(pdu, (Bytes{1, 2, 0x0D, 0x02}));
-  read_answer({read_input_registers, 0, 2, {}}, std::vector<std::uint16_t>{0x4148, 0xFFFE}, pdu);
-  EXPECT_EQ(pdu, (Bytes{4, 4, 0x41, 0x48, 0xFF, 0xFE}));
-  write_answer({write_single_coil, 4, 1, {1}}, pdu);
-  EXPECT_EQ(pdu, (Bytes{5, 0, 4, 0xFF, 0x00}));
-  write_answer({write_single_register, 0x0102, 1, {0xABCD}}, pdu);
-  EXPECT_EQ(pdu, (Bytes{6, 1, 2, 0xAB, 0xCD}));
-  write_answer({write_multiple_registers, 2, 3, {1, 2, 3}}, pdu);
-  EXPECT_EQ(pdu, (Bytes{16, 0, 2, 0, 3}));
-  exception_answer(16, illegal_data_address, pdu);
-  EXPECT_EQ(pdu, (Bytes{0x90, 2}));
-}
-
 }  // namespace
 }  // namespace zelta::sender
