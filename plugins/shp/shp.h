@@ -1,6 +1,7 @@
-// The simulator plug-in interface: fourteen plain C exports that every
-// simulator plug-in (lumo, runa, basra, online) provides and every host binds
-// by name, and one optional export that a host binds only when it is there.
+// The simulator plug-in interface: fourteen plain C exports that every debug
+// plug-in (the simulators lumo, runa and basra, and online, which watches a
+// running controller) provides and every host binds by name, and one
+// optional export that a host binds only when it is there.
 #pragma once
 
 #if defined(__GNUC__)
