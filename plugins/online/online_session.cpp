@@ -48,7 +48,8 @@ int refusal_code(std::string_view type) {
 
 }  // namespace
 
-OnlineSession::OnlineSession(const char* parameters) {
+OnlineSession::OnlineSession(const char* parameters, std::chrono::milliseconds status_check_interval)
+    : status_check_interval_(status_check_interval) {
   const std::string text = parameters ? parameters : "";
   std::optional<sender::ControllerAddress> address = sender::split_controller_address(text, sender::kControllerPort);
   if (!address) {
@@ -109,10 +110,11 @@ int OnlineSession::load(const std::string& name) {
     return refuse(shp::kLoadFailed, "the controller " + controller_ + " answered the status request: " +
                                         sender::result_text(status->result));
   }
-  if (const std::optional<std::string> why =
-          program_refusal(status->status, controller_, file_, sender::scheme_digest(bytes))) {
+  digest_ = sender::scheme_digest(bytes);
+  if (const std::optional<std::string> why = program_refusal(status->status, controller_, file_, digest_)) {
     return refuse(shp::kLoadFailed, *why);
   }
+  next_status_check_ = std::chrono::steady_clock::now() + status_check_interval_;
 
   items_ = scheme_items(scheme);
   first_output_ = scheme.inputs.size();
@@ -189,12 +191,30 @@ OnlineSession::Fetch OnlineSession::fetch_rest(std::vector<sender::ItemValue>& i
 int OnlineSession::step() {
   if (!loaded_) return refuse(shp::kNotLoaded, "no scheme is loaded");
   message_.clear();
-  switch (fetch_values()) {
+  Fetch fetched = fetch_values();
+  if (fetched == Fetch::ok && std::chrono::steady_clock::now() >= next_status_check_) fetched = check_status();
+  switch (fetched) {
     case Fetch::ok: return shp::kOk;
     case Fetch::silent: return shp::kNoAnswer;
     case Fetch::refused: break;
   }
   return shp::kNotLoaded;
+}
+
+OnlineSession::Fetch OnlineSession::check_status() {
+  next_status_check_ = std::chrono::steady_clock::now() + status_check_interval_;
+  sender::Bytes answer;
+  if (request(sender::kStatusRequest, {}, answer) != shp::kOk) return Fetch::silent;
+  const std::optional<sender::StatusAnswer> status = sender::parse_status_answer(answer);
+  if (!status) {
+    message_ = controller_ + " answered something other than a controller's status";
+    return Fetch::silent;
+  }
+  if (const std::optional<std::string> why = program_refusal(status->status, controller_, file_, digest_)) {
+    message_ = *why;
+    return Fetch::refused;
+  }
+  return Fetch::ok;
 }
 
 int OnlineSession::set_input(int index, const char* text) {

@@ -6,6 +6,7 @@
 // shp/shp.h), and a failure leaves its words in message().
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,11 +24,17 @@ namespace zelta::online {
 // a step for a second at most.
 constexpr sender::RetryPolicy kOnlineRetry{250, 3};
 
+// How often a step also asks the status, to notice a new version of the
+// program that keeps every item's name and type (its values would look right
+// while the sheet shows the old scheme).
+constexpr std::chrono::milliseconds kStatusCheckInterval{1000};
+
 class OnlineSession {
  public:
   // PARAMETERS is the controller's address, HOST[:PORT]; empty or null:
   // 127.0.0.1:1973. Nothing is sent until a scheme is loaded.
-  explicit OnlineSession(const char* parameters);
+  explicit OnlineSession(const char* parameters,
+                         std::chrono::milliseconds status_check_interval = kStatusCheckInterval);
   OnlineSession(const OnlineSession&) = delete;
   OnlineSession& operator=(const OnlineSession&) = delete;
 
@@ -38,8 +45,9 @@ class OnlineSession {
   // with the controller that it runs that very file, then fetches the values.
   // 0, 5 when refused, 7 when the controller does not answer.
   int load(const std::string& name);
-  // Fetches the values of every item. 0, 1 when the controller no longer runs
-  // the scheme, 7 when it does not answer; the values stay as they were.
+  // Fetches the values of every item, and now and then the status. 0, 1 when
+  // the controller no longer runs the scheme (another program or another
+  // version of it), 7 when it does not answer; the values stay as they were.
   int step();
   // Forces input INDEX to TEXT on the controller. 0, 2, 3..6 when the
   // controller takes no value of the input's type from TEXT, 1, 7.
@@ -65,6 +73,7 @@ class OnlineSession {
 
   int request(std::uint16_t command, const sender::Bytes& payload, sender::Bytes& answer);
   Fetch fetch_values();
+  Fetch check_status();
   Fetch fetch_rest(std::vector<sender::ItemValue>& items);
   int refuse(int code, std::string message);
 
@@ -78,6 +87,9 @@ class OnlineSession {
   std::size_t first_output_ = 0, first_temp_ = 0;
   std::map<std::string, std::size_t, std::less<>> by_name_;
   std::string file_;
+  std::uint64_t digest_ = 0;  // of the file's bytes, as loaded
+  const std::chrono::milliseconds status_check_interval_;
+  std::chrono::steady_clock::time_point next_status_check_;
   double step_seconds_ = 0;
   bool loaded_ = false;
   std::string message_;

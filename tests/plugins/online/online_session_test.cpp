@@ -127,6 +127,23 @@ TEST_F(OnlineSessionTest, AStepAfterTheProgramChangedFailsAndKeepsTheValues) {
   EXPECT_EQ(session.step(), shp::kNotLoaded);
 }
 
+// A new version that keeps every item's name and type is noticed by the
+// status a step asks now and then (here: at every step).
+TEST_F(OnlineSessionTest, AStepNoticesANewVersionThatKeepsTheItems) {
+  OnlineSession session(address().c_str(), std::chrono::milliseconds(0));
+  ASSERT_EQ(session.load("motor.y7"), shp::kOk) << session.message();
+  ASSERT_EQ(session.step(), shp::kOk) << session.message();
+  target.current.file_digest ^= 1;
+  EXPECT_EQ(session.step(), shp::kNotLoaded);
+  EXPECT_NE(session.message().find("another version"), std::string::npos) << session.message();
+
+  OnlineSession seldom(address().c_str(), std::chrono::hours(1));
+  target.current.file_digest ^= 1;
+  ASSERT_EQ(seldom.load("motor.y7"), shp::kOk) << seldom.message();
+  target.current.file_digest ^= 1;
+  EXPECT_EQ(seldom.step(), shp::kOk) << "the status is not asked before its time";
+}
+
 TEST_F(OnlineSessionTest, ForcesInputsAndGivesTheRefusalOfTheInputsType) {
   OnlineSession session(address().c_str());
   ASSERT_EQ(session.load("motor.y7"), shp::kOk) << session.message();
