@@ -1,5 +1,6 @@
 // lumo, the simple simulator plug-in: the fourteen exports of the plug-in
-// interface over one simulation of the simple engine.
+// interface and the blocks' output values over one simulation of the simple
+// engine.
 #include <memory>
 #include <new>
 
@@ -90,6 +91,11 @@ SHP_EXPORT int ShP_GetTempo(int index, char* buffer) {
 SHP_EXPORT double ShP_GetValue(const char* name) {
   if (!g_simulation) return shp::kNoSimulation;
   return shp::guarded(0.0, [&] { return zelta::lumo::named_value(*g_simulation, name); });
+}
+
+SHP_EXPORT int ShP_GetPinValue(int block, int pin, char* buffer, int size) {
+  if (!g_simulation) return shp::kNotLoaded;
+  return zelta::lumo::write_block_output_text(*g_simulation, block, pin, buffer, size);
 }
 
 SHP_EXPORT int ShP_GetY7File(char* buffer) {

@@ -48,6 +48,18 @@ int write_temp_text(const SimScheme& sim, int index, char* buffer) {
   return write_text(sim.scheme, sim.scheme.temps[i].type, sim.temps[i], buffer);
 }
 
+int write_block_output_text(const SimScheme& sim, int block, int pin, char* buffer, int size) {
+  if (!in_table(block, sim.children.size())) return shp::kBadIndex;
+  const SimScheme& child = sim.children[static_cast<std::size_t>(block)];
+  if (!in_table(pin, child.outputs.size())) return shp::kBadIndex;
+  const auto i = static_cast<std::size_t>(pin);
+  if (buffer && size > 0) {
+    format_value_text(child.scheme.name(child.scheme.outputs[i].type), child.outputs[i], buffer,
+                      static_cast<std::size_t>(size));
+  }
+  return shp::kOk;
+}
+
 double named_value(const SimScheme& sim, const char* name) {
   const double* value = name ? find_value(sim, name) : nullptr;
   return value ? two_decimal_value(*value) : 0.0;

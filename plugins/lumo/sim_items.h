@@ -19,6 +19,10 @@ int write_input_text(const SimScheme& sim, int index, char* buffer);
 int write_output_text(const SimScheme& sim, int index, char* buffer);
 int write_temp_text(const SimScheme& sim, int index, char* buffer);
 
+// Writes the value text of output pin `pin` of the root's block `block`, by
+// the pin's type, into a buffer of `size` bytes. Returns 0 or 2.
+int write_block_output_text(const SimScheme& sim, int block, int pin, char* buffer, int size);
+
 // The value of the named item with two decimals; 0 for an unknown name.
 double named_value(const SimScheme& sim, const char* name);
 

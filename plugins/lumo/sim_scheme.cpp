@@ -209,6 +209,13 @@ void collect_items(const SimScheme& sim, std::unordered_set<const double*>& item
   }
 }
 
+// The outputs of the root's blocks: a host may show them beside the pins.
+void collect_block_outputs(const SimScheme& sim, std::unordered_set<const double*>& values) {
+  for (const SimScheme& child : sim.children) {
+    for (const double& value : child.outputs) values.insert(&value);
+  }
+}
+
 // Inputs, then outputs, then temps, each from its first entry: the first of
 // a name stays.
 void index_items(SimScheme& sim) {
@@ -231,6 +238,7 @@ std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std
     flatten(sim, step);
     std::unordered_set<const double*> items;
     collect_items(sim, items);
+    collect_block_outputs(sim, items);
     sim.program = compile_program(step, items);
     index_items(sim);
   }

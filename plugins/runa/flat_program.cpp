@@ -238,6 +238,13 @@ FlatProgram flatten(const Program& program) {
   unroll(program, steps);
   std::unordered_set<std::uint64_t> nested_pins;
   collect_nested_pins(program, nested_pins);
+  // The root's blocks' outputs are shown beside their pins: they keep their
+  // values, read or not.
+  for (const std::vector<ItemCell>& pins : program.block_outputs) {
+    for (const ItemCell& cell : pins) {
+      if (cell) nested_pins.erase(cell_key(*cell));
+    }
+  }
   follow_plain_copies(steps, nested_pins);
   std::vector<bool> left_out;
   const std::vector<std::vector<std::uint32_t>> targets = function_targets(steps, left_out);

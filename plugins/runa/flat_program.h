@@ -80,7 +80,9 @@ struct FlatProgram {
 // copy's target itself with no one the wiser: the function is the only writer
 // of its result and runs before the copy, the copy is the only writer of its
 // target, and nothing reads the target in between. The same holds for a copy
-// of such a target, as from a nested scheme's output on to its readers.
+// of such a target, as from a nested scheme's output on to its readers. A
+// copy into a nested scheme's pin that nothing reads is left out, except into
+// the outputs of the root's own blocks.
 FlatProgram flatten(const Program& program);
 
 }  // namespace zelta::runa

@@ -37,6 +37,9 @@ struct Program {
   std::vector<ItemCell> inputs;
   std::vector<ItemCell> outputs;
   std::vector<ItemCell> temps;
+  // The cells of each block's output pins, in block table order: what a host
+  // shows beside the pins.
+  std::vector<std::vector<ItemCell>> block_outputs;
 };
 
 }  // namespace zelta::runa

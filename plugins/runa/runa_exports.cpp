@@ -83,6 +83,14 @@ int ShP_GetOutput(int index, char* buffer) { return item_text(ItemTable::kOutput
 
 int ShP_GetTempo(int index, char* buffer) { return item_text(ItemTable::kTemps, index, buffer); }
 
+int ShP_GetPinValue(int block, int pin, char* buffer, int size) {
+  if (!g_simulation) return shp::kNotLoaded;
+  return shp::guarded(shp::kLoadFailed, [&] {
+    return zelta::runa::write_block_output_text(*g_simulation, block, pin, buffer,
+                                                size > 0 ? static_cast<std::size_t>(size) : 0);
+  });
+}
+
 double ShP_GetValue(const char* name) {
   if (!g_simulation) return shp::kNoSimulation;
   return shp::guarded(0.0, [&] { return zelta::runa::value_by_name(*g_simulation, name ? name : ""); });

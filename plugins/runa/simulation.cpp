@@ -148,13 +148,30 @@ int set_input(Simulation& simulation, int index, const char* text) {
   return shp::kOk;
 }
 
+namespace {
+
+int write_cell_text(const Simulation& simulation, const ItemCell& cell, char* buffer, std::size_t size) {
+  if (buffer && size > 0) *write_value_text(buffer, buffer + size - 1, simulation.cells, cell) = '\0';
+  return shp::kOk;
+}
+
+}  // namespace
+
 int write_item_text(const Simulation& simulation, ItemTable table, int index, char* buffer, std::size_t size) {
   if (!simulation.loaded) return shp::kNotLoaded;
   bool in_range = false;
   const ItemCell cell = item_cell(simulation, table, index, in_range);
   if (!in_range) return shp::kBadIndex;
-  if (buffer && size > 0) *write_value_text(buffer, buffer + size - 1, simulation.cells, cell) = '\0';
-  return shp::kOk;
+  return write_cell_text(simulation, cell, buffer, size);
+}
+
+int write_block_output_text(const Simulation& simulation, int block, int pin, char* buffer, std::size_t size) {
+  if (!simulation.loaded) return shp::kNotLoaded;
+  const std::vector<std::vector<ItemCell>>& blocks = simulation.program.block_outputs;
+  if (block < 0 || static_cast<std::size_t>(block) >= blocks.size()) return shp::kBadIndex;
+  const std::vector<ItemCell>& pins = blocks[static_cast<std::size_t>(block)];
+  if (pin < 0 || static_cast<std::size_t>(pin) >= pins.size()) return shp::kBadIndex;
+  return write_cell_text(simulation, pins[static_cast<std::size_t>(pin)], buffer, size);
 }
 
 int item_text(const Simulation& simulation, ItemTable table, int index, std::string& text) {

@@ -69,6 +69,11 @@ int item_text(const Simulation& simulation, ItemTable table, int index, std::str
 // zero byte.
 int write_item_text(const Simulation& simulation, ItemTable table, int index, char* buffer, std::size_t size);
 
+// The value text of output pin `pin` of block `block` of the root scheme
+// into a host's buffer of `size` bytes, as write_item_text writes it; 2 for
+// an index outside the block table or the block's outputs.
+int write_block_output_text(const Simulation& simulation, int block, int pin, char* buffer, std::size_t size);
+
 // The value of the input, output or temp of that exact name, each table
 // searched from its last entry; 0 for an unknown name.
 double value_by_name(const Simulation& simulation, std::string_view name);

@@ -124,6 +124,7 @@ class Translator {
       if (!make_object(scheme, block, objects.back(), depth)) return false;
     }
 
+    for (const BlockObject& object : objects) program.block_outputs.push_back(object.pins_out);
     Routes routes(scheme.blocks.size());
     for (const Link& link : scheme.links) route(scheme, link, program, objects, routes);
     place_in_levels(scheme, objects, routes, program);

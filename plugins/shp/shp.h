@@ -1,7 +1,7 @@
 // The simulator plug-in interface: fourteen plain C exports that every debug
 // plug-in (the simulators lumo, runa and basra, and online, which watches a
-// running controller) provides and every host binds by name, and one
-// optional export that a host binds only when it is there.
+// running controller) provides and every host binds by name, and two
+// optional exports that a host binds only when they are there.
 #pragma once
 
 #if defined(__GNUC__)
@@ -32,6 +32,13 @@ SHP_EXPORT int ShP_Func();
 // zero); the empty text when the plug-in has nothing to add to its result
 // code, which has no room for which controller or which file it was.
 SHP_EXPORT int ShP_GetMessage(char* buffer);
+
+// Optional: the value text of output pin PIN of block BLOCK (indices into the
+// loaded scheme's block table and the block's outputs) in the plug-in's own
+// value-text format, written into BUFFER of SIZE bytes, cut to fit and ended
+// by a zero byte. 0; 1 when nothing is loaded; 2 for an index outside the
+// scheme or the block.
+SHP_EXPORT int ShP_GetPinValue(int block, int pin, char* buffer, int size);
 }
 
 // Result codes of the int exports.

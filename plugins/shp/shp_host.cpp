@@ -46,8 +46,12 @@ int bind_plugin(Plugin& plugin, const std::string& file_name, std::string* reaso
     unbind_plugin(plugin);
     return first_missing;
   }
-  plugin.get_message =
-      reinterpret_cast<decltype(plugin.get_message)>(zelta::platform::library_export(plugin.library, "ShP_GetMessage"));
+  const auto bind_optional = [&](const char* name, auto& entry) {
+    entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
+        zelta::platform::library_export(plugin.library, name));
+  };
+  bind_optional("ShP_GetMessage", plugin.get_message);
+  bind_optional("ShP_GetPinValue", plugin.get_pin_value);
   return kBound;
 }
 

@@ -1,5 +1,5 @@
 // The host side of the simulator plug-in interface: a plug-in library loaded
-// by file name with its fourteen exports bound by name, and the optional one
+// by file name with its fourteen exports bound by name, and each optional one
 // when the library has it.
 #pragma once
 
@@ -27,6 +27,7 @@ struct Plugin {
   decltype(&ShP_Stop) stop = nullptr;
   decltype(&ShP_Func) func = nullptr;
   decltype(&ShP_GetMessage) get_message = nullptr;  // null: the plug-in has none
+  decltype(&ShP_GetPinValue) get_pin_value = nullptr;  // null: the plug-in has none
 };
 
 // Binding results besides 1..14, the number of the first missing export.

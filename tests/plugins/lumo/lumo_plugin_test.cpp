@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "core/scheme_builder.h"
 #include "library/prototype.h"
 #include "plugins/shp/shp_host.h"
+#include "tests/plugins/shp/inner_adder.h"
 #include "tests/core/run_program.h"
 #include "tests/core/temp_dir.h"
 
@@ -214,6 +216,52 @@ TEST_F(Lumo, OtherParametersKeepTheRealClock) {
     // would read 0 at the first step.
     EXPECT_GE(lumo_.get_value("Ms"), 2.0) << (parameters ? parameters : "null");
   }
+}
+
+std::string pin_text(const shp::Plugin& plugin, int block, int pin) {
+  char buffer[shp::kValueBufferSize] = "unset";
+  const int result = plugin.get_pin_value(block, pin, buffer, sizeof buffer);
+  return result == shp::kOk ? buffer : "result " + std::to_string(result);
+}
+
+// N + 2 into a nested scheme that adds 10 and gives Y; NOT In gives Out.
+TEST_F(Lumo, ShowsTheValuesOfBlockOutputPinsAfterEachStep) {
+  ASSERT_EQ(testing_support::save_inner_adder(), 0);
+  SchemeBuilder b("Pins");
+  const SourceRef n = b.input("N", "LREAL", 0, 2);
+  const SourceRef in = b.input("In", "BOOL", 0, 8);
+  const int add = b.block("ADD", "", 10, 2, {n, b.constant("LREAL", "2", 0, 4)});
+  b.output("Y", "LREAL", 30, 2, block_output(b.block("Inner", "Nested", 20, 2, {block_output(add)})));
+  b.output("Out", "BOOL", 20, 8, block_output(b.block("NOT", "", 10, 8, {in})));
+
+  ASSERT_NE(lumo_.get_pin_value, nullptr);
+  EXPECT_EQ(pin_text(lumo_, 0, 0), "result 1");  // nothing loaded
+  ASSERT_EQ(load(b), shp::kOk);
+  struct Case {
+    const char* n;
+    const char* in;
+    const char* sum;     // block 0
+    const char* nested;  // block 1
+    const char* negated;  // block 2: an ANY_BIT pin, shown as a number
+  };
+  const Case cases[] = {
+      {"3", "FALSE", "5", "15.0000s", "-1"},
+      {"-4.5", "TRUE", "-2", "7.5000s", "0"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(lumo_.set_input(0, c.n), shp::kOk);
+    ASSERT_EQ(lumo_.set_input(1, c.in), shp::kOk);
+    ASSERT_EQ(lumo_.step(), shp::kOk);
+    EXPECT_EQ(pin_text(lumo_, 0, 0), c.sum) << c.n;
+    EXPECT_EQ(pin_text(lumo_, 1, 0), c.nested) << c.n;
+    EXPECT_EQ(pin_text(lumo_, 2, 0), c.negated) << c.in;
+  }
+  for (const auto& [block, pin] : {std::pair{3, 0}, {-1, 0}, {0, 1}, {1, -1}}) {
+    EXPECT_EQ(pin_text(lumo_, block, pin), "result 2") << block << "," << pin;
+  }
+  char cut[4] = "xxx";
+  ASSERT_EQ(lumo_.get_pin_value(1, 0, cut, 3), shp::kOk);
+  EXPECT_STREQ(cut, "7.");
 }
 
 TEST_F(Lumo, StartAndStopDiscardTheSimulation) {

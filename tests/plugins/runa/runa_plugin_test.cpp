@@ -1,9 +1,12 @@
 // runa.so as a host sees it: loaded at run time, bound by name.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 
 #include "plugins/shp/shp_host.h"
+#include "tests/plugins/shp/inner_adder.h"
 #include "scheme_dir.h"
 #include "tests/core/run_program.h"
 
@@ -146,6 +149,67 @@ TEST_F(RunaPlugin, StartDiscardsTheSimulationItHeld) {
   EXPECT_DOUBLE_EQ(runa_.get_step(), 0.01);
   ASSERT_EQ(runa_.start(""), 0);
   EXPECT_EQ(runa_.step(), 1);
+}
+
+// pins: an ADD of N and 2, a TON of In whose ET no item reads, and a nested
+// scheme that adds 10 to the ADD's result; a stimulus file holds In true and
+// N at 3 with steps of 0.25 s.
+void save_pins() {
+  ASSERT_EQ(testing_support::save_inner_adder(), 0);
+  SchemeBuilder s("pins");
+  const int add = s.block("ADD", "", 10, 2, {s.input("N", "LREAL", 0, 2), s.constant("LREAL", "2", 0, 4)});
+  const int ton = s.block("TON", "Delay", 10, 8, {s.input("In", "BOOL", 0, 8), s.constant("TIME", "T#1s", 0, 10)});
+  const int nested = s.block("Inner", "Nested", 20, 2, {block_output(add)});
+  s.output("Q", "BOOL", 20, 8, block_output(ton, 0));
+  s.output("Y", "LREAL", 30, 2, block_output(nested));
+  ASSERT_EQ(s.save("pins.y7"), 0);
+  std::ofstream("pins.vis", std::ios::binary) << "pins\nperiod = 0.25\n0:\nIn = 1\nN = 3\n";
+}
+
+std::string pin_text(const shp::Plugin& plugin, int block, int pin) {
+  char buffer[shp::kValueBufferSize] = "untouched";
+  const int result = plugin.get_pin_value(block, pin, buffer, sizeof buffer);
+  return result == 0 ? buffer : "[" + std::to_string(result) + "]";
+}
+
+TEST_F(RunaPlugin, ShowsTheValuesOfBlockOutputPinsAfterEachStep) {
+  save_pins();
+  ASSERT_NE(runa_.get_pin_value, nullptr);
+  EXPECT_EQ(pin_text(runa_, 0, 0), "[1]");  // before start
+  ASSERT_EQ(runa_.start("simclock"), 0);
+  EXPECT_EQ(pin_text(runa_, 0, 0), "[1]");  // nothing loaded
+  ASSERT_EQ(runa_.load_shema("pins.vis"), 0);
+  struct Case {
+    int steps;  // in all, since loading
+    int block, pin;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 0, 0, "5"},        {1, 1, 0, "FALSE"},    {1, 1, 1, "T#0.000s"}, {1, 2, 0, "15"},
+      {3, 1, 0, "FALSE"},    {3, 1, 1, "T#0.500s"}, {5, 1, 0, "TRUE"},     {5, 1, 1, "T#1.000s"},
+      {5, 0, 0, "5"},        {5, 2, 0, "15"},
+  };
+  int steps = 0;
+  for (const Case& c : cases) {
+    while (steps < c.steps) {
+      ASSERT_EQ(runa_.step(), 0);
+      ++steps;
+    }
+    EXPECT_EQ(pin_text(runa_, c.block, c.pin), c.text) << "block " << c.block << " pin " << c.pin << " step " << steps;
+  }
+  for (const auto& [block, pin] : {std::pair{3, 0}, {-1, 0}, {0, 1}, {1, 2}, {1, -1}, {2, 1}}) {
+    EXPECT_EQ(pin_text(runa_, block, pin), "[2]") << block << "," << pin;
+  }
+}
+
+TEST_F(RunaPlugin, CutsAPinValueToTheBufferItIsGiven) {
+  save_pins();
+  ASSERT_EQ(runa_.start("simclock"), 0);
+  ASSERT_EQ(runa_.load_shema("pins.vis"), 0);
+  ASSERT_EQ(runa_.step(), 0);
+  char buffer[6] = "xxxxx";
+  ASSERT_EQ(runa_.get_pin_value(1, 1, buffer, 5), 0);
+  EXPECT_STREQ(buffer, "T#0.");
 }
 
 }  // namespace

@@ -37,6 +37,15 @@ TEST(BindPlugin, ReachesEachExportThroughItsOwnEntry) {
   EXPECT_EQ(p.func, nullptr);
 }
 
+TEST(BindPlugin, BindsAPluginWithoutTheOptionalExports) {
+  Plugin p;
+  ASSERT_EQ(bind_plugin(p, stub("stub_complete")), kBound);
+  EXPECT_EQ(p.get_message, nullptr);
+  EXPECT_EQ(p.get_pin_value, nullptr);
+  EXPECT_EQ(plugin_message(p), "");
+  unbind_plugin(p);
+}
+
 TEST(BindPlugin, GivesTheNumberOfTheFirstMissingExport) {
   struct Case {
     const char* stub;
