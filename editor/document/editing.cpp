@@ -51,6 +51,20 @@ bool apply_named_item(Document& doc, Record& record, const std::string& name, co
   return true;
 }
 
+// The delete question for each kind of element.
+struct DeleteQuestions {
+  const Scheme& s;
+
+  std::string name_of(std::uint16_t index) const { return cp1251_to_utf8(s.name(index)); }
+  std::string operator()(const Block& b) const {
+    return s.name(b.name).empty() ? format_text(kDeleteBlock, {name_of(b.type)})
+                                  : format_text(kDeleteNamedBlock, {name_of(b.name), name_of(b.type)});
+  }
+  std::string operator()(const Input& r) const { return format_text(kDeleteInput, {name_of(r.name)}); }
+  std::string operator()(const Constant& r) const { return format_text(kDeleteConstant, {name_of(r.text)}); }
+  std::string operator()(const Output& r) const { return format_text(kDeleteOutput, {name_of(r.name)}); }
+};
+
 // Asks about every selected record of TABLE and deletes the confirmed ones.
 template <typename Record, typename Question, typename Erase>
 bool delete_selected_in(Document& doc, std::vector<Record>& table, Question question, Erase erase) {
@@ -78,13 +92,17 @@ bool name_accepted(const Document& doc, std::string_view name, int own_index) {
   if (!std::all_of(name.begin(), name.end(), [](char c) { return name_character(static_cast<unsigned char>(c)); })) {
     return false;
   }
+  return !name_taken(doc, name, own_index);
+}
+
+bool name_taken(const Document& doc, std::string_view name, int own_index) {
   const auto same = [&](std::string_view other) { return equal_ignoring_case_1251(name, other); };
   for (std::size_t i = 0; i < doc.scheme.names.size(); ++i) {
-    if (static_cast<int>(i) != own_index && same(doc.scheme.names[i])) return false;
+    if (static_cast<int>(i) != own_index && same(doc.scheme.names[i])) return true;
   }
-  if (std::any_of(elementary_types().begin(), elementary_types().end(), same)) return false;
-  return std::none_of(doc.prototypes.slots.begin(), doc.prototypes.slots.end(),
-                      [&](const std::optional<Scheme>& type) { return type && same(type->name(0)); });
+  if (std::any_of(elementary_types().begin(), elementary_types().end(), same)) return true;
+  return std::any_of(doc.prototypes.slots.begin(), doc.prototypes.slots.end(),
+                     [&](const std::optional<Scheme>& type) { return type && same(type->name(0)); });
 }
 
 int type_slot_of_choice(const PrototypeTable& table, int source, int n) {
@@ -235,23 +253,44 @@ bool apply_constant(Document& doc, std::size_t constant, const std::string& text
 void delete_selected(Document& doc) {
   if (!editable(doc)) return;
   Scheme& s = doc.scheme;
-  const auto name_of = [&](std::uint16_t index) { return cp1251_to_utf8(s.name(index)); };
-  bool any = delete_selected_in(
-      doc, s.blocks,
-      [&](const Block& b) {
-        return s.name(b.name).empty() ? format_text(kDeleteBlock, {name_of(b.type)})
-                                      : format_text(kDeleteNamedBlock, {name_of(b.name), name_of(b.type)});
-      },
-      delete_block);
-  any = delete_selected_in(doc, s.inputs, [&](const Input& r) { return format_text(kDeleteInput, {name_of(r.name)}); },
-                           delete_input) || any;
-  any = delete_selected_in(doc, s.constants,
-                           [&](const Constant& r) { return format_text(kDeleteConstant, {name_of(r.text)}); },
-                           delete_constant) || any;
-  any = delete_selected_in(doc, s.outputs,
-                           [&](const Output& r) { return format_text(kDeleteOutput, {name_of(r.name)}); },
-                           delete_output) || any;
+  const DeleteQuestions q{s};
+  bool any = delete_selected_in(doc, s.blocks, q, delete_block);
+  any = delete_selected_in(doc, s.inputs, q, delete_input) || any;
+  any = delete_selected_in(doc, s.constants, q, delete_constant) || any;
+  any = delete_selected_in(doc, s.outputs, q, delete_output) || any;
   if (any) doc.push_snapshot();
+}
+
+bool delete_selection(Document& doc, bool ask) {
+  if (!editable(doc)) return false;
+  Scheme& s = doc.scheme;
+  const DeleteQuestions q{s};
+  std::string question;
+  const auto collect = [&](const auto& table) {
+    for (const auto& r : table) {
+      if (r.selected) question += (question.empty() ? "" : "\n") + q(r);
+    }
+  };
+  collect(s.blocks);
+  collect(s.inputs);
+  collect(s.constants);
+  collect(s.outputs);
+  if (question.empty() || (ask && !doc.messages().confirm(question, MessageIcon::exclamation))) return false;
+  const auto erase_selected = [&](auto& table, auto erase) {
+    for (std::size_t i = 0; i < table.size();) {
+      if (table[i].selected) {
+        erase(s, i);
+      } else {
+        ++i;
+      }
+    }
+  };
+  erase_selected(s.blocks, delete_block);
+  erase_selected(s.inputs, delete_input);
+  erase_selected(s.constants, delete_constant);
+  erase_selected(s.outputs, delete_output);
+  doc.push_snapshot();
+  return true;
 }
 
 }  // namespace zelta::editor

@@ -22,6 +22,10 @@ constexpr std::size_t kMaxNameLength = 32;
 // name), every elementary type and every block type; Latin letters, digits,
 // "_" and Cyrillic letters only (Ё and ё refused), not starting with a digit.
 bool name_accepted(const Document& doc, std::string_view name, int own_index = -1);
+// The clash part of that rule alone: whether NAME equals (ignoring case) a
+// name of the diagram other than entry OWN_INDEX, an elementary type or a
+// block type.
+bool name_taken(const Document& doc, std::string_view name, int own_index = -1);
 
 // The slot of the N-th filled slot of a source of the insert-block dialog
 // (0 built-in, 1 library, 2 project), or -1.
@@ -60,5 +64,10 @@ bool apply_output(Document& doc, std::size_t output, const std::string& name, co
 // Asks about each selected block, input, constant and output in turn and
 // deletes those confirmed.
 void delete_selected(Document& doc);
+// Deletes every selected block, input, constant and output in the order and
+// with the renumbering of delete_selected answered OK each time, after one
+// question (when ASK) made of their questions. One snapshot; true when
+// something was deleted.
+bool delete_selection(Document& doc, bool ask);
 
 }  // namespace zelta::editor

@@ -6,25 +6,6 @@ namespace zelta::editor {
 
 namespace {
 
-// Moves each selected record of TABLE; stops at the first that may not go
-// there (nor past the sheet's edge). True when one moved.
-template <typename Record>
-bool move_table(std::vector<Record>& table, int dx, int dy, int s) {
-  bool moved = false;
-  for (Record& r : table) {
-    if (!r.selected) continue;
-    const int left = s * r.x + dx;
-    const int top = s * r.y + dy;
-    const int x = (left + s / 2) / s;
-    const int y = (top + s / 2) / s;
-    if (left < s || top < s || x + r.width >= view::kGridCells || y + r.height >= view::kGridCells) break;
-    moved = moved || x != r.x || y != r.y;
-    r.x = static_cast<std::uint8_t>(x);
-    r.y = static_cast<std::uint8_t>(y);
-  }
-  return moved;
-}
-
 // Calls F on the blocks, inputs, constants and outputs tables in turn.
 template <typename F>
 void for_tables(Scheme& s, F&& f) {
@@ -56,6 +37,7 @@ void DiagramEditor::update() {
 
 bool DiagramEditor::select_only_added() {
   if (added_table_ < 0) return false;
+  group_ = false;
   int table = 0;
   for_tables(doc.scheme, [&](auto& records) {
     for (auto& r : records) r.selected = false;
@@ -80,7 +62,7 @@ PressResult DiagramEditor::press(int x, int y) {
     select_at(x, y);
     return PressResult::link_drag;
   }
-  select_at(x, y);
+  if (!group_ || !selected_at(doc.scheme, cell(), x, y)) select_at(x, y);
   return any_selected() ? PressResult::element_move : PressResult::nothing;
 }
 
@@ -94,7 +76,25 @@ bool DiagramEditor::release(int x, int y) {
   return true;
 }
 
-void DiagramEditor::select_at(int x, int y) { view::select_at(doc.scheme, cell(), x, y); }
+void DiagramEditor::select_at(int x, int y) {
+  group_ = false;
+  view::select_at(doc.scheme, cell(), x, y);
+}
+
+void DiagramEditor::select_all() {
+  editor::select_all(doc.scheme);
+  group_ = true;
+}
+
+void DiagramEditor::select_in(const PixelRect& area, bool add) {
+  select_in_rect(doc.scheme, cell(), area, add);
+  group_ = true;
+}
+
+bool DiagramEditor::toggle_at(int x, int y) {
+  group_ = true;
+  return editor::toggle_at(doc.scheme, cell(), x, y);
+}
 
 bool DiagramEditor::any_selected() const {
   const Scheme& s = doc.scheme;
@@ -115,13 +115,7 @@ int DiagramEditor::first_selected_block() const {
 }
 
 bool DiagramEditor::move_selected(int dx, int dy) {
-  Scheme& s = doc.scheme;
-  bool moved = move_table(s.blocks, dx, dy, cell());
-  moved = move_table(s.inputs, dx, dy, cell()) || moved;
-  moved = move_table(s.constants, dx, dy, cell()) || moved;
-  moved = move_table(s.outputs, dx, dy, cell()) || moved;
-  if (moved) doc.push_snapshot();
-  return moved;
+  return move_selection(doc, dx, dy, cell(), view::kGridCells);
 }
 
 }  // namespace zelta::editor

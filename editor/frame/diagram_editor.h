@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "editor/document/document.h"
+#include "editor/document/selection.h"
 #include "editor/view/view_model.h"
 
 namespace zelta::editor {
@@ -36,7 +37,9 @@ class DiagramEditor {
   // Left button down at (x, y): a pin's inversion zone toggles it; a pin's
   // hot zone picks up the links ending there (or starts a new one); then,
   // unless an inversion was toggled, the selection becomes the elements
-  // under the point, and a press inside one starts a move.
+  // under the point (kept as it is when a pin was missed and the point is
+  // inside an element of a group selected by the calls below, so that the
+  // group moves), and a press inside one starts a move.
   PressResult press(int x, int y);
   // The free ends of the dragged links follow the mouse.
   void drag_to(int x, int y);
@@ -47,11 +50,16 @@ class DiagramEditor {
 
   // Every element's selected flag = whether the point is inside it.
   void select_at(int x, int y);
+  // Group selections (selection.h): every element, the elements inside a
+  // rectangle (added to the selection with ADD), one element added or
+  // removed at a point, or whatever is selected now (a paste's elements).
+  void select_all();
+  void select_in(const PixelRect& area, bool add);
+  bool toggle_at(int x, int y);
+  void keep_as_group() { group_ = true; }
   bool any_selected() const;
-  // Moves the selected elements by (dx, dy) pixels, rounded to whole cells.
-  // An element whose left or top edge would fall into the first cell is not
-  // moved, and neither are the rest of its kind. Pushes a snapshot; true when
-  // something moved.
+  // Moves the selected elements by (dx, dy) pixels, rounded to whole cells,
+  // by the rules of move_selection (selection.h).
   bool move_selected(int dx, int dy);
 
   // The first selected block, or -1.
@@ -62,6 +70,9 @@ class DiagramEditor {
   using TableSizes = std::array<std::size_t, 4>;
   TableSizes sizes_{};
   int added_table_ = -1;  // the table whose last record was just added, or -1
+  // Whether the selection was made as a group; selections of one kind each
+  // that inserts leave behind are not one.
+  bool group_ = false;
 };
 
 }  // namespace zelta::editor
