@@ -189,6 +189,23 @@ void DebugSession::fetch_texts() {
   for (std::size_t i = 0; i < scheme.temps.size(); ++i) {
     scheme.temps[i].text = value_text(plugin_.get_tempo, static_cast<int>(i));
   }
+  fetch_pin_values();
+}
+
+void DebugSession::fetch_pin_values() {
+  for (std::size_t b = 0; b < document_.scheme.blocks.size(); ++b) {
+    Block& block = document_.scheme.blocks[b];
+    block.output_values.clear();
+    if (!plugin_.get_pin_value) continue;
+    block.output_values.resize(block.output_count);
+    for (std::size_t pin = 0; pin < block.output_values.size(); ++pin) {
+      block.output_values[pin] = value_text(
+          [&](int index, char* buffer) {
+            return plugin_.get_pin_value(static_cast<int>(b), index, buffer, shp::kValueBufferSize);
+          },
+          static_cast<int>(pin));
+    }
+  }
 }
 
 void DebugSession::fetch_and_feed() {

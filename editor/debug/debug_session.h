@@ -75,6 +75,9 @@ class DebugSession {
   // Stops the plug-in and frees the module after a run that could not start.
   void abandon_start();
   void fetch_texts();
+  // The value texts of every block's output pins, when the plug-in gives
+  // them; otherwise none, so no value of an earlier run stays.
+  void fetch_pin_values();
   void fetch_and_feed();
   void stop_timer_if_running();
   // Writes the plug-in's words for its last failure to the console; false

@@ -20,6 +20,9 @@ struct Block : BlockRec {
   int prototype = -1;  // slot in the prototype table
   std::uint8_t output_count = 0;
   std::vector<std::string> input_labels, input_types, output_labels, output_types;
+  // A debug run's value text of each output pin; empty when the plug-in
+  // gives none.
+  std::vector<std::string> output_values;
   // Set by the view's layout, in grid cells.
   int width = 0, height = 0;
   bool selected = false;

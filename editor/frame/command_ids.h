@@ -41,6 +41,7 @@ inline constexpr int kProjectBarShow = 32819;
 inline constexpr int kConsoleBarShow = 32820;
 inline constexpr int kScopeBarShow = 32821;
 inline constexpr int kCopyToClipboard = 32822;
+inline constexpr int kPinValuesShow = 33020;
 
 // Bars and their contents.
 inline constexpr int kDebugPanelId = 168;

@@ -36,6 +36,8 @@ namespace zelta::editor {
 namespace {
 
 const QString kRecentGroup = QStringLiteral("Recent File List");
+// Whether a debug run shows the values of blocks' outputs beside their pins.
+const QString kPinValuesKey = QStringLiteral("Settings/PinValues");
 
 // Toolbar pictures drawn from a symbol, so the program needs no image files.
 QIcon glyph_icon(const QString& glyph, const QColor& colour = Qt::black) {
@@ -179,6 +181,14 @@ void CMainFrame::buildMenus() {
   view->addSeparator();
   toggle(kShowGrid, QStringLiteral("Показать сетку"), [this] { return view_->gridShown(); },
          [this](bool on) { view_->setGridShown(on); });
+  editor_.model.set_pin_values_shown(!setup_.settings || setup_.settings->value(kPinValuesKey, true).toBool());
+  toggle(kPinValuesShow, QStringLiteral("Значения на выходах блоков"),
+         [this] { return editor_.model.pin_values_shown(); },
+         [this](bool on) {
+           editor_.model.set_pin_values_shown(on);
+           if (setup_.settings) setup_.settings->setValue(kPinValuesKey, on);
+           view_->viewport()->update();
+         });
   view->addSeparator();
   addCommand(view, kZoomIn, QStringLiteral("Увеличить"), {}, [this] { view_->zoomIn(); });
   addCommand(view, kZoomOut, QStringLiteral("Уменьшить"), {}, [this] { view_->zoomOut(); });
@@ -358,6 +368,7 @@ void CMainFrame::updateCommands() {
   action(kDelete)->setEnabled(editing);
   action(kProperties)->setEnabled(editing);
   action(kShowGrid)->setChecked(view_->gridShown());
+  action(kPinValuesShow)->setChecked(editor_.model.pin_values_shown());
   action(kViewToolbar)->setChecked(toolbar_->isVisible());
   action(kViewStatusBar)->setChecked(statusBar()->isVisible());
   action(kToolbarLabels)->setChecked(toolbar_->toolButtonStyle() == Qt::ToolButtonTextUnderIcon);

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPen>
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,7 @@ class Drawer {
     for (const editor::Constant& constant : scheme_.constants) draw_constant(constant);
     for (const editor::Output& output : scheme_.outputs) draw_output(output);
     for (const Link& link : diagram_.links) draw_link(link);
+    if (o_.debug && o_.pin_values) draw_pin_values();
     for (std::size_t t = 0; t < scheme_.temps.size(); ++t) draw_temp(t);
     draw_annotations(p_, scheme_.annotations, s_);
     if (diagram_.drop_target) draw_drop_target(*diagram_.drop_target);
@@ -196,6 +198,35 @@ class Drawer {
     boxed_text(r, shown(temp.name, temp.text));
     source_pin_line(r);
     sink_pin_line(r);
+  }
+
+  bool has_temp(std::size_t block, std::size_t pin) const {
+    return std::any_of(scheme_.temps.begin(), scheme_.temps.end(), [&](const editor::TempVar& temp) {
+      return temp.source.kind == block && temp.source.index == pin;
+    });
+  }
+
+  // Each value in a smaller font just above the link leaving its pin, so
+  // that the link stays visible; a pin with a temp variable shows the
+  // temp's label, which holds the same value.
+  void draw_pin_values() {
+    QFont small = font_;
+    small.setPixelSize(std::max(s_ * 2 / 3, 6));
+    const QFontMetrics metrics(small, p_.device());
+    p_.setFont(small);
+    for (std::size_t b = 0; b < scheme_.blocks.size() && b <= kMaxBlockKind; ++b) {
+      const editor::Block& block = scheme_.blocks[b];
+      const int left = s_ * (block.x + block.width) + s_ / 2 + 2;
+      for (std::size_t j = 0; j < block.output_values.size(); ++j) {
+        if (block.output_values[j].empty() || has_temp(b, j)) continue;
+        const QString text = to_display(block.output_values[j]);
+        const int baseline = s_ * (block.y + 1 + static_cast<int>(j)) + s_ / 2 - 1;
+        const QRect r(left, baseline - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height());
+        if (outside(r)) continue;
+        p_.drawText(left, baseline, text);
+      }
+    }
+    p_.setFont(font_);
   }
 
   // The pin a dragged link would connect to: its cell framed in the drag

@@ -35,14 +35,16 @@ struct DrawOptions {
   bool grid = false;
   bool trackers = true;    // selection marks; never on the printed page
   bool debug = false;      // texts as "name: value"
+  bool pin_values = true;  // in debug mode, blocks' output values beside their pins
   QRect area;              // logical pixels to fill; empty: the whole sheet
 };
 
 // Pixel rectangle of cells (x, y) to (x + w, y + h).
 QRect cell_rect(int x, int y, int w, int h, int cell);
 
-// Background, grid, then blocks, inputs, constants, outputs, links, temp
-// variable labels and annotation lines; last the drop target of a link drag.
+// Background, grid, then blocks, inputs, constants, outputs, links, the
+// values of block outputs, temp variable labels and annotation lines; last
+// the drop target of a link drag.
 void draw_diagram(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram,
                   const DrawOptions& options);
 

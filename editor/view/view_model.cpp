@@ -34,6 +34,7 @@ void ViewModel::paint(QPainter& painter, const editor::Scheme& scheme, const QRe
   options.cell = cell_;
   options.grid = grid;
   options.debug = debug;
+  options.pin_values = pin_values_shown_;
   paint_screen(painter, scheme, diagram_, options, clip);
 }
 

@@ -31,6 +31,10 @@ class ViewModel {
   bool dragging() const { return dragging_; }
   void set_dragging(bool dragging) { dragging_ = dragging; }
 
+  // Whether a debug run shows the values of blocks' outputs beside their pins.
+  bool pin_values_shown() const { return pin_values_shown_; }
+  void set_pin_values_shown(bool shown) { pin_values_shown_ = shown; }
+
   // After loading and after every edit: sizes, links, routes.
   void update(editor::Scheme& scheme);
 
@@ -49,6 +53,7 @@ class ViewModel {
 
   int cell_ = kFirstCellSize;
   bool dragging_ = false;
+  bool pin_values_shown_ = true;
   std::unique_ptr<Router> router_;
   Diagram diagram_;
 };

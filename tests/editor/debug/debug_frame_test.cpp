@@ -159,6 +159,40 @@ TEST_F(DebugFrameTest, AClickOnAnInputTakesItsValueAndAStepShowsTheResult) {
   EXPECT_NE(sheet_image(), before);
 }
 
+// A block's output value is drawn beside its pin during a run, with lumo and
+// with runa; the View menu's toggle hides it and is kept in the settings.
+TEST_F(DebugFrameTest, AStepShowsTheBlocksOutputValueAndTheToggleHidesIt) {
+  EXPECT_TRUE(action(kPinValuesShow)->isCheckable());
+  EXPECT_EQ(action(kPinValuesShow)->text(), QStringLiteral("Значения на выходах блоков"));
+  const QString gate = dir.filePath("and.y7");
+  write_block_scheme(gate.toStdString(), "AND2S", "AND", {"A", "B"}, 2, "Q");
+  ASSERT_TRUE(frame->openFile(gate));
+  for (const char* module : {"lumo.so", "runa.so"}) {
+    doc.config.debug_modules = {module};
+    doc.config.last_module = module;
+    start_run();
+    action(kDebugStep)->trigger();
+    EXPECT_EQ(doc.scheme.blocks[0].output_values, std::vector<std::string>{"0"}) << module;
+    EXPECT_TRUE(action(kPinValuesShow)->isChecked());
+    const QImage shown = sheet_image();
+    action(kPinValuesShow)->trigger();
+    EXPECT_FALSE(action(kPinValuesShow)->isChecked());
+    EXPECT_FALSE(settings->value(QStringLiteral("Settings/PinValues"), true).toBool());
+    const QImage hidden = sheet_image();
+    EXPECT_NE(hidden, shown) << module;
+    action(kPinValuesShow)->trigger();
+    EXPECT_TRUE(settings->value(QStringLiteral("Settings/PinValues"), false).toBool());
+    EXPECT_EQ(sheet_image(), shown) << module;
+    action(kDebugScheme)->trigger();
+    ASSERT_FALSE(session().active());
+    // Outside a run nothing is drawn beside the pins.
+    action(kPinValuesShow)->trigger();
+    const QImage editing = sheet_image();
+    action(kPinValuesShow)->trigger();
+    EXPECT_EQ(sheet_image(), editing) << module;
+  }
+}
+
 TEST_F(DebugFrameTest, StartAndStopDriveTheTimerAndThePanelCountsItsSteps) {
   start_run();
   action(kDebugStep)->trigger();

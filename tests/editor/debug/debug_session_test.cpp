@@ -585,5 +585,44 @@ TEST_F(SessionTest, RunaRefusesABadBoolAndSteps) {
   EXPECT_EQ(session->period_ms(), 55);
 }
 
+// The AND's output pin shows the plug-in's value text after the load and
+// after each step, both inputs typed true in between.
+TEST_F(SessionTest, SimulatorsShowTheBlocksOutputValuesAfterEachStep) {
+  const struct {
+    const char* module;
+    const char* before;
+    const char* after;
+  } cases[] = {{"lumo.so", "0", "-1"}, {"runa.so", "0", "-1"}};
+  for (const auto& c : cases) {
+    open({c.module}, bin_dir());
+    session->toggle();
+    ASSERT_TRUE(session->active()) << c.module;
+    EXPECT_EQ(scheme().blocks[0].output_values, Lines{c.before}) << c.module;
+    host.typed = {"TRUE"};
+    session->enter_input(0);
+    host.typed = {"TRUE"};
+    session->enter_input(1);
+    EXPECT_EQ(scheme().blocks[0].output_values, Lines{c.before}) << c.module;  // nothing moves before a step
+    session->step();
+    EXPECT_EQ(scheme().blocks[0].output_values, Lines{c.after}) << c.module;
+    session->toggle();
+    ASSERT_FALSE(session->active());
+    session.reset();
+  }
+}
+
+// The recording plug-in has no pin values: it binds and runs as before, and
+// what an earlier run showed beside the pins is gone.
+TEST_F(SessionTest, APluginWithoutPinValuesRunsAndShowsNone) {
+  open_recorder();
+  f.doc.scheme.blocks[0].output_values = {"stale"};
+  session->toggle();
+  ASSERT_TRUE(session->active());
+  EXPECT_TRUE(scheme().blocks[0].output_values.empty());
+  session->step();
+  EXPECT_EQ(session->total_steps(), 1);
+  EXPECT_TRUE(scheme().blocks[0].output_values.empty());
+}
+
 }  // namespace
 }  // namespace zelta::editor::testing
