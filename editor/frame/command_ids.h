@@ -41,6 +41,10 @@ inline constexpr int kProjectBarShow = 32819;
 inline constexpr int kConsoleBarShow = 32820;
 inline constexpr int kScopeBarShow = 32821;
 inline constexpr int kCopyToClipboard = 32822;
+inline constexpr int kSelectAll = 33000;
+inline constexpr int kCopyElements = 33001;
+inline constexpr int kCutElements = 33002;
+inline constexpr int kPasteElements = 33003;
 inline constexpr int kPinValuesShow = 33020;
 
 // Bars and their contents.

@@ -57,6 +57,7 @@ class DiagramEditor {
   void select_in(const PixelRect& area, bool add);
   bool toggle_at(int x, int y);
   void keep_as_group() { group_ = true; }
+  bool group_selected() const { return group_; }
   bool any_selected() const;
   // Moves the selected elements by (dx, dy) pixels, rounded to whole cells,
   // by the rules of move_selection (selection.h).

@@ -22,6 +22,7 @@
 #include "editor/dialogs/insert_item_dialog.h"
 #include "editor/dialogs/property_sheets.h"
 #include "editor/document/editing.h"
+#include "editor/document/selection.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/program_runner.h"
@@ -152,7 +153,13 @@ void CMainFrame::insertItem() {
 
 void CMainFrame::deleteSelected() {
   if (view_->debugMode() || !editor_.any_selected()) return;
-  delete_selected(doc_);
+  // A group goes after one question; elements selected one by one are
+  // asked about one by one, as they always were.
+  if (editor_.group_selected() && selected_count(doc_.scheme) > 1) {
+    delete_selection(doc_, true);
+  } else {
+    delete_selected(doc_);
+  }
   diagramChanged();
 }
 

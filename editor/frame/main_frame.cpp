@@ -147,6 +147,16 @@ void CMainFrame::buildMenus() {
              [this] { properties(); });
   addCommand(edit, kCopyToClipboard, QStringLiteral("Скопировать в папку обмена"), QKeySequence::Copy,
              [this] { copyToClipboard(); });
+  edit->addSeparator();
+  // Ctrl+C and Ctrl+A keep their old commands.
+  addCommand(edit, kSelectAll, QStringLiteral("Выделить все"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+             [this] { selectAll(); });
+  addCommand(edit, kCopyElements, QStringLiteral("Копировать элементы"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+             [this] { copyElements(); });
+  addCommand(edit, kCutElements, QStringLiteral("Вырезать элементы"), QKeySequence(Qt::CTRL | Qt::Key_X),
+             [this] { cutElements(); });
+  addCommand(edit, kPasteElements, QStringLiteral("Вставить элементы"), QKeySequence(Qt::CTRL | Qt::Key_V),
+             [this] { pasteElements(); });
 
   QMenu* insert = menuBar()->addMenu(QStringLiteral("&Вставить"));
   addCommand(insert, kInsertBlock, QStringLiteral("&Блок"), {}, [this] { insertBlock(); });
@@ -366,6 +376,8 @@ void CMainFrame::updateCommands() {
   action(kInsertBlock)->setEnabled(editing);
   action(kInsertItem)->setEnabled(editing);
   action(kDelete)->setEnabled(editing);
+  action(kCutElements)->setEnabled(editing);
+  action(kPasteElements)->setEnabled(editing);
   action(kProperties)->setEnabled(editing);
   action(kShowGrid)->setChecked(view_->gridShown());
   action(kPinValuesShow)->setChecked(editor_.model.pin_values_shown());

@@ -113,6 +113,13 @@ class CMainFrame : public QMainWindow {
   void deleteSelected();
   void properties();
   void copyToClipboard();
+  // The selected elements onto the clipboard as a fragment beside their
+  // picture; cut deletes them after; paste places the clipboard's fragment
+  // under the mouse, following it until a click as an inserted element does.
+  void selectAll();
+  bool copyElements();
+  void cutElements();
+  void pasteElements();
   void print();
   void printPreview();
   void printSetup();

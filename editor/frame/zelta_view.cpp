@@ -98,6 +98,13 @@ void CZeltaView::paintEvent(QPaintEvent* event) {
   if (clip.isEmpty()) return;
   editor_.model.paint(painter, editor_.doc.scheme, clip, grid_, debug_);
   if (moving_) drawMoveOutline(painter);
+  if (band_) drawBand(painter);
+}
+
+void CZeltaView::drawBand(QPainter& painter) const {
+  painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRect(band_from_, band_to_).normalized());
 }
 
 void CZeltaView::drawMoveOutline(QPainter& painter) const {
@@ -168,6 +175,15 @@ void CZeltaView::mousePressEvent(QMouseEvent* event) {
     debugClick(at);
     return;
   }
+  const bool adds = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  if (adds && editor_.toggle_at(at.x(), at.y())) {
+    viewport()->update();
+    return;
+  }
+  if (adds) {
+    startBand(at, true);
+    return;
+  }
   switch (editor_.press(at.x(), at.y())) {
     case PressResult::inversion:
       refresh();
@@ -181,6 +197,7 @@ void CZeltaView::mousePressEvent(QMouseEvent* event) {
       move_from_ = move_to_ = at;
       break;
     case PressResult::nothing:
+      startBand(at, false);
       break;
   }
   viewport()->update();
@@ -207,7 +224,17 @@ void CZeltaView::mouseMoveEvent(QMouseEvent* event) {
   } else if (moving_) {
     move_to_ = at;
     viewport()->update();
+  } else if (band_) {
+    band_to_ = at;
+    viewport()->update();
   }
+}
+
+void CZeltaView::startBand(const QPoint& at, bool adds) {
+  band_ = true;
+  band_adds_ = adds;
+  band_from_ = band_to_ = at;
+  viewport()->update();
 }
 
 void CZeltaView::mouseReleaseEvent(QMouseEvent* event) {
@@ -220,6 +247,10 @@ void CZeltaView::mouseReleaseEvent(QMouseEvent* event) {
     Q_EMIT diagramChanged();
   } else if (moving_ && !placing_) {
     finishMove(at);
+  } else if (band_) {
+    band_ = false;
+    editor_.select_in({band_from_.x(), band_from_.y(), at.x(), at.y()}, band_adds_);
+    viewport()->update();
   }
 }
 

@@ -69,6 +69,8 @@ class CZeltaView : public QAbstractScrollArea {
   void updateScrollBars();
   void zoomed();
   void drawMoveOutline(class QPainter& painter) const;
+  void drawBand(class QPainter& painter) const;
+  void startBand(const QPoint& at, bool adds);
   void finishMove(const QPoint& at);
   void debugClick(const QPoint& at);
 
@@ -78,6 +80,12 @@ class CZeltaView : public QAbstractScrollArea {
   QMenu* context_menu_ = nullptr;
   bool moving_ = false;
   bool placing_ = false;
+  // A rubber band dragged over empty sheet selects what it covers; with
+  // Shift or Ctrl it adds to the selection.
+  bool band_ = false;
+  bool band_adds_ = false;
+  QPoint band_from_;
+  QPoint band_to_;
   QPoint move_from_;
   QPoint move_to_;
 };

@@ -41,6 +41,16 @@ struct GroupFixture {
   }
 };
 
+// Which of blocks A and NOT, In, =3 and Out are selected, as five letters.
+inline std::string selection(const Scheme& s) {
+  std::string out;
+  for (const Block& b : s.blocks) out += b.selected ? 'x' : '.';
+  for (const Input& r : s.inputs) out += r.selected ? 'x' : '.';
+  for (const Constant& r : s.constants) out += r.selected ? 'x' : '.';
+  for (const Output& r : s.outputs) out += r.selected ? 'x' : '.';
+  return out;
+}
+
 // What a link points at, by name, so that schemes numbered differently compare.
 inline std::string source_text(const Scheme& s, const SourceRef& ref) {
   const std::string inverted = ref.mode == kLinkInverted ? "!" : "";

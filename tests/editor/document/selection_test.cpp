@@ -17,15 +17,7 @@ constexpr int kSheet = 256;
 class SelectionTest : public ::testing::Test, public GroupFixture {
  protected:
   void SetUp() override { select_none(s); }
-  // Which of blocks A and NOT, In, =3 and Out are selected, as five letters.
-  std::string selection() const {
-    std::string out;
-    for (const Block& b : s.blocks) out += b.selected ? 'x' : '.';
-    for (const Input& r : s.inputs) out += r.selected ? 'x' : '.';
-    for (const Constant& r : s.constants) out += r.selected ? 'x' : '.';
-    for (const Output& r : s.outputs) out += r.selected ? 'x' : '.';
-    return out;
-  }
+  std::string selection() const { return testing::selection(s); }
 };
 
 TEST_F(SelectionTest, AllNoneRectangleAndToggle) {
