@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "core/code_page.h"
 #include "editor/document/builtin_types.h"
@@ -20,6 +22,10 @@ constexpr char kDeleteBlock[] = "Блок %s будет удалён из диа
 constexpr char kDeleteInput[] = "Вход %s будет удалён из диаграммы!";
 constexpr char kDeleteConstant[] = "Константа %s будет удалена из диаграммы!";
 constexpr char kDeleteOutput[] = "Выход %s будет удалён из диаграммы!";
+constexpr char kMoreElements[] = "... и ещё %s %s";
+// A group's question lists this many elements at most (the last line then
+// counts the rest), so that the box fits any screen.
+constexpr std::size_t kGroupQuestionLines = 5;
 
 // Editing waits while a debug run works on the diagram.
 bool editable(const Document& doc) { return !doc.debug_running; }
@@ -64,6 +70,26 @@ struct DeleteQuestions {
   std::string operator()(const Constant& r) const { return format_text(kDeleteConstant, {name_of(r.text)}); }
   std::string operator()(const Output& r) const { return format_text(kDeleteOutput, {name_of(r.name)}); }
 };
+
+// "элемент", "элемента" or "элементов", as Russian counts N of them.
+const char* elements_word(std::size_t n) {
+  if (n % 100 >= 11 && n % 100 <= 14) return "элементов";
+  if (n % 10 == 1) return "элемент";
+  if (n % 10 >= 2 && n % 10 <= 4) return "элемента";
+  return "элементов";
+}
+
+// The questions line by line; past the limit, the first ones and a count.
+std::string group_question(const std::vector<std::string>& lines) {
+  const std::size_t shown = lines.size() <= kGroupQuestionLines ? lines.size() : kGroupQuestionLines - 1;
+  std::string question;
+  for (std::size_t i = 0; i < shown; ++i) question += (i == 0 ? "" : "\n") + lines[i];
+  if (shown < lines.size()) {
+    const std::size_t rest = lines.size() - shown;
+    question += "\n" + format_text(kMoreElements, {std::to_string(rest), elements_word(rest)});
+  }
+  return question;
+}
 
 // Asks about every selected record of TABLE and deletes the confirmed ones.
 template <typename Record, typename Question, typename Erase>
@@ -265,17 +291,17 @@ bool delete_selection(Document& doc, bool ask) {
   if (!editable(doc)) return false;
   Scheme& s = doc.scheme;
   const DeleteQuestions q{s};
-  std::string question;
+  std::vector<std::string> lines;
   const auto collect = [&](const auto& table) {
     for (const auto& r : table) {
-      if (r.selected) question += (question.empty() ? "" : "\n") + q(r);
+      if (r.selected) lines.push_back(q(r));
     }
   };
   collect(s.blocks);
   collect(s.inputs);
   collect(s.constants);
   collect(s.outputs);
-  if (question.empty() || (ask && !doc.messages().confirm(question, MessageIcon::exclamation))) return false;
+  if (lines.empty() || (ask && !doc.messages().confirm(group_question(lines), MessageIcon::exclamation))) return false;
   const auto erase_selected = [&](auto& table, auto erase) {
     for (std::size_t i = 0; i < table.size();) {
       if (table[i].selected) {

@@ -66,8 +66,9 @@ bool apply_output(Document& doc, std::size_t output, const std::string& name, co
 void delete_selected(Document& doc);
 // Deletes every selected block, input, constant and output in the order and
 // with the renumbering of delete_selected answered OK each time, after one
-// question (when ASK) made of their questions. One snapshot; true when
-// something was deleted.
+// question (when ASK) made of their questions: all of them for up to five
+// elements, else the first four and a line counting the rest. One snapshot;
+// true when something was deleted.
 bool delete_selection(Document& doc, bool ask);
 
 }  // namespace zelta::editor

@@ -139,6 +139,42 @@ TEST_F(SelectionTest, GroupDeleteAsksOnceAndRenumbersAsSingleDeletes) {
   }
 }
 
+// A large group's question lists a few elements and counts the rest, so the
+// box fits the screen; up to five elements are all listed.
+TEST(GroupDeleteQuestion, ListsAFewAndCountsTheRest) {
+  const struct {
+    int inputs;
+    const char* last_line;  // nullptr: every element listed
+  } cases[] = {
+      {1, nullptr},  {5, nullptr},
+      {6, "... и ещё 2 элемента"},     {9, "... и ещё 5 элементов"},
+      {15, "... и ещё 11 элементов"},  {25, "... и ещё 21 элемент"},
+      {26, "... и ещё 22 элемента"},   {116, "... и ещё 112 элементов"},
+      {125, "... и ещё 121 элемент"},  {250, "... и ещё 246 элементов"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inputs);
+    testing::DocumentFixture f;
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.inputs; ++i) {
+      ASSERT_GE(insert_item(f.doc, ItemKind::input, "I" + std::to_string(i), "INT", 2, 2 + i), 0);
+      lines.push_back("Вход I" + std::to_string(i) + " будет удалён из диаграммы!");
+    }
+    select_all(f.doc.scheme);
+    f.messages.shown.clear();
+    ASSERT_TRUE(delete_selection(f.doc, true));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    if (c.last_line != nullptr) {
+      lines.resize(4);
+      lines.push_back(c.last_line);
+    }
+    std::string expected;
+    for (const std::string& line : lines) expected += (expected.empty() ? "" : "\n") + line;
+    EXPECT_EQ(f.messages.shown[0].text, expected);
+    EXPECT_TRUE(f.doc.scheme.inputs.empty());
+  }
+}
+
 TEST_F(SelectionTest, CancelledOrEmptyGroupDeleteChangesNothing) {
   select_all(s);
   const std::vector<std::string> before = describe(s);
