@@ -1,6 +1,7 @@
 // The editor's window on the largest sheet: opening a file of 253 blocks and
-// about 600 links until its first paint is done, and one link drag (press on
-// a pin, 50 moves each repainted, release with rebuild and routing).
+// about 600 links until its first paint is done, one link drag (press on a
+// pin, 50 moves each repainted, release with rebuild and routing), and every
+// element selected and dragged one cell as a group.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 
 #include "editor/document/editing.h"
 #include "editor/document/library.h"
+#include "editor/document/selection.h"
+#include "editor/frame/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
@@ -126,5 +129,39 @@ void link_drag(benchmark::State& state) {
   state.counters["links"] = static_cast<double>(e.frame->diagramEditor().diagram().links.size());
 }
 BENCHMARK(link_drag)->Unit(benchmark::kMillisecond);
+
+// Selects all and drags the whole sheet by one cell, down and back up in
+// turn so that it stays on the sheet: press inside a block, one mouse move,
+// release with the move, rebuild and routing, then one repaint.
+void group_move(benchmark::State& state) {
+  Editor& e = editor();
+  e.frame->openFile(e.file);
+  e.frame->action(kSelectAll)->trigger();
+  QWidget* sheet = e.frame->view()->viewport();
+  const int s = e.frame->view()->cellSize();
+  const Block& first = e.doc.scheme.blocks[0];
+  const Output& last = e.doc.scheme.outputs.back();
+  const int top = first.y;
+  const int last_top = last.y;
+  const QPoint inside(s * first.x + s * first.width / 2, s * first.y + s * first.height / 2);
+  int step = 1;
+  for (auto _ : state) {
+    const QPoint from = inside + QPoint(0, s * (first.y - top));
+    const QPoint to = from + QPoint(0, s * step);
+    QTest::mousePress(sheet, Qt::LeftButton, {}, from);
+    QTest::mouseMove(sheet, to);
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, to);
+    sheet->repaint();
+    const int moved = step > 0 ? 1 : 0;
+    if (first.y != top + moved || last.y != last_top + moved) {
+      state.SkipWithError("the group did not move");
+      break;
+    }
+    step = -step;
+  }
+  state.counters["elements"] = static_cast<double>(selected_count(e.doc.scheme));
+  state.counters["links"] = static_cast<double>(e.frame->diagramEditor().diagram().links.size());
+}
+BENCHMARK(group_move)->Unit(benchmark::kMillisecond);
 
 }  // namespace
