@@ -60,17 +60,18 @@ void carry_names(Document& doc, const Scheme& f, Record& r, std::uint16_t Raw::*
   r.*name_field = find_or_add_name(doc.scheme, free ? free_name(doc, wanted) : wanted);
 }
 
-std::string unknown_types(const Document& doc, const Scheme& f) {
+// The block types of F the diagram cannot use, each once, as the message
+// names them (a type without a name as "").
+std::vector<std::string> unknown_types(const Document& doc, const Scheme& f) {
   std::vector<std::string> unknown;
   for (const Block& b : f.blocks) {
     const std::string& type = f.name(b.type);
-    if (doc.prototypes.find(type) < 0 && std::find(unknown.begin(), unknown.end(), type) == unknown.end()) {
-      unknown.push_back(type);
+    const std::string shown = type.empty() ? "\"\"" : cp1251_to_utf8(type);
+    if (doc.prototypes.find(type) < 0 && std::find(unknown.begin(), unknown.end(), shown) == unknown.end()) {
+      unknown.push_back(shown);
     }
   }
-  std::string list;
-  for (const std::string& type : unknown) list += (list.empty() ? "" : ", ") + cp1251_to_utf8(type);
-  return list;
+  return unknown;
 }
 
 }  // namespace
@@ -110,8 +111,11 @@ std::string free_name(const Document& doc, const std::string& wanted) {
 PasteResult paste_fragment(Document& doc, const Scheme& f, int x, int y) {
   if (doc.debug_running) return PasteResult::busy;
   if (f.blocks.empty() && f.inputs.empty() && f.constants.empty() && f.outputs.empty()) return PasteResult::empty;
-  if (const std::string unknown = unknown_types(doc, f); !unknown.empty()) {
-    doc.messages().show(format_text(kUnknownTypes, {unknown}), MessageIcon::stop);
+  // An empty list is no proof: a type without a name must be refused too.
+  if (const std::vector<std::string> unknown = unknown_types(doc, f); !unknown.empty()) {
+    std::string list;
+    for (const std::string& type : unknown) list += (list.empty() ? "" : ", ") + type;
+    doc.messages().show(format_text(kUnknownTypes, {list}), MessageIcon::stop);
     return PasteResult::unknown_types;
   }
   Scheme& s = doc.scheme;

@@ -156,6 +156,18 @@ TEST(FragmentTest, UnknownBlockTypesAreNamedAndNothingIsPasted) {
   EXPECT_EQ(g.f.messages.shown[0].text, "ВНИМАНИЕ!\nНеизвестные типы блоков: VALVE, PUMP\nВставка невозможна.");
   EXPECT_EQ(describe(g.s), before);
   EXPECT_EQ(g.doc.history().size(), history);
+
+  // A block whose type has no name is no known type either.
+  Scheme nameless;
+  nameless.names.emplace_back();
+  Block b;
+  b.type = find_or_add_name(nameless, "");
+  b.x = b.y = 3;
+  nameless.blocks.push_back(b);
+  g.f.messages.shown.clear();
+  EXPECT_EQ(paste_fragment(g.doc, nameless, 5, 5), PasteResult::unknown_types);
+  EXPECT_EQ(g.f.messages.texts(), std::vector<std::string>{"ВНИМАНИЕ!\nНеизвестные типы блоков: \"\"\nВставка невозможна."});
+  EXPECT_EQ(describe(g.s), before);
 }
 
 TEST(FragmentTest, RefusalsWithoutChange) {
