@@ -102,8 +102,9 @@ void CZeltaView::paintEvent(QPaintEvent* event) {
 }
 
 void CZeltaView::drawBand(QPainter& painter) const {
-  painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-  painter.setBrush(Qt::NoBrush);
+  // A light wash shows what the band covers even where links cross its edge.
+  painter.setPen(QPen(QColor(0, 70, 180), 1, Qt::DashLine));
+  painter.setBrush(QColor(0, 110, 230, 40));
   painter.drawRect(QRect(band_from_, band_to_).normalized());
 }
 
