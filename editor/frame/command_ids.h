@@ -46,6 +46,8 @@ inline constexpr int kCopyElements = 33001;
 inline constexpr int kCutElements = 33002;
 inline constexpr int kPasteElements = 33003;
 inline constexpr int kPinValuesShow = 33020;
+inline constexpr int kFind = 33030;
+inline constexpr int kFindNext = 33031;
 
 // Bars and their contents.
 inline constexpr int kDebugPanelId = 168;
@@ -53,6 +55,7 @@ inline constexpr int kProjectBarId = 101;
 inline constexpr int kConsoleBarId = 102;
 inline constexpr int kScopeBarId = 103;
 inline constexpr int kLibraryTreeId = 32822;
+inline constexpr int kLibraryFilterId = 33032;
 inline constexpr int kStatusCaps = 59137;
 inline constexpr int kStatusNum = 59138;
 inline constexpr int kStatusScroll = 59139;

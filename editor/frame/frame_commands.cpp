@@ -21,6 +21,7 @@
 #include "editor/dialogs/insert_block_dialog.h"
 #include "editor/dialogs/insert_item_dialog.h"
 #include "editor/dialogs/property_sheets.h"
+#include "editor/document/block_drop.h"
 #include "editor/document/editing.h"
 #include "editor/document/selection.h"
 #include "editor/frame/console_view.h"
@@ -109,9 +110,9 @@ bool CMainFrame::saveAsCommand() {
 QPoint CMainFrame::placeAt() const {
   // Under the mouse when it is over the sheet, else at cell (5, 5).
   const QPoint cursor = view_->cursorSheetPoint();
-  const int s = view_->cellSize();
   if (cursor.x() < 0) return {5, 5};
-  return {std::clamp(cursor.x() / s, 1, 200), std::clamp(cursor.y() / s, 1, 240)};
+  const CellPoint at = insert_cell(cursor.x(), cursor.y(), view_->cellSize());
+  return {at.x, at.y};
 }
 
 void CMainFrame::insertBlock() {
@@ -244,7 +245,7 @@ void CMainFrame::openBlockType(int block) {
 }
 
 void CMainFrame::librarySelectionChanged() {
-  QTreeWidgetItem* item = tree_->currentItem();
+  QTreeWidgetItem* item = libraryTree()->currentItem();
   if (!item) return;
   const int slot = item->data(0, Qt::UserRole).toInt();
   if (slot <= 0 || slot >= kPrototypeSlots) return;

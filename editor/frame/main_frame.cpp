@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "editor/debug/debug_panel.h"
 #include "editor/debug/debug_session.h"
@@ -26,6 +28,7 @@
 #include "editor/document/builtin_types.h"
 #include "editor/frame/command_ids.h"
 #include "editor/frame/console_view.h"
+#include "editor/frame/library_tree.h"
 #include "editor/frame/program_runner.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
@@ -95,6 +98,8 @@ CMainFrame::~CMainFrame() = default;
 
 QDockWidget* CMainFrame::bar(int id) const { return bars_.value(id); }
 
+QTreeWidget* CMainFrame::libraryTree() const { return tree_; }
+
 QAction* CMainFrame::addCommand(QMenu* menu, int id, const QString& text, const QKeySequence& key,
                                 std::function<void()> handler) {
   auto* act = new QAction(text, this);
@@ -157,6 +162,9 @@ void CMainFrame::buildMenus() {
              [this] { cutElements(); });
   addCommand(edit, kPasteElements, QStringLiteral("Вставить элементы"), QKeySequence(Qt::CTRL | Qt::Key_V),
              [this] { pasteElements(); });
+  edit->addSeparator();
+  addCommand(edit, kFind, QStringLiteral("&Найти..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findCommand(); });
+  addCommand(edit, kFindNext, QStringLiteral("Найти &далее"), QKeySequence(Qt::Key_F3), [this] { findNext(); });
 
   QMenu* insert = menuBar()->addMenu(QStringLiteral("&Вставить"));
   addCommand(insert, kInsertBlock, QStringLiteral("&Блок"), {}, [this] { insertBlock(); });
@@ -297,12 +305,25 @@ void CMainFrame::buildBars() {
     bars_.insert(id, dock);
     return dock;
   };
-  tree_ = new QTreeWidget;
+  auto* project = new QWidget;
+  auto* project_layout = new QVBoxLayout(project);
+  project_layout->setContentsMargins(0, 0, 0, 0);
+  project_layout->setSpacing(2);
+  library_filter_ = new QLineEdit;
+  library_filter_->setObjectName(id_name(kLibraryFilterId));
+  library_filter_->setPlaceholderText(QStringLiteral("Фильтр"));
+  library_filter_->setClearButtonEnabled(true);
+  tree_ = new LibraryTree;
   tree_->setObjectName(id_name(kLibraryTreeId));
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(true);
-  connect(tree_, &QTreeWidget::currentItemChanged, this, &CMainFrame::librarySelectionChanged);
-  make_bar(kProjectBarId, QStringLiteral("Project Bar"), Qt::LeftDockWidgetArea)->setWidget(tree_);
+  project_layout->addWidget(library_filter_);
+  project_layout->addWidget(tree_);
+  connect(library_filter_, &QLineEdit::textChanged, tree_, &LibraryTree::setFilter);
+  connect(tree_, &LibraryTree::typeChosen, this, &CMainFrame::librarySelectionChanged);
+  // A dragged type was not opened: the mark goes back to the open one.
+  connect(tree_, &LibraryTree::dragFinished, this, &CMainFrame::markOpenType);
+  make_bar(kProjectBarId, QStringLiteral("Project Bar"), Qt::LeftDockWidgetArea)->setWidget(project);
   console_ = new ConsoleView;
   make_bar(kConsoleBarId, QStringLiteral("Console Bar"), Qt::BottomDockWidgetArea)->setWidget(console_);
   QDockWidget* scope_bar = make_bar(kScopeBarId, QStringLiteral("Осциллограф"), Qt::RightDockWidgetArea);
@@ -320,16 +341,19 @@ void CMainFrame::fillLibraryTree() {
   tree_->clear();
   auto* root = new QTreeWidgetItem(tree_, {QStringLiteral("Библиотека")});
   root->setData(0, Qt::UserRole, 0);
+  root->setFlags(root->flags() & ~Qt::ItemIsDragEnabled);
   root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
   for (int slot = kBuiltinTypeCount; slot < kPrototypeSlots; ++slot) {
     const auto& type = doc_.prototypes.slots[static_cast<std::size_t>(slot)];
     if (!type) continue;
     auto* item = new QTreeWidgetItem(root, {shown(type->name(0))});
     item->setData(0, Qt::UserRole, slot);
+    item->setData(0, kTypeNameRole, QByteArray::fromStdString(type->name(0)));
     item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
   }
   root->sortChildren(0, Qt::AscendingOrder);
   root->setExpanded(true);
+  tree_->applyFilter();
   markOpenType();
 }
 

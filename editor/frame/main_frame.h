@@ -17,6 +17,7 @@
 class QAction;
 class QPrinter;
 class QDockWidget;
+class QLineEdit;
 class QMenu;
 class QToolBar;
 class QTreeWidget;
@@ -27,6 +28,7 @@ class ConsoleView;
 class CZeltaView;
 class DebugPanel;
 class DebugSession;
+class LibraryTree;
 class ScopeLibraryFeed;
 class WindowDebugHost;
 class ProgramRunner;
@@ -67,7 +69,8 @@ class CMainFrame : public QMainWindow {
   QAction* action(int id) const { return actions_.value(id); }
   CZeltaView* view() const { return view_; }
   ConsoleView* console() const { return console_; }
-  QTreeWidget* libraryTree() const { return tree_; }
+  QTreeWidget* libraryTree() const;
+  QLineEdit* libraryFilter() const { return library_filter_; }
   QToolBar* debugPanel() const { return debug_panel_; }
   QDockWidget* bar(int id) const;
   ProgramRunner& runner() { return *runner_; }
@@ -126,6 +129,10 @@ class CMainFrame : public QMainWindow {
   void externalPrograms();
   void openBlockType(int block);
   void librarySelectionChanged();
+  // Asks for a text, then selects and shows the next element holding it.
+  void findCommand();
+  // The next element holding the last text looked for (asks when none).
+  void findNext();
   // Reads the block types again after PATH was saved into one of their folders.
   void reloadBlockTypesAfterSaving(const QString& path);
 
@@ -134,7 +141,9 @@ class CMainFrame : public QMainWindow {
   DiagramEditor editor_;
   CZeltaView* view_ = nullptr;
   ConsoleView* console_ = nullptr;
-  QTreeWidget* tree_ = nullptr;
+  LibraryTree* tree_ = nullptr;
+  QLineEdit* library_filter_ = nullptr;
+  QString find_text_;
   QToolBar* toolbar_ = nullptr;
   QToolBar* debug_panel_ = nullptr;
   QMenu* context_menu_ = nullptr;

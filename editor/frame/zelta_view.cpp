@@ -1,6 +1,9 @@
 #include "editor/frame/zelta_view.h"
 
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -8,6 +11,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "editor/document/block_drop.h"
+#include "editor/frame/block_type_drag.h"
 #include "editor/view/painter.h"
 #include "editor/view/zoom.h"
 
@@ -18,6 +23,7 @@ CZeltaView::CZeltaView(DiagramEditor& editor, QWidget* parent) : QAbstractScroll
   viewport()->setMouseTracking(false);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  viewport()->setAcceptDrops(true);
   editor_.model.shown();
   updateScrollBars();
 }
@@ -66,6 +72,13 @@ QPoint CZeltaView::cursorSheetPoint() const {
   const QPoint local = viewport()->mapFromGlobal(QCursor::pos());
   if (!viewport()->rect().contains(local)) return {-1, -1};
   return sheetPoint(local);
+}
+
+void CZeltaView::showSheetRect(const QRect& rect) {
+  const QRect page(sheetPoint({0, 0}), viewport()->size());
+  if (page.contains(rect)) return;
+  horizontalScrollBar()->setValue(rect.center().x() - page.width() / 2);
+  verticalScrollBar()->setValue(rect.center().y() - page.height() / 2);
 }
 
 void CZeltaView::updateScrollBars() {
@@ -259,6 +272,36 @@ void CZeltaView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || debug_) return;
   const int block = editor_.first_selected_block();
   if (block >= 0) Q_EMIT openTypeRequested(block);
+}
+
+bool CZeltaView::takesDrop(const QMimeData* data) const {
+  return !debug_ && data && data->hasFormat(QString::fromLatin1(kBlockTypeMime));
+}
+
+void CZeltaView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void CZeltaView::dragMoveEvent(QDragMoveEvent* event) {
+  // Anything else (a file) is left to the frame.
+  if (takesDrop(event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void CZeltaView::dropEvent(QDropEvent* event) {
+  if (!takesDrop(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  const QPoint at = sheetPoint(event->position().toPoint());
+  const QByteArray type = event->mimeData()->data(QString::fromLatin1(kBlockTypeMime));
+  if (drop_block(editor_.doc, type.toStdString(), at.x(), at.y(), editor_.cell()) < 0) return;
+  refresh();
+  editor_.select_only_added();
+  viewport()->update();
+  Q_EMIT diagramChanged();
 }
 
 void CZeltaView::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 #include "editor/frame/diagram_editor.h"
 
 class QMenu;
+class QMimeData;
 
 namespace zelta::editor {
 
@@ -44,6 +45,8 @@ class CZeltaView : public QAbstractScrollArea {
   // put.
   void startPlacing();
   bool placing() const { return placing_; }
+  // Scrolls so that sheet rectangle RECT is seen, centred when it was not.
+  void showSheetRect(const QRect& rect);
 
  Q_SIGNALS:
   // The diagram changed through the mouse (a snapshot was pushed).
@@ -64,6 +67,10 @@ class CZeltaView : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // A block type from the project bar: inserted where it is dropped.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void updateScrollBars();
@@ -73,6 +80,7 @@ class CZeltaView : public QAbstractScrollArea {
   void startBand(const QPoint& at, bool adds);
   void finishMove(const QPoint& at);
   void debugClick(const QPoint& at);
+  bool takesDrop(const QMimeData* data) const;
 
   DiagramEditor& editor_;
   bool grid_ = false;
