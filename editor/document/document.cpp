@@ -152,6 +152,11 @@ void Document::push_snapshot() {
   if (history_.push(scheme) && history_.current() > 0) modified_ = true;
 }
 
+void Document::amend_snapshot() {
+  history_.amend(scheme);
+  if (history_.current() > 0) modified_ = true;
+}
+
 void Document::rematch_blocks() {
   for (Block& block : scheme.blocks) match_to_prototype(block, scheme, prototypes);
 }

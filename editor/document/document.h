@@ -45,6 +45,8 @@ class Document {
 
   // After every change: a snapshot unless nothing changed.
   void push_snapshot();
+  // The diagram as it is now in place of the current snapshot (UndoHistory::amend).
+  void amend_snapshot();
   bool can_undo() const { return history_.can_undo(); }
   bool can_redo() const { return history_.can_redo(); }
   bool undo();

@@ -90,7 +90,7 @@ bool selected_at(const Scheme& scheme, int cell, int x, int y) {
   return hit;
 }
 
-bool move_selection(Document& doc, int dx, int dy, int cell, int sheet_cells) {
+bool move_selection(Document& doc, int dx, int dy, int cell, int sheet_cells, bool amend) {
   Scheme& s = doc.scheme;
   const int c = cell;
   bool refused = false;
@@ -127,7 +127,8 @@ bool move_selection(Document& doc, int dx, int dy, int cell, int sheet_cells) {
       r.y = static_cast<std::uint8_t>(to.y);
     }
   });
-  if (moved) doc.push_snapshot();
+  if (moved && amend) doc.amend_snapshot();
+  if (moved && !amend) doc.push_snapshot();
   return moved;
 }
 

@@ -33,7 +33,8 @@ bool selected_at(const Scheme& scheme, int cell, int x, int y);
 // did: refused when its left or top edge would fall into the first cell or
 // it would leave the sheet of SHEET_CELLS cells. Two or more move as one
 // group: refused as a whole when any of them is refused so, or would overlap
-// an element outside the group. One snapshot; true when something moved.
-bool move_selection(Document& doc, int dx, int dy, int cell, int sheet_cells);
+// an element outside the group. One snapshot, or with AMEND the current one
+// replaced (placing what was just pasted); true when something moved.
+bool move_selection(Document& doc, int dx, int dy, int cell, int sheet_cells, bool amend = false);
 
 }  // namespace zelta::editor

@@ -64,6 +64,15 @@ bool UndoHistory::push(const Scheme& scheme) {
   return true;
 }
 
+void UndoHistory::amend(const Scheme& scheme) {
+  if (current_ < 0) {
+    push(scheme);
+    return;
+  }
+  snapshots_.resize(static_cast<std::size_t>(current_ + 1));
+  snapshots_.back() = take_snapshot(scheme);
+}
+
 const Snapshot* UndoHistory::undo() {
   if (!can_undo()) return nullptr;
   return &snapshots_[static_cast<std::size_t>(--current_)];

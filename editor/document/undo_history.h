@@ -32,6 +32,10 @@ class UndoHistory {
   // Appends a snapshot of SCHEME after the current one (dropping any redo
   // branch) unless it equals the current one. True when one was appended.
   bool push(const Scheme& scheme);
+  // Puts a snapshot of SCHEME in place of the current one (dropping any redo
+  // branch): a change that finishes the one before it, as placing a pasted
+  // group finishes the paste, stays one undo step.
+  void amend(const Scheme& scheme);
   bool can_undo() const { return current_ > 0; }
   bool can_redo() const { return current_ + 1 < static_cast<int>(snapshots_.size()); }
   // Moves back (forward) one snapshot and returns it; nullptr when it cannot.

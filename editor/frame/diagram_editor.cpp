@@ -114,8 +114,8 @@ int DiagramEditor::first_selected_block() const {
   return -1;
 }
 
-bool DiagramEditor::move_selected(int dx, int dy) {
-  return move_selection(doc, dx, dy, cell(), view::kGridCells);
+bool DiagramEditor::move_selected(int dx, int dy, bool amend) {
+  return move_selection(doc, dx, dy, cell(), view::kGridCells, amend);
 }
 
 }  // namespace zelta::editor

@@ -61,7 +61,7 @@ class DiagramEditor {
   bool any_selected() const;
   // Moves the selected elements by (dx, dy) pixels, rounded to whole cells,
   // by the rules of move_selection (selection.h).
-  bool move_selected(int dx, int dy);
+  bool move_selected(int dx, int dy, bool amend = false);
 
   // The first selected block, or -1.
   int first_selected_block() const;

@@ -52,7 +52,7 @@ void CMainFrame::pasteElements() {
   if (paste_fragment(doc_, fragment, at.x(), at.y()) != PasteResult::pasted) return;
   editor_.keep_as_group();
   diagramChanged();
-  view_->startPlacing();
+  view_->startPlacing(true);
 }
 
 }  // namespace zelta::editor

@@ -1,5 +1,7 @@
 #include "editor/frame/zelta_view.h"
 
+#include <utility>
+
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -138,7 +140,7 @@ void CZeltaView::drawMoveOutline(QPainter& painter) const {
   outline(scheme.outputs);
 }
 
-void CZeltaView::startPlacing() {
+void CZeltaView::startPlacing(bool one_step) {
   editor_.select_only_added();
   const Scheme& s = editor_.doc.scheme;
   QRect selected;
@@ -153,6 +155,7 @@ void CZeltaView::startPlacing() {
   unite(s.outputs);
   if (selected.isEmpty()) return;
   placing_ = moving_ = true;
+  placing_amends_ = one_step;
   move_from_ = selected.topLeft();
   const QPoint cursor = cursorSheetPoint();
   move_to_ = cursor.x() < 0 ? move_from_ : cursor;
@@ -164,7 +167,8 @@ void CZeltaView::finishMove(const QPoint& at) {
   moving_ = placing_ = false;
   viewport()->setMouseTracking(false);
   const QPoint delta = at - move_from_;
-  if (editor_.move_selected(delta.x(), delta.y())) {
+  const bool amend = std::exchange(placing_amends_, false);
+  if (editor_.move_selected(delta.x(), delta.y(), amend)) {
     refresh();
     Q_EMIT diagramChanged();
   } else {
@@ -311,7 +315,7 @@ void CZeltaView::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
       if (!placing_) return QAbstractScrollArea::keyPressEvent(event);
-      moving_ = placing_ = false;
+      moving_ = placing_ = placing_amends_ = false;
       viewport()->setMouseTracking(false);
       viewport()->update();
       break;

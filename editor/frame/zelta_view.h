@@ -43,7 +43,9 @@ class CZeltaView : public QAbstractScrollArea {
   // The element just added, alone selected (else the selection as it is),
   // follows the mouse until a click drops it; Escape leaves it where it was
   // put.
-  void startPlacing();
+  // The selection follows the mouse until a click puts it down. With
+  // ONE_STEP the placing joins the undo step before it (a paste).
+  void startPlacing(bool one_step = false);
   bool placing() const { return placing_; }
   // Scrolls so that sheet rectangle RECT is seen, centred when it was not.
   void showSheetRect(const QRect& rect);
@@ -88,6 +90,7 @@ class CZeltaView : public QAbstractScrollArea {
   QMenu* context_menu_ = nullptr;
   bool moving_ = false;
   bool placing_ = false;
+  bool placing_amends_ = false;  // the placing finishes a paste: one undo step with it
   // A rubber band dragged over empty sheet selects what it covers; with
   // Shift or Ctrl it adds to the selection.
   bool band_ = false;

@@ -107,6 +107,22 @@ TEST_F(SelectionTest, GroupMovesWholeOrNotAtAll) {
   }
 }
 
+// Placing what was just pasted amends the paste's snapshot: undo takes both
+// back at once.
+TEST_F(SelectionTest, AnAmendingMoveStaysInTheStepBeforeIt) {
+  GroupFixture g;
+  select_all(g.s);
+  const std::vector<std::string> before = describe(g.s);
+  g.doc.push_snapshot();
+  const int history = g.doc.history().size();
+  g.s.blocks[0].x += 2;  // the change the move finishes, as a paste would be
+  g.doc.push_snapshot();
+  ASSERT_TRUE(move_selection(g.doc, 2 * kCell, 0, kCell, kSheet, true));
+  EXPECT_EQ(g.doc.history().size(), history + 1);
+  ASSERT_TRUE(g.doc.undo());
+  EXPECT_EQ(describe(g.s), before);
+}
+
 TEST_F(SelectionTest, GroupDeleteAsksOnceAndRenumbersAsSingleDeletes) {
   const std::string picks[] = {"xxxxx", "x.x..", ".x..x", "x...x", "..xx.", "xx..."};
   for (const std::string& pick_text : picks) {

@@ -126,8 +126,12 @@ TEST_F(GroupEditingFrameTest, CopyInOneWindowPasteInAnother) {
   to.trigger(kPasteElements);
   ASSERT_TRUE(to.frame->view()->placing());
   EXPECT_EQ(to.doc.history().size(), history + 1);
-  QTest::mouseClick(to.sheet(), Qt::LeftButton, {}, to.frame->view()->mapFromGlobal(QCursor::pos()));
+  // Put down two cells further on: placing finishes the paste, one step.
+  const QPoint put = to.frame->view()->mapFromGlobal(QCursor::pos()) + to.at(2, 2);
+  QTest::mouseMove(to.sheet(), put);
+  QTest::mouseClick(to.sheet(), Qt::LeftButton, {}, put);
   EXPECT_FALSE(to.frame->view()->placing());
+  EXPECT_EQ(to.doc.history().size(), history + 1);
   std::vector<std::string> want = describe(from.doc.scheme);
   std::vector<std::string> got = describe(to.doc.scheme);
   ASSERT_EQ(got.size(), want.size());
@@ -141,11 +145,8 @@ TEST_F(GroupEditingFrameTest, CopyInOneWindowPasteInAnother) {
     for (Output& r : table->outputs) r.x -= dx, r.y -= dy;
   }
   EXPECT_EQ(describe(to.doc.scheme), want);
-  // The paste and the placing move are one step each; undo twice empties it.
-  EXPECT_LE(to.doc.history().size(), history + 2);
   to.trigger(kEditUndo);
-  to.trigger(kEditUndo);
-  EXPECT_TRUE(describe(to.doc.scheme).empty());
+  EXPECT_TRUE(describe(to.doc.scheme).empty()) << "one undo takes the whole paste back";
 
   // Pasting back where it came from renames the copies.
   from.trigger(kPasteElements);
