@@ -55,6 +55,10 @@ ControlAnswer answer_control(std::uint16_t command, std::span<const std::uint8_t
       if (!has_program(target)) return {result_answer(ControlResult::no_program), {}};
       return {values_answer(target->values(*names)), {}};
     }
+    case kPinValuesRequest:
+      if (!is_pin_values_request(request)) return {result_answer(ControlResult::malformed), {}};
+      if (!has_program(target)) return {result_answer(ControlResult::no_program), {}};
+      return {pin_values_answer(target->pin_values()), {}};
     case kForceRequest:
       return answer_force(request, target);
     case kRunRequest:

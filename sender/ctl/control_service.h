@@ -1,5 +1,6 @@
-// What the controller answers to status, values, force and run requests, from
-// the program running behind it; a peer's right to ask is checked before.
+// What the controller answers to status, values, force, run and pin values
+// requests, from the program running behind it; a peer's right to ask is
+// checked before.
 #pragma once
 
 #include <cstdint>

@@ -42,6 +42,13 @@ struct ItemValue {
   std::string text;  // the value as the simulators write it; empty for a type without a value
 };
 
+// One output pin of a block of the running scheme and its value as the last
+// cycle left it.
+struct PinValue {
+  std::string type;  // "BOOL", "INT", "LREAL", "TIME"; empty for a pin without a value
+  std::string text;  // the value as runa writes it; empty for a pin without a value
+};
+
 enum class ForceResult : std::uint8_t {
   ok = 0,
   no_program = 1,
@@ -57,6 +64,9 @@ class ControlTarget {
   // the items of those names, each looked up in inputs, outputs and temps in
   // that order. A name that matches nothing is left out.
   virtual std::vector<ItemValue> values(const std::vector<std::string>& names) const = 0;
+  // The output pins of every top-level block of the running scheme, in block
+  // order; none from a target that keeps no block values.
+  virtual std::vector<std::vector<PinValue>> pin_values() const { return {}; }
   // The input takes the value from the next cycle on and holds it until it is
   // set again, by a force or a Modbus write.
   virtual ForceResult force(std::string_view name, std::string_view text) = 0;

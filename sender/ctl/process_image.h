@@ -34,6 +34,9 @@ struct ProgramShape {
   std::vector<ShapeItem> outputs;
   std::vector<ShapeItem> temps;
   IoMap map;  // empty when MOX.INI maps no variable
+  // The output pins of each top-level block, in block order: their types,
+  // nothing for a pin without a value.
+  std::vector<std::vector<std::optional<IoType>>> block_pins;
 };
 
 // Values by item index of the running program.
@@ -41,6 +44,8 @@ struct PublishedValues {
   std::vector<double> inputs;
   std::vector<double> outputs;
   std::vector<double> temps;
+  // The block pins of the shape, one after the other.
+  std::vector<double> pins;
 };
 
 class ProcessImage {

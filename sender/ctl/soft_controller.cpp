@@ -140,7 +140,8 @@ Bytes SoftController::answer_control(const Message& message, const platform::Ipv
   const std::uint16_t command = message.header.command;
   // Values are kept to the same peers as changes: an answer of up to 32000
   // bytes for a request of a few would let a spoofed sender flood a victim.
-  if ((changes_controller(command) || command == kValuesRequest) && !allows(allowed_, from)) {
+  const bool reads_values = command == kValuesRequest || command == kPinValuesRequest;
+  if ((changes_controller(command) || reads_values) && !allows(allowed_, from)) {
     const char* what = command == kForceRequest  ? "forcing an input"
                        : command == kRunRequest ? "a stop or start"
                                                 : "reading values";

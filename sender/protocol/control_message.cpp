@@ -93,9 +93,19 @@ std::optional<Head> read_head(Reader& reader, std::span<const std::uint8_t> mess
 
 bool head_only(const Head& head, const Reader& reader) { return head.count == 0 && reader.at_end(); }
 
+// The head of an answer that lists items or blocks: one of any result but ok
+// or truncated stands alone.
+std::optional<Head> read_list_head(Reader& reader, std::span<const std::uint8_t> message) {
+  const std::optional<Head> head = read_head(reader, message);
+  if (!head) return std::nullopt;
+  const bool listed = head->result == ControlResult::ok || head->result == ControlResult::truncated;
+  if (!listed && !head_only(*head, reader)) return std::nullopt;
+  return head;
+}
+
 }  // namespace
 
-bool is_control_command(std::uint16_t command) { return command >= kStatusRequest && command <= kRunRequest; }
+bool is_control_command(std::uint16_t command) { return command >= kStatusRequest && command <= kPinValuesRequest; }
 
 bool changes_controller(std::uint16_t command) { return command == kForceRequest || command == kRunRequest; }
 
@@ -114,7 +124,11 @@ Bytes force_request(const std::string& name, const std::string& text) {
 
 Bytes run_request(bool running) { return Bytes{static_cast<std::uint8_t>(running ? 1 : 0)}; }
 
+Bytes pin_values_request() { return {}; }
+
 bool is_status_request(std::span<const std::uint8_t> message) { return message.empty(); }
+
+bool is_pin_values_request(std::span<const std::uint8_t> message) { return message.empty(); }
 
 std::optional<std::vector<std::string>> parse_values_request(std::span<const std::uint8_t> message) {
   Reader reader(message);
@@ -172,6 +186,25 @@ Bytes values_answer(const std::vector<ItemValue>& items) {
   return finish(std::move(out), count == items.size() ? ControlResult::ok : ControlResult::truncated, count);
 }
 
+Bytes pin_values_answer(const std::vector<std::vector<PinValue>>& blocks) {
+  Bytes out = head_room();
+  std::uint16_t count = 0;
+  for (const std::vector<PinValue>& pins : blocks) {
+    // A block of more pins than the count holds is none a scheme has.
+    if (pins.size() > 0xFFFF) break;
+    std::size_t size = 2;
+    for (const PinValue& pin : pins) size += text_size(pin.type) + text_size(pin.text);
+    if (out.size() + size > kMaxMessage) break;
+    put_u16(out, static_cast<std::uint16_t>(pins.size()));
+    for (const PinValue& pin : pins) {
+      put_text(out, pin.type);
+      put_text(out, pin.text);
+    }
+    ++count;
+  }
+  return finish(std::move(out), count == blocks.size() ? ControlResult::ok : ControlResult::truncated, count);
+}
+
 Bytes result_answer(ControlResult result) { return finish(head_room(), result); }
 
 std::optional<StatusAnswer> parse_status_answer(std::span<const std::uint8_t> message) {
@@ -203,18 +236,31 @@ std::optional<StatusAnswer> parse_status_answer(std::span<const std::uint8_t> me
 
 std::optional<ValuesAnswer> parse_values_answer(std::span<const std::uint8_t> message) {
   Reader reader(message);
-  const std::optional<Head> head = read_head(reader, message);
+  const std::optional<Head> head = read_list_head(reader, message);
   if (!head) return std::nullopt;
   ValuesAnswer answer{head->result, {}};
-  if (head->result != ControlResult::ok && head->result != ControlResult::truncated) {
-    if (!head_only(*head, reader)) return std::nullopt;
-    return answer;
-  }
   for (std::uint16_t i = 0; i < head->count && reader.ok(); ++i) {
     const std::uint8_t table = reader.u8();
     if (table > kLastTable) return std::nullopt;
     ItemValue item{static_cast<ItemTable>(table), reader.text(), reader.text(), reader.text()};
     answer.items.push_back(std::move(item));
+  }
+  if (!reader.whole()) return std::nullopt;
+  return answer;
+}
+
+std::optional<PinValuesAnswer> parse_pin_values_answer(std::span<const std::uint8_t> message) {
+  Reader reader(message);
+  const std::optional<Head> head = read_list_head(reader, message);
+  if (!head) return std::nullopt;
+  PinValuesAnswer answer{head->result, {}};
+  for (std::uint16_t i = 0; i < head->count && reader.ok(); ++i) {
+    const std::uint16_t count = reader.u16();
+    std::vector<PinValue>& pins = answer.blocks.emplace_back();
+    for (std::uint16_t pin = 0; pin < count && reader.ok(); ++pin) {
+      PinValue value{reader.text(), reader.text()};
+      pins.push_back(std::move(value));
+    }
   }
   if (!reader.whole()) return std::nullopt;
   return answer;
@@ -242,7 +288,7 @@ std::string result_text(ControlResult result) {
     case ControlResult::malformed:
       return "a request the controller could not read";
     case ControlResult::truncated:
-      return "only the items that fit in one answer";
+      return "only the items or blocks that fit in one answer";
   }
   return "result " + std::to_string(static_cast<std::uint16_t>(result));
 }

@@ -83,6 +83,49 @@ TEST(ControlMessage, ValuesBeyondOneMessageAreCutToTheWholeItemsThatFit) {
   expect_items(answer->items, std::vector<ItemValue>(items.begin(), items.begin() + answer->items.size()));
 }
 
+auto fields(const PinValue& pin) { return std::tie(pin.type, pin.text); }
+
+void expect_blocks(const std::vector<std::vector<PinValue>>& got, const std::vector<std::vector<PinValue>>& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t block = 0; block < got.size(); ++block) {
+    ASSERT_EQ(got[block].size(), expected[block].size()) << block;
+    for (std::size_t pin = 0; pin < got[block].size(); ++pin) {
+      EXPECT_EQ(fields(got[block][pin]), fields(expected[block][pin])) << block << "." << pin;
+    }
+  }
+}
+
+TEST(ControlMessage, PinValuesComeBackAsSent) {
+  const std::vector<std::vector<PinValue>> blocks = testing_support::FakeTarget{}.pins;
+  const Bytes message = pin_values_answer(blocks);
+  const std::optional<PinValuesAnswer> answer = parse_pin_values_answer(message);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->result, ControlResult::ok);
+  expect_blocks(answer->blocks, blocks);
+  // The layout as documented: the block count in the head, then the first
+  // block's pin count and its first pin's type.
+  EXPECT_EQ(get_u16(&message[2]), 3u);
+  EXPECT_EQ(get_u16(&message[8]), 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&message[10])), "INT");
+  const std::optional<PinValuesAnswer> none = parse_pin_values_answer(pin_values_answer({}));
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->result, ControlResult::ok);
+  EXPECT_TRUE(none->blocks.empty());
+}
+
+TEST(ControlMessage, PinValuesBeyondOneMessageAreCutToTheWholeBlocksThatFit) {
+  std::vector<std::vector<PinValue>> blocks(1000, {{"LREAL", "123.456"}, {"BOOL", "FALSE"}, {"TIME", "T#1.000s"}});
+  const Bytes message = pin_values_answer(blocks);
+  EXPECT_LE(message.size(), kMaxMessage);
+  EXPECT_GT(message.size(), kMaxMessage - 40) << "as many as fit";
+  const std::optional<PinValuesAnswer> answer = parse_pin_values_answer(message);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->result, ControlResult::truncated);
+  ASSERT_LT(answer->blocks.size(), blocks.size());
+  expect_blocks(answer->blocks,
+                std::vector<std::vector<PinValue>>(blocks.begin(), blocks.begin() + answer->blocks.size()));
+}
+
 TEST(ControlMessage, RequestsComeBackAsSent) {
   const std::vector<std::string> names{"START", "\x91\x8A\x8E\x90\x8E\x91\x92\x9C", "T1"};
   EXPECT_EQ(parse_values_request(values_request(names)), names);
@@ -97,6 +140,7 @@ TEST(ControlMessage, RequestsComeBackAsSent) {
   EXPECT_EQ(parse_run_request(run_request(true)), true);
   EXPECT_EQ(parse_run_request(run_request(false)), false);
   EXPECT_TRUE(is_status_request({}));
+  EXPECT_TRUE(is_pin_values_request(pin_values_request()));
 }
 
 TEST(ControlMessage, EveryResultComesBackAsSent) {
@@ -110,9 +154,12 @@ TEST(ControlMessage, EveryResultComesBackAsSent) {
               result == ControlResult::ok ? std::nullopt : std::optional(result))
         << code;
     const std::optional<ValuesAnswer> values = parse_values_answer(result_answer(result));
+    const std::optional<PinValuesAnswer> pins = parse_pin_values_answer(result_answer(result));
     if (result != ControlResult::ok && result != ControlResult::truncated) {
       ASSERT_TRUE(values) << code;
       EXPECT_EQ(values->result, result) << code;
+      ASSERT_TRUE(pins) << code;
+      EXPECT_EQ(pins->result, result) << code;
     }
   }
 }
@@ -127,7 +174,9 @@ TEST(ControlMessage, NoAnswerReadsAsBusy) {
   EXPECT_EQ(status_answer(status)[13], 0xFF);
   const std::vector<Bytes> answers{status_answer(status), status_answer({}),
                                    values_answer({{ItemTable::input, "\xFE\xFF", "", ""}}),
-                                   values_answer({{ItemTable::input, "ABC", "\xFE\xFF", ""}})};
+                                   values_answer({{ItemTable::input, "ABC", "\xFE\xFF", ""}}),
+                                   pin_values_answer({{{"\xFE\xFF", ""}}}),
+                                   pin_values_answer({{}, {{"", "\xFE\xFF"}}})};
   for (const Bytes& answer : answers) EXPECT_FALSE(is_busy_answer(answer));
 }
 
@@ -155,6 +204,7 @@ TEST(ControlMessage, MalformedRequestsAreNotRead) {
       {"run: neither 0 nor 1", run, Bytes{2}},
       {"run: two bytes", run, Bytes{1, 0}},
       {"status: any byte", [](std::span<const std::uint8_t> m) { return is_status_request(m); }, Bytes{0}},
+      {"pin values: any byte", [](std::span<const std::uint8_t> m) { return is_pin_values_request(m); }, Bytes{0}},
   };
   for (const Malformed& c : cases) EXPECT_FALSE(c.parses(c.message)) << c.what;
 }
@@ -163,6 +213,8 @@ TEST(ControlMessage, MalformedAnswersAreNotRead) {
   const auto status = [](std::span<const std::uint8_t> m) { return parse_status_answer(m).has_value(); };
   const auto values = [](std::span<const std::uint8_t> m) { return parse_values_answer(m).has_value(); };
   const auto result = [](std::span<const std::uint8_t> m) { return parse_result_answer(m).has_value(); };
+  const auto pins = [](std::span<const std::uint8_t> m) { return parse_pin_values_answer(m).has_value(); };
+  const Bytes good_pins = pin_values_answer(testing_support::FakeTarget{}.pins);
   const Bytes good_status = status_answer(testing_support::FakeTarget{}.current);
   const Bytes good_values = values_answer(testing_support::FakeTarget{}.items);
   const Bytes refused = result_answer(ControlResult::refused);
@@ -196,6 +248,14 @@ TEST(ControlMessage, MalformedAnswersAreNotRead) {
       {"values: a byte after the items", values, grown(good_values, {0})},
       {"values: the length field wrong", values, changed(good_values, 5, good_values[5] + 1)},
       {"values: a refusal with an item count", values, changed(refused, 2, 1)},
+      {"pin values: one block fewer than counted", pins, changed(good_pins, 2, 4)},
+      {"pin values: one block more than counted", pins, changed(good_pins, 2, 2)},
+      {"pin values: a pin count beyond the texts", pins, changed(good_pins, 8, 3)},
+      {"pin values: the last NUL missing", pins, cut(good_pins, 1)},
+      {"pin values: a byte after the blocks", pins, grown(good_pins, {0})},
+      {"pin values: half a pin count", pins, changed(grown(result_answer(ControlResult::ok), {1}), 2, 1)},
+      {"pin values: the length field wrong", pins, changed(good_pins, 4, good_pins[4] + 1)},
+      {"pin values: a refusal with a block count", pins, changed(refused, 2, 1)},
       {"result: a body", result, grown(refused, {0})},
       {"result: an item count", result, changed(refused, 2, 1)},
       {"result: the length field wrong", result, changed(refused, 4, 9)},
@@ -206,6 +266,7 @@ TEST(ControlMessage, MalformedAnswersAreNotRead) {
   EXPECT_TRUE(status(good_status));
   EXPECT_TRUE(values(good_values));
   EXPECT_TRUE(result(refused));
+  EXPECT_TRUE(pins(good_pins));
 }
 
 }  // namespace

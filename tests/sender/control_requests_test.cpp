@@ -68,14 +68,29 @@ TEST_F(ControlRequests, StatusIsToldToAnyPeerAndValuesToAllowedOnes) {
   const std::optional<ValuesAnswer> all = parse_values_answer(ask(kValuesRequest, sequence++, {}));
   ASSERT_TRUE(all);
   EXPECT_EQ(all->items.size(), target.items.size());
+  const std::optional<PinValuesAnswer> pins =
+      parse_pin_values_answer(ask(kPinValuesRequest, sequence++, pin_values_request()));
+  ASSERT_TRUE(pins);
+  EXPECT_EQ(pins->result, ControlResult::ok);
+  ASSERT_EQ(pins->blocks.size(), 3u);
+  ASSERT_EQ(pins->blocks[0].size(), 2u);
+  EXPECT_EQ(pins->blocks[0][0].text, "3");
+  EXPECT_TRUE(pins->blocks[1].empty());
+  EXPECT_EQ(pins->blocks[2][0].type, "TIME");
   EXPECT_TRUE(lines.empty());
 
   const std::optional<ValuesAnswer> foreign = parse_values_answer(ask(kValuesRequest, sequence++, {}, kForeign));
   ASSERT_TRUE(foreign);
   EXPECT_EQ(foreign->result, ControlResult::refused);
   EXPECT_TRUE(foreign->items.empty());
+  const std::optional<PinValuesAnswer> foreign_pins =
+      parse_pin_values_answer(ask(kPinValuesRequest, sequence++, pin_values_request(), kForeign));
+  ASSERT_TRUE(foreign_pins);
+  EXPECT_EQ(foreign_pins->result, ControlResult::refused);
+  EXPECT_TRUE(foreign_pins->blocks.empty());
   EXPECT_EQ(target.asked, (std::vector<std::vector<std::string>>{{"SPEED", "T1", "NONE"}, {}}));
-  EXPECT_EQ(lines, std::vector<std::string>{"refused: reading values from " + kForeign.dotted()});
+  EXPECT_EQ(target.pin_asks, 1);
+  EXPECT_EQ(lines, std::vector<std::string>(2, "refused: reading values from " + kForeign.dotted()));
 }
 
 TEST_F(ControlRequests, ForceAnswersWhatTheProgramSays) {
@@ -107,8 +122,10 @@ TEST_F(ControlRequests, AProgramThatIsNotLoadedIsNeitherStartedNorAskedForValues
   EXPECT_EQ(result_of(kRunRequest, 1, run_request(true)), ControlResult::no_program);
   EXPECT_EQ(parse_values_answer(ask(kValuesRequest, 2, {}))->result, ControlResult::no_program);
   EXPECT_EQ(result_of(kForceRequest, 3, force_request("SPEED", "1")), ControlResult::no_program);
+  EXPECT_EQ(parse_pin_values_answer(ask(kPinValuesRequest, 4, {}))->result, ControlResult::no_program);
   EXPECT_TRUE(target.runs.empty());
   EXPECT_TRUE(target.asked.empty());
+  EXPECT_EQ(target.pin_asks, 0);
 }
 
 TEST_F(ControlRequests, WithoutATargetTheStatusSaysNoProgramAndTheRestIsRefused) {
@@ -121,6 +138,7 @@ TEST_F(ControlRequests, WithoutATargetTheStatusSaysNoProgramAndTheRestIsRefused)
   EXPECT_EQ(parse_values_answer(ask(kValuesRequest, 2, {}))->result, ControlResult::no_program);
   EXPECT_EQ(result_of(kForceRequest, 3, force_request("SPEED", "1")), ControlResult::no_program);
   EXPECT_EQ(result_of(kRunRequest, 4, run_request(false)), ControlResult::no_program);
+  EXPECT_EQ(parse_pin_values_answer(ask(kPinValuesRequest, 5, {}))->result, ControlResult::no_program);
   EXPECT_TRUE(target.forced.empty());
   EXPECT_TRUE(target.runs.empty());
 }
@@ -130,6 +148,8 @@ TEST_F(ControlRequests, ARequestThatCannotBeReadIsAnsweredSo) {
   EXPECT_EQ(parse_values_answer(ask(kValuesRequest, 2, {'A'}))->result, ControlResult::malformed);
   EXPECT_EQ(result_of(kForceRequest, 3, {'A', 0}), ControlResult::malformed);
   EXPECT_EQ(result_of(kRunRequest, 4, {2}), ControlResult::malformed);
+  EXPECT_EQ(parse_pin_values_answer(ask(kPinValuesRequest, 5, {0}))->result, ControlResult::malformed);
+  EXPECT_EQ(target.pin_asks, 0);
   EXPECT_TRUE(target.forced.empty());
   EXPECT_TRUE(target.runs.empty());
 }

@@ -1,5 +1,5 @@
 // A program behind the controller for the tests and fuzz targets: a status
-// the test sets, a list of items, and a record of what peers asked of it.
+// the test sets, a list of items, the pins of its blocks, and a record of what peers asked of it.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +30,11 @@ class FakeTarget final : public sender::ControlTarget {
       }
     }
     return found;
+  }
+
+  std::vector<std::vector<sender::PinValue>> pin_values() const override {
+    ++pin_asks;
+    return pins;
   }
 
   // An input takes any text but "bad" (which stands for no literal of its type).
@@ -67,7 +72,11 @@ class FakeTarget final : public sender::ControlTarget {
                                        {sender::ItemTable::output, "MOTOR", "BOOL", "TRUE"},
                                        {sender::ItemTable::output, "SPEED", "LREAL", "1.5"},
                                        {sender::ItemTable::temp, "T1", "TIME", "T#2s"}};
+  std::vector<std::vector<sender::PinValue>> pins{{{"INT", "3"}, {"BOOL", "FALSE"}},
+                                                  {},
+                                                  {{"TIME", "T#0.500s"}, {"", ""}}};
   mutable std::vector<std::vector<std::string>> asked;
+  mutable int pin_asks = 0;
   std::vector<std::pair<std::string, std::string>> forced;
   std::vector<bool> runs;
 };

@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const std::optional<ValuesAnswer> answer = parse_values_answer(message)) {
     if (answer->result == ControlResult::ok && size <= kMaxMessage && !same(values_answer(answer->items))) std::abort();
   }
+  if (const std::optional<PinValuesAnswer> answer = parse_pin_values_answer(message)) {
+    if (answer->result == ControlResult::ok && size <= kMaxMessage && !same(pin_values_answer(answer->blocks))) {
+      std::abort();
+    }
+  }
   if (const std::optional<ControlResult> result = parse_result_answer(message)) {
     if (!same(result_answer(*result))) std::abort();
   }

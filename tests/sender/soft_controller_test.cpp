@@ -111,7 +111,7 @@ TEST_F(ControllerTest, AReadOfAMissingFileHasANonZeroStatus) {
 TEST_F(ControllerTest, IgnoresAnswersAndOtherCommands) {
   EXPECT_TRUE(controller.handle(split_message({15, 1, 0, 1, kAnswer}, write_chunk(0, 5000, 0, "m"))[0], kPeer, now).empty());
   EXPECT_TRUE(send(13, 2, write_chunk(0, 5000, 0, "m")).empty());
-  EXPECT_TRUE(send(20, 4, write_chunk(0, 5000, 0, "m")).empty());
+  EXPECT_TRUE(send(21, 4, write_chunk(0, 5000, 0, "m")).empty());
   EXPECT_TRUE(send(15, 3, Bytes(10, 0)).empty());
 }
 

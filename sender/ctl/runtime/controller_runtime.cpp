@@ -170,6 +170,27 @@ std::vector<ItemValue> ControllerRuntime::values(const std::vector<std::string>&
   return result;
 }
 
+std::vector<std::vector<PinValue>> ControllerRuntime::pin_values() const {
+  std::vector<std::vector<PinValue>> result;
+  image_.read([&](const ProgramShape* shape, const PublishedValues& values) {
+    if (!shape) return;
+    std::size_t at = 0;
+    for (const std::vector<std::optional<IoType>>& types : shape->block_pins) {
+      std::vector<PinValue>& pins = result.emplace_back();
+      for (const std::optional<IoType>& type : types) {
+        const double value = at < values.pins.size() ? values.pins[at] : 0.0;
+        ++at;
+        if (type) {
+          pins.push_back({type_name(*type), value_text(*type, value)});
+        } else {
+          pins.emplace_back();
+        }
+      }
+    }
+  });
+  return result;
+}
+
 ForceResult ControllerRuntime::force(std::string_view name, std::string_view text) {
   std::optional<IoType> type;
   bool has_program = false;

@@ -52,6 +52,7 @@ class ControllerRuntime final : public ControlTarget {
 
   ControllerStatus status() const override;
   std::vector<ItemValue> values(const std::vector<std::string>& names) const override;
+  std::vector<std::vector<PinValue>> pin_values() const override;
   ForceResult force(std::string_view name, std::string_view text) override;
   void run(bool running) override;
 

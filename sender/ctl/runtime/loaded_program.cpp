@@ -32,8 +32,7 @@ void add_file(std::vector<std::string>& files, const std::string& stem, std::str
   if (utf8 != files.back()) files.push_back(utf8);
 }
 
-std::optional<IoType> io_type_of(std::string_view type_name) {
-  const std::optional<runa::ValueType> type = runa::value_type_of(type_name);
+std::optional<IoType> io_type_of(std::optional<runa::ValueType> type) {
   if (!type) return std::nullopt;
   switch (*type) {
     case runa::ValueType::kBool: return IoType::BOOL;
@@ -50,9 +49,21 @@ std::vector<ShapeItem> shape_items(const Scheme& scheme, const Records& records)
   items.reserve(records.size());
   for (const auto& record : records) {
     const std::string& type = scheme.name(record.type);
-    items.push_back({scheme.name(record.name), type, io_type_of(type)});
+    items.push_back({scheme.name(record.name), type, io_type_of(runa::value_type_of(type))});
   }
   return items;
+}
+
+// Each top-level block's output pins: their types into the shape, their cells
+// into one list.
+void add_block_pins(const runa::Program& program, ProgramShape& shape, std::vector<runa::ItemCell>& cells) {
+  for (const std::vector<runa::ItemCell>& pins : program.block_outputs) {
+    std::vector<std::optional<IoType>>& types = shape.block_pins.emplace_back();
+    for (const runa::ItemCell& pin : pins) {
+      types.push_back(pin ? io_type_of(pin->type) : std::nullopt);
+      cells.push_back(pin);
+    }
+  }
 }
 
 std::string file_bytes(const std::string& path) {
@@ -132,6 +143,7 @@ ProgramLoad load_program(const std::string& folder, const std::vector<std::strin
   shape->outputs = shape_items(program->scheme, program->scheme.outputs);
   shape->temps = shape_items(program->scheme, program->scheme.temps);
   shape->map = std::move(map.map);
+  add_block_pins(program->program, *shape, program->pin_cells);
   const std::string bytes = file_bytes(named.path);
   program->digest = scheme_digest(bytes);
   program->content_digest = content_digest(bytes, shape->map, program->type_statuses, type_folders);

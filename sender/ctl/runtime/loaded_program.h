@@ -24,6 +24,9 @@ struct LoadedProgram {
   runa::Program program;
   runa::FlatProgram flat;
   std::shared_ptr<const ProgramShape> shape;
+  // The cells of the shape's block pins, one after the other, so that the
+  // cycle publishes them as it does the items.
+  std::vector<runa::ItemCell> pin_cells;
   std::uint64_t digest = 0;  // of the scheme file's bytes
   // Of all it was made from: the scheme, its map and its block types' files.
   // A load that gives the same again changes nothing.

@@ -120,6 +120,7 @@ void ScanCycle::take_over() {
   read_items(current_->cells, current_->program.inputs, values_.inputs);
   read_items(current_->cells, current_->program.outputs, values_.outputs);
   read_items(current_->cells, current_->program.temps, values_.temps);
+  read_items(current_->cells, current_->pin_cells, values_.pins);
   image_.install(current_->shape, values_);
   {
     std::lock_guard lock(report_mutex_);
@@ -165,6 +166,7 @@ void ScanCycle::publish() {
   read_items(program.cells, program.program.inputs, values_.inputs);
   read_items(program.cells, program.program.outputs, values_.outputs);
   read_items(program.cells, program.program.temps, values_.temps);
+  read_items(program.cells, program.pin_cells, values_.pins);
   image_.publish(values_);
 }
 

@@ -1,9 +1,9 @@
 // The scan cycle: one thread that, at a fixed period on absolute deadlines,
 // takes the inputs written to the process image, runs one step of the program
-// and publishes its items. A new version of the program is taken over at a
-// cycle boundary. A cycle that ends past its next deadline is an overrun: it
-// is counted and the deadlines it missed are skipped, never made up in a
-// burst. The thread does no I/O: others read what it counts.
+// and publishes its items and block pins. A new version of the program is
+// taken over at a cycle boundary. A cycle that ends past its next deadline is
+// an overrun: it is counted and the deadlines it missed are skipped, never
+// made up in a burst. The thread does no I/O: others read what it counts.
 #pragma once
 
 #include <atomic>

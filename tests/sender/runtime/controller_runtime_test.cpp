@@ -113,6 +113,37 @@ TEST_F(ControllerRuntimeTest, AllValuesComeInTableOrder) {
                                             "Total:INT=0", "Late:BOOL=FALSE"}));
 }
 
+// Block 0 is the CTU (Q, CV), block 1 the TON (Q, ET).
+TEST_F(ControllerRuntimeTest, BlockPinsArePublishedWithTheItems) {
+  save(counter_and_timer("plant"), "plant.y7");
+  start();
+  ASSERT_TRUE(eventually([&] { return runtime_->status().cycles > 0; }));
+  const auto pin = [&](std::size_t block, std::size_t index) {
+    const std::vector<std::vector<PinValue>> blocks = runtime_->pin_values();
+    if (block >= blocks.size() || index >= blocks[block].size()) return std::string("(none)");
+    return blocks[block][index].type + "=" + blocks[block][index].text;
+  };
+  const std::vector<std::vector<PinValue>> first = runtime_->pin_values();
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(first[0].size(), 2u);
+  ASSERT_EQ(first[1].size(), 2u);
+  EXPECT_EQ(pin(0, 1), "INT=0");
+  EXPECT_EQ(pin(1, 0), "BOOL=FALSE");
+  EXPECT_EQ(pin(1, 1), "TIME=T#0.000s");
+
+  pulse(2);
+  EXPECT_EQ(pin(0, 1), "INT=2");
+  EXPECT_EQ(pin(0, 0), "BOOL=FALSE");
+  pulse(1);
+  EXPECT_EQ(pin(0, 1), "INT=3");
+  EXPECT_EQ(pin(0, 0), "BOOL=TRUE") << "PV is 3";
+
+  EXPECT_EQ(runtime_->force("Start", "TRUE"), ForceResult::ok);
+  ASSERT_TRUE(eventually([&] { return pin(1, 0) == "BOOL=TRUE"; }));
+  EXPECT_EQ(value("Late"), "TRUE");
+  EXPECT_EQ(pin(1, 1), "TIME=T#0.050s") << "ET stops at PT";
+}
+
 TEST_F(ControllerRuntimeTest, ANewVersionTakesOverTheCountAndABrokenOneIsRefused) {
   save(counter_and_timer("plant", "3"), "plant.y7");
   start();
