@@ -1,6 +1,7 @@
 // online, the plug-in that debugs on the running controller instead of a
-// simulation: the fourteen exports of the plug-in interface over one
-// OnlineSession, and ShP_GetMessage with the words for its failures.
+// simulation: the fourteen exports of the plug-in interface and
+// ShP_GetPinValue over one OnlineSession, and ShP_GetMessage with the words
+// for its failures.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -81,6 +82,13 @@ SHP_EXPORT int ShP_GetTempo(int index, char* buffer) { return item_text(ItemTabl
 SHP_EXPORT double ShP_GetValue(const char* name) {
   if (!g_state.session) return shp::kNoSimulation;
   return shp::guarded(0.0, [&] { return g_state.session->value(name ? name : ""); });
+}
+
+SHP_EXPORT int ShP_GetPinValue(int block, int pin, char* buffer, int size) {
+  if (!g_state.session) return shp::kNotLoaded;
+  return shp::guarded(shp::kNotLoaded, [&] {
+    return g_state.session->write_pin_text(block, pin, buffer, size > 0 ? static_cast<std::size_t>(size) : 0);
+  });
 }
 
 SHP_EXPORT int ShP_GetY7File(char* buffer) {

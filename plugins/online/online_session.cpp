@@ -83,6 +83,9 @@ int OnlineSession::request(std::uint16_t command, const sender::Bytes& payload, 
 
 int OnlineSession::load(const std::string& name) {
   loaded_ = false;
+  pins_.clear();
+  pins_fetched_ = false;
+  pins_untold_ = false;
   items_.clear();
   values_.clear();
   by_name_.clear();
@@ -191,6 +194,7 @@ OnlineSession::Fetch OnlineSession::fetch_rest(std::vector<sender::ItemValue>& i
 int OnlineSession::step() {
   if (!loaded_) return refuse(shp::kNotLoaded, "no scheme is loaded");
   message_.clear();
+  pins_fetched_ = false;
   Fetch fetched = fetch_values();
   if (fetched == Fetch::ok && std::chrono::steady_clock::now() >= next_status_check_) fetched = check_status();
   switch (fetched) {
@@ -265,6 +269,56 @@ int OnlineSession::write_text(sender::ItemTable table, int index, char* buffer) 
   if (index < 0 || static_cast<std::size_t>(index) >= end - first) return shp::kBadIndex;
   const std::size_t item = first + static_cast<std::size_t>(index);
   if (buffer) lumo::format_value_text(items_[item].type, values_[item], buffer, shp::kValueBufferSize);
+  return shp::kOk;
+}
+
+int OnlineSession::write_pin_text(int block, int pin, char* buffer, std::size_t size) {
+  if (!loaded_) return shp::kNotLoaded;
+  if (block < 0 || pin < 0) return shp::kBadIndex;
+  if (!pins_fetched_) {
+    pins_result_ = fetch_pins();
+    pins_fetched_ = true;
+  }
+  if (pins_result_ != shp::kOk) return pins_result_;
+  std::string_view type, text;
+  const auto b = static_cast<std::size_t>(block), p = static_cast<std::size_t>(pin);
+  if (b < pins_.size()) {
+    if (p >= pins_[b].size()) return shp::kBadIndex;
+    type = pins_[b][p].type;
+    text = pins_[b][p].text;
+  } else if (!pins_untold_ && !pins_truncated_) {
+    return shp::kBadIndex;
+  }
+  // A pin without a value, or one the controller did not tell, is empty.
+  const std::optional<double> number = type.empty() ? std::nullopt : controller_number(type, text);
+  if (buffer && size > 0) {
+    if (number) {
+      lumo::format_value_text(type, *number, buffer, size);
+    } else {
+      buffer[0] = '\0';
+    }
+  }
+  return shp::kOk;
+}
+
+int OnlineSession::fetch_pins() {
+  pins_.clear();
+  pins_truncated_ = false;
+  if (pins_untold_) return shp::kOk;
+  sender::Bytes answer;
+  if (request(sender::kPinValuesRequest, sender::pin_values_request(), answer) != shp::kOk) {
+    // The step's values came, so the controller is there and ignores the
+    // request, as one older than it does: not asked again until a load.
+    pins_untold_ = true;
+    return shp::kNoAnswer;
+  }
+  std::optional<sender::PinValuesAnswer> pins = sender::parse_pin_values_answer(answer);
+  if (!pins || (pins->result != sender::ControlResult::ok && pins->result != sender::ControlResult::truncated)) {
+    pins_untold_ = true;
+    return shp::kOk;
+  }
+  pins_truncated_ = pins->result == sender::ControlResult::truncated;
+  pins_ = std::move(pins->blocks);
   return shp::kOk;
 }
 

@@ -56,6 +56,12 @@ class OnlineSession {
   // Value text of item INDEX of the table, lumo's text of the value, into a
   // buffer of shp::kValueBufferSize bytes. 0, 1 before a load, 2.
   int write_text(sender::ItemTable table, int index, char* buffer) const;
+  // Value text of output pin PIN of top-level block BLOCK, lumo's text of the
+  // value, into a buffer of SIZE bytes. The first call after a load or step
+  // fetches every block's pins in one request. 0, 1 before a load, 2, 7 when
+  // the controller does not answer. A controller that does not tell pin
+  // values (an older y7ctl, or a peer it refuses) leaves every pin empty.
+  int write_pin_text(int block, int pin, char* buffer, std::size_t size);
   // The value of the input, else output, else temp of that name (as the
   // scheme stores it or in code page 1251) as lumo plots it; 0 when none.
   double value(std::string_view name) const;
@@ -75,6 +81,7 @@ class OnlineSession {
   Fetch fetch_values();
   Fetch check_status();
   Fetch fetch_rest(std::vector<sender::ItemValue>& items);
+  int fetch_pins();
   int refuse(int code, std::string message);
 
   sender::ControllerAddress address_;
@@ -90,6 +97,13 @@ class OnlineSession {
   std::uint64_t digest_ = 0;  // of the file's bytes, as loaded
   const std::chrono::milliseconds status_check_interval_;
   std::chrono::steady_clock::time_point next_status_check_;
+  // The pins as the controller told them since the last load or step.
+  std::vector<std::vector<sender::PinValue>> pins_;
+  bool pins_fetched_ = false;
+  bool pins_truncated_ = false;  // blocks beyond those told are empty
+  int pins_result_ = 0;
+  // Until the next load: the controller does not tell pin values.
+  bool pins_untold_ = false;
   double step_seconds_ = 0;
   bool loaded_ = false;
   std::string message_;

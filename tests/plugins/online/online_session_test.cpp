@@ -112,6 +112,33 @@ TEST_F(OnlineSessionTest, EachStepFetchesTheValuesAgain) {
   EXPECT_EQ(session.value("T1"), 125.0);
 }
 
+std::string pin_text(OnlineSession& session, int block, int pin) {
+  char buffer[shp::kValueBufferSize] = "untouched";
+  const int result = session.write_pin_text(block, pin, buffer, sizeof buffer);
+  return result == shp::kOk ? buffer : "[" + std::to_string(result) + "]";
+}
+
+TEST_F(OnlineSessionTest, PinsAreFetchedOncePerStepInLumosTexts) {
+  OnlineSession session(address().c_str());
+  EXPECT_EQ(pin_text(session, 0, 0), "[1]");
+  ASSERT_EQ(session.load("motor.y7"), shp::kOk) << session.message();
+  EXPECT_EQ(target.pin_asks, 0) << "asked only when shown";
+  const std::pair<std::string, std::string> shown[] = {
+      {pin_text(session, 0, 0), "3"},   {pin_text(session, 0, 1), "FALSE"}, {pin_text(session, 0, 2), "[2]"},
+      {pin_text(session, 1, 0), "[2]"}, {pin_text(session, 2, 0), "T#0.500s"}, {pin_text(session, 2, 1), ""},
+      {pin_text(session, 3, 0), "[2]"}, {pin_text(session, -1, 0), "[2]"},  {pin_text(session, 0, -1), "[2]"},
+  };
+  for (const auto& [got, expected] : shown) EXPECT_EQ(got, expected);
+  EXPECT_EQ(target.pin_asks, 1);
+  target.pins[0][0].text = "4";
+  target.pins[2][0] = {"LREAL", "0.5"};
+  EXPECT_EQ(pin_text(session, 0, 0), "3") << "kept until the next step";
+  ASSERT_EQ(session.step(), shp::kOk) << session.message();
+  EXPECT_EQ(pin_text(session, 0, 0), "4");
+  EXPECT_EQ(pin_text(session, 2, 0), "0.5000s");
+  EXPECT_EQ(target.pin_asks, 2);
+}
+
 TEST_F(OnlineSessionTest, AStepAfterTheProgramChangedFailsAndKeepsTheValues) {
   OnlineSession session(address().c_str());
   ASSERT_EQ(session.load("motor.y7"), shp::kOk) << session.message();
