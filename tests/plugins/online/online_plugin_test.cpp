@@ -95,6 +95,29 @@ TEST_F(OnlinePlugin, ForcedEdgesAreCountedByTheControllersProgram) {
   EXPECT_NE(shp::plugin_message(online_).find("takes no value from \"7\" for input Pulse"), std::string::npos);
 }
 
+// The blocks' output pins show what the controller's cycle left on them:
+// the counter (block 0) its Q and CV, the timer (block 1) its Q.
+TEST_F(OnlinePlugin, BlockOutputPinsShowTheControllersValues) {
+  load();
+  ASSERT_NE(online_.get_pin_value, nullptr);
+  const auto pin = [&](int block, int index) {
+    char buffer[shp::kValueBufferSize] = "untouched";
+    const int result = online_.get_pin_value(block, index, buffer, sizeof buffer);
+    return result == shp::kOk ? std::string(buffer) : "[" + std::to_string(result) + "]";
+  };
+  EXPECT_EQ(pin(0, 1), "0");
+  for (int edge = 1; edge <= 2; ++edge) {
+    ASSERT_EQ(online_.set_input(kPulse, "TRUE"), shp::kOk) << shp::plugin_message(online_);
+    ASSERT_TRUE(step_until([&] { return pin(0, 1) == std::to_string(edge); })) << edge << ": " << pin(0, 1);
+    ASSERT_EQ(online_.set_input(kPulse, "FALSE"), shp::kOk);
+    ASSERT_TRUE(step_until([&] { return text(online_.get_output, kEcho) == "FALSE"; })) << edge;
+  }
+  EXPECT_EQ(pin(0, 0), "FALSE") << "2 of 3";
+  EXPECT_EQ(pin(1, 0), "FALSE") << "Start was never set";
+  EXPECT_EQ(pin(2, 0), "[2]") << "the plant has two blocks";
+  EXPECT_EQ(pin(0, 9), "[2]");
+}
+
 TEST_F(OnlinePlugin, TheTimersOutputRisesNoEarlierThanItsTimeAfterTheForce) {
   load();
   EXPECT_EQ(text(online_.get_output, kLate), "FALSE");
