@@ -190,8 +190,10 @@ TEST_F(Y7ctlRun, OnlineChange) {
                 .out,
             shown(total) + " = 2\n");
 
-  const auto before = std::chrono::steady_clock::now();
+  // The time between the two counts is at least the time from the end of the
+  // first status request to the start of the second.
   const std::string status_before = status();
+  const auto before = std::chrono::steady_clock::now();
   ASSERT_EQ(counter_and_timer("plant", "5", true).save("plant.y7"), 0);
   ASSERT_EQ(send("plant.y7").exit_code, 0);
   // The scheme comes first and runs with the map of the MOX.INI before; the
@@ -202,9 +204,9 @@ TEST_F(Y7ctlRun, OnlineChange) {
   while (modbus({at["Running"]}).out != shown(at["Running"]) + " = 0\n" && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  const auto after = std::chrono::steady_clock::now();
   const std::string status_after = status();
   EXPECT_NE(status_field(status_after, "program"), "plant.y7, version 1") << events();
-  const auto after = std::chrono::steady_clock::now();
   // Cycles run on absolute deadlines: unless the machine made some overrun,
   // one cycle per period ran across the change.
   const long long cycles = std::stoll(status_field(status_after, "cycles")) - std::stoll(status_field(status_before, "cycles"));
