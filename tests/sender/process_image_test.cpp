@@ -11,7 +11,7 @@ std::shared_ptr<const ProgramShape> shape_of(std::vector<std::string> inputs) {
   return shape;
 }
 
-PublishedValues zeros(std::size_t inputs) { return {std::vector<double>(inputs), {}, {}}; }
+PublishedValues zeros(std::size_t inputs) { return {std::vector<double>(inputs), {}, {}, {}}; }
 
 std::vector<std::pair<int, double>> taken(ProcessImage& image) {
   std::vector<std::pair<int, double>> written;

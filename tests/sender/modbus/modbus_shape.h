@@ -64,7 +64,7 @@ inline std::shared_ptr<const sender::ProgramShape> test_shape() {
 // (beyond a register), SP 12.5, Limit 40000 (beyond an INT); Motor 1,
 // Count 300, Level -1.5, Elapsed 1500; Flag 1.
 inline sender::PublishedValues test_values() {
-  return {{1, 0, 7, -2, 70000, 12.5, 40000}, {1, 300, -1.5, 1500}, {1}};
+  return {{1, 0, 7, -2, 70000, 12.5, 40000}, {1, 300, -1.5, 1500}, {1}, {}};
 }
 
 }  // namespace zelta::testing_support
