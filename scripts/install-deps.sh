@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation xterm
   dpkg-dev desktop-file-utils shared-mime-info groff-base
   libmodbus-dev python3-pymodbus python3-serial-asyncio
+  libpugixml-dev libxml2-utils
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 
 missing=()
