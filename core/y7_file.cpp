@@ -192,7 +192,10 @@ std::vector<std::uint8_t> scheme_bytes(const Scheme& scheme) {
 int save_scheme(Scheme& scheme, const std::string& path, std::string* error) {
   const std::vector<std::uint8_t> bytes = scheme_bytes(scheme);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  switch (platform::write_file_atomically(path, text, error)) {
+  platform::SystemError failure;
+  const platform::WriteStatus status = platform::write_file_atomically(path, text, &failure);
+  if (error) *error = failure.reason;
+  switch (status) {
     case platform::WriteStatus::ok: return 0;
     case platform::WriteStatus::cannot_create:
       scheme.status = kStatusCannotOpen;

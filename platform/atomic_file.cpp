@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace zelta::platform {
 
@@ -33,10 +31,6 @@ std::string temporary_pattern(const std::string& path) {
   return folder_of(path) + "/." + name + ".XXXXXX";
 }
 
-void set_error(std::string* error, const char* what) {
-  if (error) *error = std::string(what) + ": " + std::strerror(errno);
-}
-
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -52,12 +46,12 @@ bool write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 WriteStatus write_file_atomically(const std::string& path, std::string_view bytes,
-                                  std::string* error) {
+                                  SystemError* error) {
   // A dot-name in the same folder: rename() is atomic only within one file system.
   std::string temp = temporary_pattern(path);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    set_error(error, "cannot create a temporary file");
+    report_error(error, error_from_errno("cannot create a temporary file"));
     return WriteStatus::cannot_create;
   }
   // Keep the permissions an existing target has; a new file gets the usual 0666 & ~umask.
@@ -73,24 +67,33 @@ WriteStatus write_file_atomically(const std::string& path, std::string_view byte
   const int saved_errno = errno;
   if (::close(fd) != 0 || !written) {
     errno = written ? errno : saved_errno;
-    set_error(error, "cannot write");
+    report_error(error, error_from_errno("cannot write"));
     ::unlink(temp.c_str());
     return WriteStatus::write_failed;
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    set_error(error, "cannot replace the file");
+    report_error(error, error_from_errno("cannot replace the file"));
     ::unlink(temp.c_str());
     return WriteStatus::rename_failed;
   }
   return WriteStatus::ok;
 }
 
-bool read_regular_file(const std::string& path, std::string& bytes) {
+bool read_regular_file(const std::string& path, std::string& bytes, SystemError* error) {
   // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    report_error(error, error_from_errno("cannot open"));
+    return false;
+  }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    report_error(error, error_from_errno("cannot read"));
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    report_error(error, SystemError{S_ISDIR(st.st_mode) ? EISDIR : EINVAL, "not a regular file"});
     ::close(fd);
     return false;
   }
@@ -100,6 +103,7 @@ bool read_regular_file(const std::string& path, std::string& bytes) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      report_error(error, error_from_errno("cannot read"));
       ::close(fd);
       return false;
     }

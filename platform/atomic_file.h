@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_error.h"
+
 namespace zelta::platform {
 
 enum class WriteStatus {
@@ -18,9 +20,9 @@ enum class WriteStatus {
 // Replaces PATH with BYTES. On any failure the target is as it was and no
 // temporary file is left behind; ERROR (when given) gets the system's reason.
 WriteStatus write_file_atomically(const std::string& path, std::string_view bytes,
-                                  std::string* error = nullptr);
+                                  SystemError* error = nullptr);
 
 // Reads a whole regular file. False when PATH is missing, a directory or unreadable.
-bool read_regular_file(const std::string& path, std::string& bytes);
+bool read_regular_file(const std::string& path, std::string& bytes, SystemError* error = nullptr);
 
 }  // namespace zelta::platform

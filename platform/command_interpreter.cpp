@@ -15,24 +15,26 @@ namespace zelta::platform {
 
 namespace {
 
-// Starts `interpreter -c line`; false when it cannot be started.
-bool spawn(const char* interpreter, const std::string& line, const posix_spawn_file_actions_t* streams,
-           const posix_spawnattr_t* attributes, pid_t& pid) {
+// Starts `interpreter -c line`; 0, or the error number when it cannot be started.
+int spawn(const char* interpreter, const std::string& line, const posix_spawn_file_actions_t* streams,
+          const posix_spawnattr_t* attributes, pid_t& pid) {
   char dash_c[] = "-c";
   std::string text = line;
   char* argv[] = {const_cast<char*>(interpreter), dash_c, text.data(), nullptr};
-  return ::posix_spawnp(&pid, interpreter, streams, attributes, argv, environ) == 0;
+  return ::posix_spawnp(&pid, interpreter, streams, attributes, argv, environ);
 }
 
 // Starts the line through COMSPEC, else /bin/sh; -1 when neither starts.
-pid_t start(const std::string& line, const posix_spawn_file_actions_t* streams,
-            const posix_spawnattr_t* attributes = nullptr) {
+pid_t start(const std::string& line, const posix_spawn_file_actions_t* streams, const posix_spawnattr_t* attributes,
+            SystemError* error) {
   std::fflush(nullptr);
   pid_t pid = 0;
   const char* comspec = std::getenv("COMSPEC");
-  if ((comspec && spawn(comspec, line, streams, attributes, pid)) || spawn("/bin/sh", line, streams, attributes, pid)) {
-    return pid;
-  }
+  if (comspec && spawn(comspec, line, streams, attributes, pid) == 0) return pid;
+  const int code = spawn("/bin/sh", line, streams, attributes, pid);
+  if (code == 0) return pid;
+  errno = code;
+  report_error(error, error_from_errno("cannot start /bin/sh"));
   return -1;
 }
 
@@ -64,13 +66,16 @@ class ConsoleStreams {
   bool ready_ = false;
 };
 
-int run(const std::string& line, const posix_spawn_file_actions_t* streams) {
-  const pid_t pid = start(line, streams);
+int run(const std::string& line, const posix_spawn_file_actions_t* streams, SystemError* error) {
+  const pid_t pid = start(line, streams, nullptr, error);
   if (pid < 0) return -1;
 
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+    if (errno != EINTR) {
+      report_error(error, error_from_errno("waiting for the command"));
+      return -1;
+    }
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -79,19 +84,30 @@ int run(const std::string& line, const posix_spawn_file_actions_t* streams) {
 
 }  // namespace
 
-int run_command_line(const std::string& line) { return run(line, nullptr); }
+int run_command_line(const std::string& line, SystemError* error) { return run(line, nullptr, error); }
 
-int run_command_line(const std::string& line, int input, int output) {
+int run_command_line(const std::string& line, int input, int output, SystemError* error) {
   const ConsoleStreams streams(input, output);
-  return streams.actions() ? run(line, streams.actions()) : -1;
+  if (!streams.actions()) {
+    report_error(error, SystemError{0, "cannot set up the command's streams"});
+    return -1;
+  }
+  return run(line, streams.actions(), error);
 }
 
-pid_t start_command_group(const std::string& line, int input, int output) {
+pid_t start_command_group(const std::string& line, int input, int output, SystemError* error) {
   const ConsoleStreams streams(input, output);
   posix_spawnattr_t attributes;
-  if (!streams.actions() || ::posix_spawnattr_init(&attributes) != 0) return -1;
+  if (!streams.actions() || ::posix_spawnattr_init(&attributes) != 0) {
+    report_error(error, SystemError{0, "cannot set up the command's streams"});
+    return -1;
+  }
   pid_t pid = -1;
-  if (::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) == 0) pid = start(line, streams.actions(), &attributes);
+  if (::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) == 0) {
+    pid = start(line, streams.actions(), &attributes, error);
+  } else {
+    report_error(error, SystemError{0, "cannot start a session"});
+  }
   ::posix_spawnattr_destroy(&attributes);
   return pid;
 }

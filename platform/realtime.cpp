@@ -29,12 +29,21 @@ void sleep_until_ns(std::int64_t deadline_ns) {
   }
 }
 
-bool make_thread_realtime(int priority) {
+bool make_thread_realtime(int priority, SystemError* error) {
   sched_param parameters{};
   parameters.sched_priority = priority;
-  return ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &parameters) == 0;
+  // pthread functions return their error number instead of setting errno.
+  const int code = ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &parameters);
+  if (code == 0) return true;
+  errno = code;
+  report_error(error, error_from_errno("real-time scheduling"));
+  return false;
 }
 
-bool lock_memory() { return ::mlockall(MCL_CURRENT | MCL_FUTURE | MCL_ONFAULT) == 0; }
+bool lock_memory(SystemError* error) {
+  if (::mlockall(MCL_CURRENT | MCL_FUTURE | MCL_ONFAULT) == 0) return true;
+  report_error(error, error_from_errno("locking memory"));
+  return false;
+}
 
 }  // namespace zelta::platform

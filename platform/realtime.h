@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/system_error.h"
+
 namespace zelta::platform {
 
 // Nanoseconds on CLOCK_MONOTONIC.
@@ -16,11 +18,11 @@ void sleep_until_ns(std::int64_t deadline_ns);
 
 // Puts the calling thread into SCHED_FIFO at `priority`; false when the
 // process may not (then nothing changes).
-bool make_thread_realtime(int priority);
+bool make_thread_realtime(int priority, SystemError* error = nullptr);
 
 // Locks the process's pages in memory as they are first touched, now and
 // later; false when refused. Pages are not touched up front, so address space
 // reserved but never used (as sanitizers reserve it) costs nothing.
-bool lock_memory();
+bool lock_memory(SystemError* error = nullptr);
 
 }  // namespace zelta::platform

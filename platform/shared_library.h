@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/system_error.h"
+
 namespace zelta::platform {
 
 // An opened library; null when nothing is open.
@@ -10,16 +12,12 @@ using LibraryHandle = void*;
 
 // Opens the library file. A name without a folder is taken from the current
 // folder when a file of that name is there (as Windows does), else from the
-// system's library folders. Returns null when it cannot be opened.
-LibraryHandle open_library(const std::string& file_name);
+// system's library folders. Returns null when it cannot be opened; ERROR
+// then gets the loader's words (the file and the cause).
+LibraryHandle open_library(const std::string& file_name, SystemError* error = nullptr);
 
 // The address of the export of that name, or null when there is none.
-void* library_export(LibraryHandle library, const char* name);
-
-// Why the last open_library or library_export of this thread failed, in the
-// system's words (the file and the cause); empty when nothing failed since
-// the last call.
-std::string library_error();
+void* library_export(LibraryHandle library, const char* name, SystemError* error = nullptr);
 
 // Closes a library opened by open_library; a null handle is ignored.
 void close_library(LibraryHandle library);

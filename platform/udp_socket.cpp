@@ -42,14 +42,14 @@ bool parse_dotted_address(std::string_view text, std::uint32_t& address) {
   return true;
 }
 
-bool resolve_host_name(const std::string& name, std::uint32_t& address, std::string& reason) {
+bool resolve_host_name(const std::string& name, std::uint32_t& address, SystemError* error) {
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_DGRAM;
   addrinfo* found = nullptr;
   const int status = ::getaddrinfo(name.c_str(), nullptr, &hints, &found);
   if (status != 0 || found == nullptr) {
-    reason = status != 0 ? ::gai_strerror(status) : "no address";
+    report_error(error, SystemError{0, status != 0 ? ::gai_strerror(status) : "no address"});
     return false;
   }
   address = from_sockaddr(*reinterpret_cast<const sockaddr_in*>(found->ai_addr)).address;
@@ -60,36 +60,36 @@ bool resolve_host_name(const std::string& name, std::uint32_t& address, std::str
 UdpSocket::~UdpSocket() { close(); }
 
 UdpSocket::UdpSocket(UdpSocket&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+    : fd_(std::exchange(other.fd_, -1)), error_(std::move(other.error_)) {}
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
-    error_ = other.error_;
+    error_ = std::move(other.error_);
   }
   return *this;
 }
 
-bool UdpSocket::fail() {
-  error_ = errno;
+bool UdpSocket::fail(const char* what) {
+  error_ = error_from_errno(what);
   return false;
 }
 
 bool UdpSocket::open() {
   close();
   fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  return fd_ >= 0 || fail();
+  return fd_ >= 0 || fail("socket");
 }
 
 bool UdpSocket::bind(const Ipv4Endpoint& local) {
   const sockaddr_in address = to_sockaddr(local);
-  return ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || fail();
+  return ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || fail("bind");
 }
 
 bool UdpSocket::connect(const Ipv4Endpoint& peer) {
   const sockaddr_in address = to_sockaddr(peer);
-  return ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || fail();
+  return ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || fail("connect");
 }
 
 bool UdpSocket::send(std::span<const std::uint8_t> bytes) {
@@ -99,7 +99,7 @@ bool UdpSocket::send(std::span<const std::uint8_t> bytes) {
     if (::send(fd_, bytes.data(), bytes.size(), 0) >= 0) return true;
     if (errno != ECONNREFUSED && errno != EINTR) break;
   }
-  return fail();
+  return fail("send");
 }
 
 bool UdpSocket::send_to(std::span<const std::uint8_t> bytes, const Ipv4Endpoint& peer) {
@@ -111,7 +111,7 @@ bool UdpSocket::send_to(std::span<const std::uint8_t> bytes, const Ipv4Endpoint&
     }
     if (errno != ECONNREFUSED && errno != EINTR) break;
   }
-  return fail();
+  return fail("sendto");
 }
 
 ReceiveResult UdpSocket::receive(std::vector<std::uint8_t>& bytes, std::size_t max_size, int timeout_ms,
@@ -124,7 +124,7 @@ ReceiveResult UdpSocket::receive(std::vector<std::uint8_t>& bytes, std::size_t m
     const int ready = ::poll(&waiting, 1, left > 0 ? static_cast<int>(left) : 0);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      fail();
+      fail("poll");
       return ReceiveResult::failed;
     }
     if (ready == 0) return ReceiveResult::timeout;
@@ -137,7 +137,7 @@ ReceiveResult UdpSocket::receive(std::vector<std::uint8_t>& bytes, std::size_t m
       bytes.clear();
       if (errno == EINTR) continue;
       if (errno == ECONNREFUSED) return ReceiveResult::refused;
-      fail();
+      fail("recvfrom");
       return ReceiveResult::failed;
     }
     bytes.resize(static_cast<std::size_t>(got));

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system_error.h"
+
 namespace zelta::platform {
 
 // An IPv4 address and port, both in host byte order.
@@ -24,7 +26,7 @@ struct Ipv4Endpoint {
 bool parse_dotted_address(std::string_view text, std::uint32_t& address);
 
 // The first IPv4 address of a host name; false with the resolver's reason.
-bool resolve_host_name(const std::string& name, std::uint32_t& address, std::string& reason);
+bool resolve_host_name(const std::string& name, std::uint32_t& address, SystemError* error = nullptr);
 
 enum class ReceiveResult {
   datagram,  // a datagram was read (maybe an empty one)
@@ -42,7 +44,7 @@ class UdpSocket {
   UdpSocket(const UdpSocket&) = delete;
   UdpSocket& operator=(const UdpSocket&) = delete;
 
-  // Each returns false and keeps the system's error code in error().
+  // Each returns false and keeps the system's reason in error().
   bool open();
   bool bind(const Ipv4Endpoint& local);
   bool connect(const Ipv4Endpoint& peer);
@@ -58,13 +60,13 @@ class UdpSocket {
   Ipv4Endpoint local_endpoint() const;
   bool is_open() const { return fd_ >= 0; }
   void close();
-  int error() const { return error_; }
+  const SystemError& error() const { return error_; }
 
  private:
-  bool fail();
+  bool fail(const char* what);
 
   int fd_ = -1;
-  int error_ = 0;
+  SystemError error_;
 };
 
 }  // namespace zelta::platform

@@ -131,12 +131,13 @@ void Document::repair_after_read() {
 bool Document::save(const std::string& path) {
   normalise_for_save(scheme, path);
   std::vector<std::uint8_t> bytes;
-  std::string reason;
+  platform::SystemError error;
   const bool fits = scheme_file_bytes(scheme, bytes);
   if (!fits || platform::write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
                                                                       bytes.size()),
-                                               &reason) != platform::WriteStatus::ok) {
-    messages_.show(format_text(kWriteError, {path}) + (reason.empty() ? "" : "\n" + reason), MessageIcon::stop);
+                                               &error) != platform::WriteStatus::ok) {
+    messages_.show(format_text(kWriteError, {path}) + (error.reason.empty() ? "" : "\n" + error.reason),
+                   MessageIcon::stop);
     push_snapshot();
     return false;
   }

@@ -6,13 +6,10 @@ namespace shp {
 
 int bind_plugin(Plugin& plugin, const std::string& file_name, std::string* reason) {
   unbind_plugin(plugin);
-  // Read at once: the next call of the loader forgets it.
-  const auto keep_reason = [&] {
-    if (reason) *reason = zelta::platform::library_error();
-  };
-  plugin.library = zelta::platform::open_library(file_name);
+  zelta::platform::SystemError error;
+  plugin.library = zelta::platform::open_library(file_name, &error);
   if (!plugin.library) {
-    keep_reason();
+    if (reason) *reason = error.reason;
     return kLibraryNotLoaded;
   }
 
@@ -20,11 +17,11 @@ int bind_plugin(Plugin& plugin, const std::string& file_name, std::string* reaso
   int first_missing = 0;
   auto bind = [&](const char* name, auto& entry) {
     ++number;
-    void* address = zelta::platform::library_export(plugin.library, name);
+    void* address = zelta::platform::library_export(plugin.library, name, &error);
     entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(address);
     if (!address && first_missing == 0) {
       first_missing = number;
-      keep_reason();
+      if (reason) *reason = error.reason;
     }
   };
   bind("ShP_GetName", plugin.get_name);

@@ -191,10 +191,10 @@ Bytes SoftController::answer_write(Peer& peer, std::span<const std::uint8_t> req
       return refuse_write(peer, header, name + " ends at " + std::to_string(session.data.size()) + " of " +
                                             std::to_string(session.total) + " bytes");
     }
-    std::string error;
+    platform::SystemError error;
     if (platform::write_file_atomically(folder_ + "/" + session.name, session.data, &error) !=
         platform::WriteStatus::ok) {
-      return refuse_write(peer, header, name + " cannot be stored: " + error);
+      return refuse_write(peer, header, name + " cannot be stored: " + error.reason);
     }
     report_("stored " + name + ", " + std::to_string(session.total) + " bytes");
     const std::string stored = session.name;

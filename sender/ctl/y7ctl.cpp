@@ -63,7 +63,7 @@ int run_controller(const Y7ctlOptions& options) {
   zelta::platform::UdpSocket socket;
   if (!socket.open() || !socket.bind(local)) {
     std::fprintf(stderr, "y7ctl: cannot listen on %s:%u: %s\n", options.bind.c_str(), options.port,
-                 std::strerror(socket.error()));
+                 std::strerror(socket.error().code));
     return 1;
   }
   EventLog log(stderr);
@@ -115,7 +115,7 @@ int run_controller(const Y7ctlOptions& options) {
   serve(controller, socket, stop);
   const bool socket_failed = !stop;
   if (socket_failed) {
-    std::fprintf(stderr, "y7ctl: the socket failed: %s\n", std::strerror(socket.error()));
+    std::fprintf(stderr, "y7ctl: the socket failed: %s\n", std::strerror(socket.error().code));
     stop = true;
     pthread_kill(signal_thread.native_handle(), SIGTERM);
   }

@@ -31,21 +31,20 @@ std::string format(const char* pattern, int code) {
 
 bool Connection::connect(const std::string& address_text, std::uint16_t port) {
   std::uint32_t address = 0;
-  std::string reason;
   const bool is_name = !address_text.empty() && std::isalpha(static_cast<unsigned char>(address_text[0]));
-  const bool resolved = is_name ? platform::resolve_host_name(address_text, address, reason)
+  const bool resolved = is_name ? platform::resolve_host_name(address_text, address)
                                 : platform::parse_dotted_address(address_text, address);
   if (!resolved) {
     error_ = format("resolving failed: %s\n", address_text);
     return false;
   }
   if (!socket_.open()) {
-    error_ = format("socket() failed with error %d\n", socket_.error());
+    error_ = format("socket() failed with error %d\n", socket_.error().code);
     return false;
   }
   peer_ = platform::Ipv4Endpoint{address, port};
   if (!socket_.connect(peer_)) {
-    error_ = format("connect() failed: %d\n", socket_.error());
+    error_ = format("connect() failed: %d\n", socket_.error().code);
     socket_.close();
     return false;
   }
@@ -55,7 +54,7 @@ bool Connection::connect(const std::string& address_text, std::uint16_t port) {
 bool Connection::send_message(const DatagramHeader& header, const Bytes& payload) {
   for (const Bytes& datagram : split_message(header, payload)) {
     if (!socket_.send(datagram)) {
-      error_ = format("send() failed: error %d\n", socket_.error());
+      error_ = format("send() failed: error %d\n", socket_.error().code);
       return false;
     }
   }
@@ -89,7 +88,7 @@ RequestStatus Connection::request(std::uint16_t command, const Bytes& payload, B
       // A refusal means the controller is not there yet: like silence, it
       // waits out the period.
       if (got == platform::ReceiveResult::failed) {
-        error_ = format("recv() failed: error %d\n", socket_.error());
+        error_ = format("recv() failed: error %d\n", socket_.error().code);
         socket_.close();
         return RequestStatus::not_sent;
       }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -55,9 +56,10 @@ TEST_F(AtomicFileTest, FailuresLeaveTheTargetAsItWas) {
   const std::string folder_target = (dir_ / "sub").string();
   fs::create_directory(folder_target);
   fs::create_directory(dir_ / "sub" / "inner");
-  std::string error;
+  SystemError error;
   EXPECT_EQ(write_file_atomically(folder_target, "x", &error), WriteStatus::rename_failed);
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.code, EISDIR);
+  EXPECT_NE(error.reason.find("cannot replace the file: "), std::string::npos) << error.reason;
   EXPECT_TRUE(fs::is_directory(folder_target));
   EXPECT_EQ(write_file_atomically((dir_ / "missing" / "f").string(), "x"), WriteStatus::cannot_create);
   EXPECT_EQ(entries(), 1u);
@@ -86,8 +88,8 @@ TEST_F(AtomicFileTest, AWriteBeyondTheSizeLimitKeepsTheOldFile) {
 TEST_F(AtomicFileTest, NamesUpToTheLongestAFolderTakes) {
   for (const std::size_t length : {200u, 247u, 248u, 255u}) {
     const std::string path = (dir_ / std::string(length, 'n')).string();
-    std::string error;
-    ASSERT_EQ(write_file_atomically(path, "long", &error), WriteStatus::ok) << length << ": " << error;
+    SystemError error;
+    ASSERT_EQ(write_file_atomically(path, "long", &error), WriteStatus::ok) << length << ": " << error.reason;
     EXPECT_EQ(read(path), "long");
     fs::remove(path);
   }
@@ -97,8 +99,12 @@ TEST_F(AtomicFileTest, NamesUpToTheLongestAFolderTakes) {
 
 TEST_F(AtomicFileTest, ReadsOnlyRegularFiles) {
   std::string bytes = "untouched";
-  EXPECT_FALSE(read_regular_file(dir_.string(), bytes));
-  EXPECT_FALSE(read_regular_file((dir_ / "none").string(), bytes));
+  SystemError error;
+  EXPECT_FALSE(read_regular_file(dir_.string(), bytes, &error));
+  EXPECT_EQ(error.code, EISDIR);
+  EXPECT_FALSE(read_regular_file((dir_ / "none").string(), bytes, &error));
+  EXPECT_EQ(error.code, ENOENT);
+  EXPECT_NE(error.reason.find("cannot open: "), std::string::npos) << error.reason;
   // A named pipe with no writer is refused at once instead of waited on.
   const std::string pipe = (dir_ / "pipe").string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

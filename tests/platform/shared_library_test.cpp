@@ -22,11 +22,21 @@ TEST(SharedLibrary, BindsExportsByName) {
   close_library(library);
 }
 
-TEST(SharedLibrary, FailsSoftly) {
-  EXPECT_EQ(open_library("no-such-library.so"), nullptr);
+TEST(SharedLibrary, FailsSoftlyWithTheLoadersReason) {
+  SystemError error;
+  EXPECT_EQ(open_library("no-such-library.so", &error), nullptr);
+  EXPECT_NE(error.reason.find("no-such-library.so"), std::string::npos) << error.reason;
   EXPECT_EQ(open_library("/"), nullptr);
-  EXPECT_EQ(library_export(nullptr, "cos"), nullptr);
+  EXPECT_EQ(library_export(nullptr, "cos", &error), nullptr);
+  EXPECT_FALSE(error.reason.empty());
   close_library(nullptr);
+
+  LibraryHandle math = open_library(kMathLibrary);
+  ASSERT_NE(math, nullptr);
+  error = {};
+  EXPECT_EQ(library_export(math, "no_such_export", &error), nullptr);
+  EXPECT_NE(error.reason.find("no_such_export"), std::string::npos) << error.reason;
+  close_library(math);
 }
 
 TEST(SharedLibrary, TakesABareNameFromTheCurrentFolderFirst) {

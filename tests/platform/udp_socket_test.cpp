@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace zelta::platform {
 namespace {
 
@@ -73,10 +75,21 @@ TEST(UdpSocket, ReportsSilenceAndAClosedPort) {
   ASSERT_TRUE(client.send(std::vector<std::uint8_t>{9}));
 }
 
+TEST(UdpSocket, AFailureKeepsTheSystemsReason) {
+  UdpSocket first;
+  ASSERT_TRUE(first.open());
+  ASSERT_TRUE(first.bind({kLoopback, 0}));
+  UdpSocket second;
+  ASSERT_TRUE(second.open());
+  EXPECT_FALSE(second.bind(first.local_endpoint()));
+  EXPECT_EQ(second.error().code, EADDRINUSE);
+  EXPECT_NE(second.error().reason.find("bind: "), std::string::npos) << second.error().reason;
+}
+
 TEST(UdpSocket, ResolvesLocalhost) {
   std::uint32_t address = 0;
-  std::string reason;
-  ASSERT_TRUE(resolve_host_name("localhost", address, reason)) << reason;
+  SystemError error;
+  ASSERT_TRUE(resolve_host_name("localhost", address, &error)) << error.reason;
   EXPECT_EQ(address, kLoopback);
 }
 
