@@ -62,6 +62,8 @@ std::vector<BuiltinFunction> make_catalogue() {
   };
 }
 
+}  // namespace
+
 int fixed_arity(Arity arity) {
   switch (arity) {
     case kFixed1: return 1;
@@ -71,8 +73,6 @@ int fixed_arity(Arity arity) {
   }
   return 0;
 }
-
-}  // namespace
 
 const std::vector<BuiltinFunction>& builtin_catalogue() {
   static const std::vector<BuiltinFunction> catalogue = make_catalogue();

@@ -32,6 +32,9 @@ const std::vector<BuiltinFunction>& builtin_catalogue();
 const BuiltinFunction* find_builtin(std::string_view name);
 const BuiltinFunction* find_builtin(std::uint16_t code);
 
+// The inputs of a fixed arity; 0 for an extensible function.
+int fixed_arity(Arity arity);
+
 // Type name of input pin i of a built-in with `arity` inputs.
 const char* builtin_input_type(const BuiltinFunction& function, int pin);
 
