@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "core/text_lines.h"
 #include "platform/atomic_file.h"
 
 namespace zelta {
@@ -146,18 +147,14 @@ bool TextList::load(const std::string& path) {
     return false;
   }
   clear();
-  std::string_view rest = text;
-  for (;;) {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
+  // Every piece is a line, the one after the last line feed too, also when it is empty.
+  for_each_line(text, [&](std::string_view line) {
     while (line.size() > kMaxLinePiece) {
       append(std::string(line.substr(0, kMaxLinePiece)));
       line.remove_prefix(kMaxLinePiece);
     }
-    append(std::string(line));  // the last line, also when it is empty
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
+    append(std::string(line));
+  });
   return true;
 }
 

@@ -15,6 +15,8 @@
 namespace {
 
 using namespace zelta::y7sim;
+using zelta::kExitOk;
+using zelta::kExitUsage;
 
 // The plug-in file: a bare NAME (no folder, no extension) is the system's
 // plug-in NAME.so (lumo, runa, basra, online...), found beside this program,

@@ -178,7 +178,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   if (result != shp::kOk) {
     report("ShP_Start", shp::Call::kStart, result);
     report_plugin_message(plugin);
-    return kExitPluginError;
+    return kExitFailure;
   }
   result = plugin.load_shema(options.file.c_str());
   if (result != shp::kOk) {
@@ -191,19 +191,19 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
       }
       std::fprintf(stderr, "y7sim: %s\n", refusal.tried.c_str());
     }
-    return kExitPluginError;
+    return kExitFailure;
   }
   const std::optional<Items> items = find_items(options, plugin);
   if (!items) {
     std::fprintf(stderr, "y7sim: cannot read the scheme of %s for its item names\n", options.file.c_str());
-    return kExitPluginError;
+    return kExitFailure;
   }
   std::vector<int> set_inputs;
   if (!find_set_inputs(options, *items, set_inputs)) return kExitUsage;
   // The channel file is looked for beside FILE, as the editor keeps it beside the scheme.
   Recording recording;
   if (!options.sg2.empty() && !recording.start(options.sg2, options.file, items->signals, plugin.get_step())) {
-    return kExitPluginError;
+    return kExitFailure;
   }
 
   std::vector<std::string> header = {"step"};
@@ -219,7 +219,7 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
   for (int step = 0; step <= options.steps; ++step) {
     int step_result = shp::kOk;
     if (step > 0) {
-      if (!set_inputs_for_step(options, plugin, set_inputs, step)) return kExitPluginError;
+      if (!set_inputs_for_step(options, plugin, set_inputs, step)) return kExitFailure;
       if (pacer) pacer->wait_for_step(step);
       step_result = plugin.step();
       if (!options.sg2.empty()) recording.step(plugin);
@@ -227,12 +227,12 @@ int simulate(const Options& options, const shp::Plugin& plugin) {
     // Row 0 shows the values as loaded; the values stay readable after a
     // failed step, as the editor shows them.
     if (step % options.every == 0 || step_result != shp::kOk) {
-      if (!fetch_row(plugin, *items, options.values, step, rows)) return kExitPluginError;
+      if (!fetch_row(plugin, *items, options.values, step, rows)) return kExitFailure;
     }
     if (step_result != shp::kOk) {
       report("ShP_Step", shp::Call::kStep, step_result);
       report_plugin_message(plugin);
-      return kExitPluginError;
+      return kExitFailure;
     }
   }
   return kExitOk;

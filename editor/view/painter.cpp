@@ -49,9 +49,13 @@ class Drawer {
     p_.setPen(pen(kDrawingColour));
     p_.setBackgroundMode(Qt::TransparentMode);
     for (std::size_t b = 0; b < scheme_.blocks.size(); ++b) draw_block(static_cast<int>(b));
-    for (const editor::Input& input : scheme_.inputs) draw_input(input);
-    for (const editor::Constant& constant : scheme_.constants) draw_constant(constant);
-    for (const editor::Output& output : scheme_.outputs) draw_output(output);
+    for (const editor::Input& input : scheme_.inputs)
+      draw_terminal(input, kInputFill, PinSide::right, [&] { return shown(input.name, input.value); });
+    for (const editor::Constant& constant : scheme_.constants)
+      draw_terminal(constant, kConstantFill, PinSide::right,
+                    [&] { return to_display(constant_shown(scheme_.name(constant.text))); });
+    for (const editor::Output& output : scheme_.outputs)
+      draw_terminal(output, kOutputFill, PinSide::left, [&] { return shown(output.name, output.text); });
     for (const Link& link : diagram_.links) draw_link(link);
     if (o_.debug && o_.pin_values) draw_pin_values();
     for (std::size_t t = 0; t < scheme_.temps.size(); ++t) draw_temp(t);
@@ -159,31 +163,22 @@ class Drawer {
     p_.drawLine(r.left() - s_ / 2, y, r.left(), y);
   }
 
-  void draw_input(const editor::Input& input) {
-    const QRect r = cell_rect(input.x, input.y, input.width, input.height, s_);
-    if (outside(r)) return;
-    frame(r, kInputFill);
-    boxed_text(r, shown(input.name, input.value));
-    source_pin_line(r);
-    tracker(r, input.selected);
-  }
+  enum class PinSide { left, right };
 
-  void draw_constant(const editor::Constant& constant) {
-    const QRect r = cell_rect(constant.x, constant.y, constant.width, constant.height, s_);
+  // Inputs, constants and outputs differ only in fill, text and the side of
+  // their one pin. The text is made only for what is drawn.
+  template <class Element, class MakeText>
+  void draw_terminal(const Element& element, const QColor& fill, PinSide pin, MakeText text) {
+    const QRect r = cell_rect(element.x, element.y, element.width, element.height, s_);
     if (outside(r)) return;
-    frame(r, kConstantFill);
-    boxed_text(r, to_display(constant_shown(scheme_.name(constant.text))));
-    source_pin_line(r);
-    tracker(r, constant.selected);
-  }
-
-  void draw_output(const editor::Output& output) {
-    const QRect r = cell_rect(output.x, output.y, output.width, output.height, s_);
-    if (outside(r)) return;
-    frame(r, kOutputFill);
-    boxed_text(r, shown(output.name, output.text));
-    sink_pin_line(r);
-    tracker(r, output.selected);
+    frame(r, fill);
+    boxed_text(r, text());
+    if (pin == PinSide::right) {
+      source_pin_line(r);
+    } else {
+      sink_pin_line(r);
+    }
+    tracker(r, element.selected);
   }
 
   void draw_temp(std::size_t t) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/literal.h"
+#include "core/text_lines.h"
 
 namespace zelta::runa {
 
@@ -21,19 +22,6 @@ std::string_view trim_blanks(std::string_view text) {
   text = skip_blanks(text);
   while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
 }
 
 bool is_comment(std::string_view line) {

@@ -77,7 +77,8 @@ TEST(Sg2conv, CsvGivesEngineeringUnitsAndBits) {
 TEST(Sg2conv, VcdDeclaresWiresAndRealsAndDumpsChangesOnly) {
   TempDir dir;
   record("run.sg2", 4, 32);
-  ASSERT_EQ(run_program(sg2conv("-f vcd -o run.vcd run.sg2")).exit_code, 0);
+  // Options in the usual short forms: a value joined to its letter, and after the file.
+  ASSERT_EQ(run_program(sg2conv("-fvcd run.sg2 -o run.vcd")).exit_code, 0);
   std::string vcd;
   ASSERT_TRUE(platform::read_regular_file("run.vcd", vcd));
   const std::vector<std::string> lines = lines_of(vcd);
@@ -141,6 +142,9 @@ TEST(Sg2conv, RefusesWhatIsNoSignalFile) {
       {"missing.sg2", 1, "sg2conv: missing.sg2: cannot be read"},
       {"-f pdf text.sg2", 2, "sg2conv: unknown format pdf"},
       {"", 2, "sg2conv: no input file"},
+      {"text.sg2 -f", 2, "sg2conv: option -f needs a value"},
+      {"-x text.sg2", 2, "sg2conv: unknown option -x"},
+      {"a.sg2 b.sg2", 2, "sg2conv: more than one input file"},
   };
   for (const Case& c : cases) {
     const auto run = run_program(sg2conv(std::string(c.arguments) + " 2>&1"));
