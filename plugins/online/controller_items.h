@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/scheme.h"
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 
 namespace zelta::online {
 

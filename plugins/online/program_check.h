@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 
 namespace zelta::online {
 

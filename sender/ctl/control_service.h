@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 #include "sender/protocol/datagram.h"
 
 namespace zelta::sender {

@@ -18,7 +18,7 @@
 #include "platform/udp_socket.h"
 #include "sender/ctl/answer_cache.h"
 #include "sender/ctl/controller_limits.h"
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 #include "sender/ctl/file_names.h"
 #include "sender/ctl/peer_rule.h"
 #include "sender/ctl/write_session.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 #include "sender/protocol/connection.h"
 
 namespace zelta::sender {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 #include "sender/protocol/datagram.h"
 
 namespace zelta::sender {

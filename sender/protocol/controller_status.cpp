@@ -1,4 +1,4 @@
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 
 namespace zelta::sender {
 

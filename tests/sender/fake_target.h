@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 
 namespace zelta::testing_support {
 

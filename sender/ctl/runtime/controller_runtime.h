@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 #include "sender/ctl/process_image.h"
 #include "sender/ctl/runtime/scan_cycle.h"
 

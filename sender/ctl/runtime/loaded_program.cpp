@@ -9,7 +9,7 @@
 #include "core/code_page.h"
 #include "core/y7_file.h"
 #include "plugins/runa/translation.h"
-#include "sender/ctl/controller_status.h"
+#include "sender/protocol/controller_status.h"
 #include "sender/ctl/io_map_load.h"
 #include "sender/ctl/io_map_text.h"
 
