@@ -5,7 +5,7 @@
 # installed when the build has it, so parts that join the build later need no
 # change here.
 
-set(ZELTA_PROGRAMS y7dump y7sim y7comp y7make sg2conv y7ctl zelta-cli zelta bxewin y7send)
+set(ZELTA_PROGRAMS y7dump y7sim y7test y7comp y7make sg2conv y7ctl zelta-cli zelta bxewin y7send)
 set(ZELTA_LOADED_LIBRARIES lumo runa basra online scope)
 # Window programs with a desktop entry and an icon.
 set(ZELTA_DESKTOP_PROGRAMS zelta bxewin y7send)
@@ -46,6 +46,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/runtime/ DESTINATION include/zelta
 file(GLOB zelta_examples CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/examples/*.y7 ${PROJECT_SOURCE_DIR}/examples/*.vis
   ${PROJECT_SOURCE_DIR}/examples/*.scr ${PROJECT_SOURCE_DIR}/examples/*.a1
+  ${PROJECT_SOURCE_DIR}/examples/*.y7t
   ${PROJECT_SOURCE_DIR}/examples/README.md)
 install(FILES ${zelta_examples} DESTINATION share/doc/zelta/examples)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/controller DESTINATION share/doc/zelta/examples)

@@ -27,6 +27,7 @@ const Program kPrograms[] = {
     {"y7comp", "Usage:\tY7COMP"},
     {"y7make", "Usage:\tY7MAKE"},
     {"y7sim", "usage: y7sim"},
+    {"y7test", "usage: y7test"},
     {"make_examples", "usage: make_examples"},
     {"make_library", "usage: make_library"},
 #ifdef WITH_BENCH_HELPER
