@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_status.h"
 #include "tools/y7test/test_file.h"
 
 namespace zelta::y7test {
@@ -18,11 +19,9 @@ struct Options {
   bool version = false;
 };
 
-// Exit statuses.
-constexpr int kExitPassed = 0;
-constexpr int kExitFailed = 1;  // a case failed
-constexpr int kExitUsage = 2;   // a bad command line, or a test file that cannot be read or planned
-
+// y7test exits with kExitOk when no case failed, kExitFailure when one did,
+// and kExitUsage for a bad command line, a test file that cannot be read or
+// planned, or a report that cannot be written.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 
 const char* usage();

@@ -19,15 +19,15 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = parse_options(argc, argv, error);
   if (!options) {
     std::fprintf(stderr, "y7test: %s\n%s", error.c_str(), usage());
-    return kExitUsage;
+    return zelta::kExitUsage;
   }
   if (options->help) {
     std::fputs(usage(), stdout);
-    return kExitPassed;
+    return zelta::kExitOk;
   }
   if (options->version) {
     std::printf("y7test %s\n", zelta::kVersion);
-    return kExitPassed;
+    return zelta::kExitOk;
   }
 
   Engines engines(find_toolchain());
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   if (!options->junit.empty() && !write_junit(options->junit, results, error)) {
     std::fprintf(stderr, "y7test: %s: %s\n", options->junit.c_str(), error.c_str());
-    return kExitUsage;
+    return zelta::kExitUsage;
   }
-  if (!all_read) return kExitUsage;
-  return failed > 0 ? kExitFailed : kExitPassed;
+  if (!all_read) return zelta::kExitUsage;
+  return failed > 0 ? zelta::kExitFailure : zelta::kExitOk;
 }
