@@ -30,6 +30,12 @@ if(TARGET standard_library)
           FILES_MATCHING PATTERN "*.y7")
 endif()
 
+# The window programs' catalogues, found like the library.
+if(TARGET release_translations)
+  install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations/ DESTINATION ${ZELTA_PACKAGE_DIR}/translations
+          FILES_MATCHING PATTERN "*.qm")
+endif()
+
 # The editor's default configuration names the installed block library; the
 # prefix is known only at install time (cmake --install --prefix), and each
 # install writes its own copy, so that installs side by side never share one.

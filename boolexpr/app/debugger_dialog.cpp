@@ -1,5 +1,6 @@
 #include "boolexpr/app/debugger_dialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -13,29 +14,31 @@ namespace {
 
 const char* table_name(runa::ItemTable table) {
   switch (table) {
-    case runa::ItemTable::kInputs: return "Вход";
-    case runa::ItemTable::kOutputs: return "Выход";
+    case runa::ItemTable::kInputs: return QT_TRANSLATE_NOOP("Variables", "Вход");
+    case runa::ItemTable::kOutputs: return QT_TRANSLATE_NOOP("Variables", "Выход");
     case runa::ItemTable::kTemps: break;
   }
-  return "Переменная";
+  return QT_TRANSLATE_NOOP("Variables", "Переменная");
 }
 
 }  // namespace
 
 DebuggerDialog::DebuggerDialog(Debugger& debugger, QWidget* parent) : QDialog(parent), debugger_(debugger) {
-  setWindowTitle(QString::fromUtf8("Отладка"));
+  setWindowTitle(QCoreApplication::translate("Bxewin", "Отладка"));
   table_ = new QTableWidget(0, 3);
   table_->setObjectName("values");
-  table_->setHorizontalHeaderLabels({QString::fromUtf8("Имя"), QString::fromUtf8("Значение"), QString::fromUtf8("Вид")});
+  table_->setHorizontalHeaderLabels({QCoreApplication::translate("Bxewin", "Имя"),
+                                     QCoreApplication::translate("Bxewin", "Значение"),
+                                     QCoreApplication::translate("Bxewin", "Вид")});
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->viewport()->installEventFilter(this);
-  start_ = new QPushButton(QString::fromUtf8("Старт"));
+  start_ = new QPushButton(QCoreApplication::translate("Bxewin", "Старт"));
   start_->setObjectName("start");
   start_->setCheckable(true);
-  auto* quit = new QPushButton(QString::fromUtf8("Выход"));
+  auto* quit = new QPushButton(QCoreApplication::translate("Bxewin", "Выход"));
   quit->setObjectName("quit");
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(start_);
@@ -77,7 +80,7 @@ void DebuggerDialog::refresh() {
     };
     cell(0, QString::fromStdString(items[i].name));
     cell(1, QString::fromStdString(items[i].text));
-    cell(2, QString::fromUtf8(table_name(items[i].table)));
+    cell(2, QCoreApplication::translate("Variables", table_name(items[i].table)));
   }
 }
 

@@ -11,12 +11,15 @@
 #include "boolexpr/model/translate_command.h"
 #include "editor/view/font.h"
 #include "platform/file_size_signal.h"
+#include "platform/program_path.h"
 #include "platform/version.h"
+#include "translations/program_language.h"
+#include "translations/translators.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: bxewin [FILE.a1]                       the window, with FILE.a1 open\n"
+    "usage: bxewin [--lang en|ru] [FILE.a1]        the window, with FILE.a1 open\n"
     "       bxewin --translate FILE.a1 [-o DIR]    write NAME.y7 into DIR (default: the current folder)\n"
     "       bxewin -h | --help | --version\n";
 
@@ -30,6 +33,12 @@ void qt_errors_only(QtMsgType type, const QMessageLogContext&, const QString& te
 
 int main(int argc, char** argv) {
   zelta::platform::ignore_file_size_signal();
+  namespace tr = zelta::translations;
+  const tr::LanguageOption language = tr::take_language_option(argc, argv);
+  if (!language.ok) {
+    std::cerr << kUsage;
+    return 2;
+  }
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "--translate") {
     // Texts are measured with the editor's font, which needs an application
@@ -49,6 +58,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication application(argc, argv);
+  const std::string program_directory = zelta::platform::program_directory();
+  tr::install_translations(application, tr::program_language(language.value, program_directory), program_directory,
+                           "bxewin");
   zelta::bxe::QtUser user;
   zelta::bxe::MainWindow window(user, QApplication::applicationDirPath() + "/y7send");
   user.set_parent(&window);

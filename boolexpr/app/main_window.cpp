@@ -1,5 +1,6 @@
 #include "boolexpr/app/main_window.h"
 
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QProcess>
 
@@ -17,30 +18,30 @@
 namespace zelta::bxe {
 
 QString about_text() {
-  return QString::fromUtf8(
-             "BXE %1 — булевы уравнения для контроллера\n\n"
-             "Клавиши редактора:\n"
-             "  Shift-минус — поставить инверсию\n"
-             "  минус — снять инверсию\n"
-             "  Shift-> — поставить или сменить стрелку\n"
-             "  плюс — логическое ИЛИ\n"
-             "  Shift-& — логическое И\n\n"
-             "В отладчике левая кнопка мыши уменьшает значение входа, правая — увеличивает.")
+  return QCoreApplication::translate("Bxewin",
+                                     "BXE %1 — булевы уравнения для контроллера\n\n"
+                                     "Клавиши редактора:\n"
+                                     "  Shift-минус — поставить инверсию\n"
+                                     "  минус — снять инверсию\n"
+                                     "  Shift-> — поставить или сменить стрелку\n"
+                                     "  плюс — логическое ИЛИ\n"
+                                     "  Shift-& — логическое И\n\n"
+                                     "В отладчике левая кнопка мыши уменьшает значение входа, правая — увеличивает.")
       .arg(kVersion);
 }
 
 MainWindow::MainWindow(User& user, QString sender, QWidget* parent)
     : QMainWindow(parent), user_(user), sender_(std::move(sender)) {
-  QMenu* file = menuBar()->addMenu(QString::fromUtf8("Файл"));
-  add_action(file, "Новый", kIdNew, &MainWindow::new_file);
-  add_action(file, "Открыть", kIdOpen, &MainWindow::open_file);
-  add_action(file, "Сохранить", kIdSave, &MainWindow::save_file);
+  QMenu* file = menuBar()->addMenu(QCoreApplication::translate("Bxewin", "Файл"));
+  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Новый"), kIdNew, &MainWindow::new_file);
+  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Открыть"), kIdOpen, &MainWindow::open_file);
+  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Сохранить"), kIdSave, &MainWindow::save_file);
   file->addSeparator();
-  add_action(file, "Выход", kIdExit, &MainWindow::close_window);
-  add_action(menuBar(), "Переменные", kIdVariables, &MainWindow::edit_variables);
-  add_action(menuBar(), "Отладка", kIdDebug, &MainWindow::debug);
-  add_action(menuBar(), "Переслать!", kIdSend, &MainWindow::send);
-  add_action(menuBar(), "Помощь", kIdHelp, &MainWindow::about);
+  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Выход"), kIdExit, &MainWindow::close_window);
+  add_action(menuBar(), QT_TRANSLATE_NOOP("Bxewin", "Переменные"), kIdVariables, &MainWindow::edit_variables);
+  add_action(menuBar(), QT_TRANSLATE_NOOP("Bxewin", "Отладка"), kIdDebug, &MainWindow::debug);
+  add_action(menuBar(), QT_TRANSLATE_NOOP("Bxewin", "Переслать!"), kIdSend, &MainWindow::send);
+  add_action(menuBar(), QT_TRANSLATE_NOOP("Bxewin", "Помощь"), kIdHelp, &MainWindow::about);
   editor_ = new ProgramEditor(algorithm_.program);
   setCentralWidget(editor_);
   editor_->setFocus();
@@ -50,7 +51,7 @@ MainWindow::MainWindow(User& user, QString sender, QWidget* parent)
 void MainWindow::close_window() { close(); }
 
 QAction* MainWindow::add_action(QWidget* menu, const char* text, int id, void (MainWindow::*slot)()) {
-  auto* action = new QAction(QString::fromUtf8(text), this);
+  auto* action = new QAction(QCoreApplication::translate("Bxewin", text), this);
   action->setObjectName(QString("id%1").arg(id));
   connect(action, &QAction::triggered, this, slot);
   menu->addAction(action);
@@ -134,6 +135,8 @@ void MainWindow::send() {
   }
 }
 
-void MainWindow::about() { user_.show(Message{"Помощь", about_text().toStdString(), MessageIcon::kInformation}); }
+void MainWindow::about() {
+  user_.show(Message{QT_TRANSLATE_NOOP("Bxewin", "Помощь"), about_text().toStdString(), MessageIcon::kInformation});
+}
 
 }  // namespace zelta::bxe

@@ -1,5 +1,6 @@
 #include "boolexpr/app/variables_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -28,7 +29,7 @@ std::optional<std::string> variable_name(const QString& text) {
 
 VariablesDialog::VariablesDialog(std::vector<Variable> variables, QWidget* parent)
     : QDialog(parent), variables_(std::move(variables)) {
-  setWindowTitle(QString::fromUtf8("Переменные"));
+  setWindowTitle(QCoreApplication::translate("Bxewin", "Переменные"));
   list_ = new QListWidget;
   list_->setObjectName("list");
   name_ = new QLineEdit;
@@ -37,27 +38,27 @@ VariablesDialog::VariablesDialog(std::vector<Variable> variables, QWidget* paren
   threshold_->setObjectName("threshold");
   threshold_->setDecimals(4);  // the file keeps four decimals
   threshold_->setRange(-1e6, 1e6);
-  input_ = new QRadioButton(QString::fromUtf8("Вход"));
+  input_ = new QRadioButton(QCoreApplication::translate("Variables", "Вход"));
   input_->setObjectName("input");
-  output_ = new QRadioButton(QString::fromUtf8("Выход"));
+  output_ = new QRadioButton(QCoreApplication::translate("Variables", "Выход"));
   output_->setObjectName("output");
-  temp_ = new QRadioButton(QString::fromUtf8("Переменная"));
+  temp_ = new QRadioButton(QCoreApplication::translate("Variables", "Переменная"));
   temp_->setObjectName("temp");
 
   auto* previous = new QPushButton("<");
   previous->setObjectName("previous");
   auto* next = new QPushButton(">");
   next->setObjectName("next");
-  auto* add_button = new QPushButton(QString::fromUtf8("Новая"));
+  auto* add_button = new QPushButton(QCoreApplication::translate("Bxewin", "Новая"));
   add_button->setObjectName("new");
-  auto* remove_button = new QPushButton(QString::fromUtf8("Удалить"));
+  auto* remove_button = new QPushButton(QCoreApplication::translate("Bxewin", "Удалить"));
   remove_button->setObjectName("delete");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Отмена"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("Bxewin", "Отмена"));
 
   auto* fields = new QFormLayout;
-  fields->addRow(QString::fromUtf8("Имя"), name_);
-  fields->addRow(QString::fromUtf8("Порог"), threshold_);
+  fields->addRow(QCoreApplication::translate("Bxewin", "Имя"), name_);
+  fields->addRow(QCoreApplication::translate("Bxewin", "Порог"), threshold_);
   auto* kinds = new QVBoxLayout;
   kinds->addWidget(input_);
   kinds->addWidget(output_);

@@ -1,6 +1,7 @@
 #include "editor/debug/debug_panel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -29,9 +30,9 @@ QLineEdit* count_field(int id, const QString& label, QToolBar* bar) {
 DebugPanel::DebugPanel(QToolBar* bar, std::initializer_list<QAction*> actions) {
   for (QAction* action : actions) bar->addAction(action);
   bar->addSeparator();
-  iteration_ = count_field(kIterationFieldId, QStringLiteral("Итерация"), bar);
+  iteration_ = count_field(kIterationFieldId, QCoreApplication::translate("Debug", "Итерация"), bar);
   bar->addSeparator();
-  total_ = count_field(kTotalFieldId, QStringLiteral("Всего"), bar);
+  total_ = count_field(kTotalFieldId, QCoreApplication::translate("Debug", "Всего"), bar);
 }
 
 void DebugPanel::showSteps(int iteration, int total) {

@@ -1,6 +1,7 @@
 #include "editor/debug/module_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -52,7 +53,7 @@ QString one_line(const std::string& text) {
 ModuleDialog::ModuleDialog(DebugSession& session, QWidget* parent, FileChooser choose_file)
     : QDialog(parent), session_(session), choose_file_(choose_file ? std::move(choose_file) : open_file_dialog) {
   setObjectName(id_name(kModuleDialogId));
-  setWindowTitle(QStringLiteral("Параметры модуля отладки"));
+  setWindowTitle(QCoreApplication::translate("Debug", "Параметры модуля отладки"));
 
   modules_ = new QComboBox(this);
   modules_->setObjectName(id_name(kModuleListId));
@@ -68,13 +69,13 @@ ModuleDialog::ModuleDialog(DebugSession& session, QWidget* parent, FileChooser c
   name_ = read_only_edit(kModuleNameId, this);
   version_ = read_only_edit(kModuleVersionId, this);
 
-  QDialogButtonBox* buttons = ok_cancel_buttons(this, QStringLiteral("Отладка"));
+  QDialogButtonBox* buttons = ok_cancel_buttons(this, QCoreApplication::translate("Debug", "Отладка"));
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(group(QStringLiteral("Подгружаемый модуль"), this, {modules_}));
-  layout->addWidget(group(QStringLiteral("Файл"), this, {file_, browse}));
-  layout->addWidget(group(QStringLiteral("Дополнительные параметры"), this, {parameters_}));
-  QGroupBox* about = group(QStringLiteral("Имя модуля и версия"), this, {name_, version_});
+  layout->addWidget(group(QCoreApplication::translate("Debug", "Подгружаемый модуль"), this, {modules_}));
+  layout->addWidget(group(QCoreApplication::translate("Debug", "Файл"), this, {file_, browse}));
+  layout->addWidget(group(QCoreApplication::translate("Debug", "Дополнительные параметры"), this, {parameters_}));
+  QGroupBox* about = group(QCoreApplication::translate("Debug", "Имя модуля и версия"), this, {name_, version_});
   static_cast<QHBoxLayout*>(about->layout())->setStretch(0, 3);
   layout->addWidget(about);
   layout->addWidget(buttons);

@@ -1,5 +1,6 @@
 #include "editor/debug/value_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +14,7 @@ namespace zelta::editor {
 
 ValueDialog::ValueDialog(const std::string& text, QWidget* parent) : QDialog(parent) {
   setObjectName(id_name(kValueDialogId));
-  setWindowTitle(QStringLiteral("Значение входа"));
+  setWindowTitle(QCoreApplication::translate("Debug", "Значение входа"));
   edit_ = new QLineEdit(shown(text), this);
   edit_->setObjectName(id_name(kValueEditId));
   edit_->setMinimumWidth(220);

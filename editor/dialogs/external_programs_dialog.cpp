@@ -1,6 +1,7 @@
 #include "editor/dialogs/external_programs_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,7 @@ ExternalProgramsDialog::ExternalProgramsDialog(QStringList names, QStringList te
                                                QWidget* parent)
     : QDialog(parent), templates_(std::move(templates)) {
   setObjectName(id_name(kExternalProgramsDialogId));
-  setWindowTitle(QStringLiteral("Внешние программы обработки"));
+  setWindowTitle(QCoreApplication::translate("Dialogs", "Внешние программы обработки"));
 
   names_box_ = new QComboBox(this);
   names_box_->setObjectName(id_name(kProgramNameComboId));
@@ -33,20 +34,22 @@ ExternalProgramsDialog::ExternalProgramsDialog(QStringList names, QStringList te
   fit_to_text(command_line_, templates_);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* run = buttons->addButton(QStringLiteral("Выполнить"), QDialogButtonBox::AcceptRole);
+  QPushButton* run =
+      buttons->addButton(QCoreApplication::translate("Dialogs", "Выполнить"), QDialogButtonBox::AcceptRole);
   run->setObjectName(QStringLiteral("IDOK"));
   run->setDefault(true);
-  QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+  QPushButton* close =
+      buttons->addButton(QCoreApplication::translate("Dialogs", "Закрыть"), QDialogButtonBox::RejectRole);
   close->setObjectName(QStringLiteral("IDCANCEL"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
-  auto* name_label = new QLabel(QStringLiteral("Имя программы обработчика:"), this);
+  auto* name_label = new QLabel(QCoreApplication::translate("Dialogs", "Имя программы обработчика:"), this);
   name_label->setBuddy(names_box_);
   layout->addWidget(name_label);
   layout->addWidget(names_box_);
-  auto* line_label = new QLabel(QStringLiteral("Строка запуска:"), this);
+  auto* line_label = new QLabel(QCoreApplication::translate("Dialogs", "Строка запуска:"), this);
   line_label->setBuddy(command_line_);
   layout->addWidget(line_label);
   layout->addWidget(command_line_);

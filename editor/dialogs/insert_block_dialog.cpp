@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -104,18 +105,20 @@ QSize preview_block_size(const Scheme& type, const QFontMetrics& metrics) {
 
 InsertBlockDialog::InsertBlockDialog(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
   setObjectName(id_name(kInsertBlockDialogId));
-  setWindowTitle(QStringLiteral("Вставить новый блок"));
+  setWindowTitle(QCoreApplication::translate("Dialogs", "Вставить новый блок"));
   auto* group = new QButtonGroup(this);
-  const char* titles[] = {"Набор встроенных функций", "Библиотечные функциональные блоки", "Блоки текущего проекта"};
+  const char* titles[] = {QT_TRANSLATE_NOOP("Dialogs", "Набор встроенных функций"),
+                          QT_TRANSLATE_NOOP("Dialogs", "Библиотечные функциональные блоки"),
+                          QT_TRANSLATE_NOOP("Dialogs", "Блоки текущего проекта")};
   const int ids[] = {kBuiltinSourceId, kLibrarySourceId, kProjectSourceId};
   auto* layout = new QVBoxLayout(this);
   for (int i = 0; i < 3; ++i) {
-    sources_[i] = new QRadioButton(QString::fromUtf8(titles[i]), this);
+    sources_[i] = new QRadioButton(QCoreApplication::translate("Dialogs", titles[i]), this);
     sources_[i]->setObjectName(id_name(ids[i]));
     group->addButton(sources_[i], i);
     layout->addWidget(sources_[i]);
   }
-  layout->addWidget(new QLabel(QStringLiteral("Список блоков"), this));
+  layout->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Список блоков"), this));
   list_ = new QComboBox(this);
   list_->setObjectName(id_name(kBlockListId));
   layout->addWidget(list_);
@@ -125,7 +128,7 @@ InsertBlockDialog::InsertBlockDialog(const Document& doc, QWidget* parent) : QDi
   preview_ = preview;
   preview_->setObjectName(id_name(kPreviewFrameId));
   layout->addWidget(preview_, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Имя блока:"), this));
+  layout->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Имя блока:"), this));
   name_ = new QLineEdit(this);
   name_->setObjectName(id_name(kInstanceNameId));
   name_->setMaxLength(static_cast<int>(kMaxNameLength));
@@ -136,7 +139,7 @@ InsertBlockDialog::InsertBlockDialog(const Document& doc, QWidget* parent) : QDi
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setObjectName(QStringLiteral("IDOK"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("Dialogs", "Отмена"));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #include "editor/dialogs/insert_item_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -25,10 +26,11 @@ void fill_type_combo(QComboBox* combo, std::vector<std::string> types, const std
 
 InsertItemDialog::InsertItemDialog(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
   setObjectName(id_name(kInsertItemDialogId));
-  setWindowTitle(QStringLiteral("Вставить новый вход/выход/константу"));
+  setWindowTitle(QCoreApplication::translate("Dialogs", "Вставить новый вход/выход/константу"));
   kind_ = new QComboBox(this);
   kind_->setObjectName(id_name(kItemKindId));
-  kind_->addItems({QStringLiteral("Вход"), QStringLiteral("Выход"), QStringLiteral("Константа")});
+  kind_->addItems({QCoreApplication::translate("Dialogs", "Вход"), QCoreApplication::translate("Dialogs", "Выход"),
+                   QCoreApplication::translate("Dialogs", "Константа")});
   name_ = new QLineEdit(this);
   name_->setObjectName(id_name(kItemNameId));
   name_->setMaxLength(static_cast<int>(kMaxNameLength));
@@ -37,16 +39,16 @@ InsertItemDialog::InsertItemDialog(const Document& doc, QWidget* parent) : QDial
   fill_type_combo(type_, elementary_types(), "");
   auto* form = new QFormLayout(this);
   form->addRow(kind_);
-  form->addRow(QStringLiteral("Имя:"), name_);
+  form->addRow(QCoreApplication::translate("Dialogs", "Имя:"), name_);
   refusal_ = make_refusal_label(this);
   form->addRow(QString(), refusal_);
-  form->addRow(QStringLiteral("Тип:"), type_);
+  form->addRow(QCoreApplication::translate("Dialogs", "Тип:"), type_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setObjectName(QStringLiteral("IDOK"));
   ok_->setEnabled(false);
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("Dialogs", "Отмена"));
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

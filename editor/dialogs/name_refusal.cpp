@@ -1,5 +1,6 @@
 #include "editor/dialogs/name_refusal.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "editor/document/builtin_types.h"
@@ -15,9 +16,10 @@ QString name_refusal(const Document& doc, std::string_view name) {
       std::any_of(elementary_types().begin(), elementary_types().end(), same) ||
       std::any_of(doc.prototypes.slots.begin(), doc.prototypes.slots.end(),
                   [&](const std::optional<Scheme>& type) { return type && same(type->name(0)); });
-  if (type_name) return QString::fromUtf8(kNameReserved);
-  if (std::any_of(doc.scheme.names.begin(), doc.scheme.names.end(), same)) return QString::fromUtf8(kNameExists);
-  return QString::fromUtf8(kNameInvalid);
+  if (type_name) return QCoreApplication::translate("Dialogs", kNameReserved);
+  if (std::any_of(doc.scheme.names.begin(), doc.scheme.names.end(), same))
+    return QCoreApplication::translate("Dialogs", kNameExists);
+  return QCoreApplication::translate("Dialogs", kNameInvalid);
 }
 
 QLabel* make_refusal_label(QWidget* parent) {
@@ -30,7 +32,7 @@ QLabel* make_refusal_label(QWidget* parent) {
   const QFontMetrics metrics(label->font());
   int widest = 0;
   for (const char* reason : {kNameReserved, kNameExists, kNameInvalid})
-    widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(reason)));
+    widest = std::max(widest, metrics.horizontalAdvance(QCoreApplication::translate("Dialogs", reason)));
   label->setMinimumSize(widest, metrics.height());
   return label;
 }

@@ -10,9 +10,11 @@
 
 namespace zelta::editor {
 
-inline constexpr char kNameReserved[] = "Зарезервированное слово: так называется тип данных или блока";
-inline constexpr char kNameExists[] = "Такое имя в схеме уже есть";
-inline constexpr char kNameInvalid[] = "Недопустимое имя: буквы, цифры и _, первой не цифра";
+inline constexpr char kNameReserved[] =
+    QT_TRANSLATE_NOOP("Dialogs", "Зарезервированное слово: так называется тип данных или блока");
+inline constexpr char kNameExists[] = QT_TRANSLATE_NOOP("Dialogs", "Такое имя в схеме уже есть");
+inline constexpr char kNameInvalid[] =
+    QT_TRANSLATE_NOOP("Dialogs", "Недопустимое имя: буквы, цифры и _, первой не цифра");
 
 // The reason NAME (code page 1251) is refused; empty when it is accepted or
 // nothing is typed yet.

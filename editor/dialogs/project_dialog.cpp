@@ -1,5 +1,6 @@
 #include "editor/dialogs/project_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ QDialogButtonBox* ok_cancel(QDialog* dialog, QDialogButtonBox::StandardButtons w
   if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setObjectName(QStringLiteral("IDOK"));
   if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) {
     cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    cancel->setText(QStringLiteral("Отмена"));
+    cancel->setText(QCoreApplication::translate("Dialogs", "Отмена"));
   }
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -33,24 +34,25 @@ QDialogButtonBox* ok_cancel(QDialog* dialog, QDialogButtonBox::StandardButtons w
 
 ProjectDialog::ProjectDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(id_name(kProjectDialogId));
-  setWindowTitle(QStringLiteral("Текущий проект"));
+  setWindowTitle(QCoreApplication::translate("Dialogs", "Текущий проект"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("Название проекта:"), this), 0, 0, 1, 2);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Название проекта:"), this), 0, 0, 1, 2);
   auto* name = new QLineEdit(this);
   name->setObjectName(id_name(kProjectNameId));
   grid->addWidget(name, 1, 0, 1, 2);
   const struct {
     const char* title;
     int id;
-  } lists[] = {{"Используемые библиотеки", kProjectLibrariesId}, {"Файлы проекта", kProjectFilesId}};
+  } lists[] = {{QT_TRANSLATE_NOOP("Dialogs", "Используемые библиотеки"), kProjectLibrariesId},
+               {QT_TRANSLATE_NOOP("Dialogs", "Файлы проекта"), kProjectFilesId}};
   for (int i = 0; i < 2; ++i) {
-    grid->addWidget(new QLabel(QString::fromUtf8(lists[i].title), this), 2, i);
+    grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", lists[i].title), this), 2, i);
     auto* list = new QListWidget(this);
     list->setObjectName(id_name(lists[i].id));
     grid->addWidget(list, 3, i);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QPushButton(QStringLiteral("Добавить ..."), this));
-    row->addWidget(new QPushButton(QStringLiteral("Удалить"), this));
+    row->addWidget(new QPushButton(QCoreApplication::translate("Dialogs", "Добавить ..."), this));
+    row->addWidget(new QPushButton(QCoreApplication::translate("Dialogs", "Удалить"), this));
     grid->addLayout(row, 4, i);
   }
   grid->addWidget(ok_cancel(this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel), 5, 0, 1, 2);
@@ -58,10 +60,11 @@ ProjectDialog::ProjectDialog(QWidget* parent) : QDialog(parent) {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(id_name(kAboutDialogId));
-  setWindowTitle(QStringLiteral("О программе Zelta"));
+  setWindowTitle(QCoreApplication::translate("Dialogs", "О программе Zelta"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("<b>Zelta</b> %1").arg(QString::fromUtf8(zelta::kVersion)), this));
-  layout->addWidget(new QLabel(QStringLiteral("Редактор схем на языке FBD (IEC 61131-3)"), this));
+  layout->addWidget(
+      new QLabel(QCoreApplication::translate("Dialogs", "Редактор схем на языке FBD (IEC 61131-3)"), this));
   auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(QString::fromUtf8(kMakerPage)), this);
   link->setObjectName(id_name(kAboutLinkId));
   link->setOpenExternalLinks(true);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ void add_coordinates(QFormLayout* form, QWidget* page, int x_id, int y_id, int x
   ye->setText(QString::number(y));
   row->addWidget(xe);
   row->addWidget(ye);
-  form->addRow(QStringLiteral("Координаты:"), row);
+  form->addRow(QCoreApplication::translate("Dialogs", "Координаты:"), row);
 }
 
 class BlockMainPage : public PropertyPage {
@@ -51,8 +52,8 @@ class BlockMainPage : public PropertyPage {
     auto* form = new QFormLayout(this);
     name_ = make_edit(this, kBlockNameId, false);
     type_ = make_edit(this, kBlockTypeId, true);
-    form->addRow(QStringLiteral("Имя блока:"), name_);
-    form->addRow(QStringLiteral("Тип блока:"), type_);
+    form->addRow(QCoreApplication::translate("Dialogs", "Имя блока:"), name_);
+    form->addRow(QCoreApplication::translate("Dialogs", "Тип блока:"), type_);
     const Block& block = doc.scheme.blocks[b];
     add_coordinates(form, this, kBlockXId, kBlockYId, block.x, block.y);
     reload();
@@ -83,12 +84,12 @@ class BlockInputsPage : public PropertyPage {
     auto* form = new QFormLayout(this);
     pin_ = named(new QComboBox(this), kInputPinId);
     type_ = make_edit(this, kInputPinTypeId, true);
-    inverted_ = named(new QCheckBox(QStringLiteral("Инверсная связь"), this), kInvertedId);
+    inverted_ = named(new QCheckBox(QCoreApplication::translate("Dialogs", "Инверсная связь"), this), kInvertedId);
     count_ = named(new QComboBox(this), kInputCountId);
-    form->addRow(QStringLiteral("Имя входа:"), pin_);
-    form->addRow(QStringLiteral("Тип входа:"), type_);
+    form->addRow(QCoreApplication::translate("Dialogs", "Имя входа:"), pin_);
+    form->addRow(QCoreApplication::translate("Dialogs", "Тип входа:"), type_);
     form->addRow(inverted_);
-    form->addRow(QStringLiteral("Всего входов:"), count_);
+    form->addRow(QCoreApplication::translate("Dialogs", "Всего входов:"), count_);
     connect(pin_, &QComboBox::currentIndexChanged, this, [this] { showPin(); });
     reload();
   }
@@ -143,14 +144,14 @@ class BlockOutputsPage : public PropertyPage {
     auto* form = new QFormLayout(this);
     pin_ = named(new QComboBox(this), kOutputPinId);
     type_ = make_edit(this, kOutputPinTypeId, true);
-    attached_ = named(new QCheckBox(QStringLiteral("Переменная"), this), kTempAttachedId);
+    attached_ = named(new QCheckBox(QCoreApplication::translate("Dialogs", "Переменная"), this), kTempAttachedId);
     name_ = make_edit(this, kTempNameId, false);
     temp_type_ = named(new QComboBox(this), kTempTypeId);
-    form->addRow(QStringLiteral("Имя выхода:"), pin_);
-    form->addRow(QStringLiteral("Тип выхода:"), type_);
+    form->addRow(QCoreApplication::translate("Dialogs", "Имя выхода:"), pin_);
+    form->addRow(QCoreApplication::translate("Dialogs", "Тип выхода:"), type_);
     form->addRow(attached_);
     form->addRow(name_);
-    form->addRow(QStringLiteral("Тип:"), temp_type_);
+    form->addRow(QCoreApplication::translate("Dialogs", "Тип:"), temp_type_);
     connect(pin_, &QComboBox::currentIndexChanged, this, [this] { showPin(); });
     connect(attached_, &QCheckBox::toggled, this, [this](bool on) {
       name_->setEnabled(on);
@@ -212,8 +213,12 @@ class ItemPage : public PropertyPage {
     auto* form = new QFormLayout(this);
     name_ = make_edit(this, output ? kOutputNameEditId : kItemNameEditId, false);
     type_ = named(new QComboBox(this), output ? kOutputTypeComboId : kItemTypeComboId);
-    form->addRow(output ? QStringLiteral("Имя выхода:") : QStringLiteral("Имя входа:"), name_);
-    form->addRow(output ? QStringLiteral("Тип выхода:") : QStringLiteral("Тип входа:"), type_);
+    form->addRow(output ? QCoreApplication::translate("Dialogs", "Имя выхода:")
+                        : QCoreApplication::translate("Dialogs", "Имя входа:"),
+                 name_);
+    form->addRow(output ? QCoreApplication::translate("Dialogs", "Тип выхода:")
+                        : QCoreApplication::translate("Dialogs", "Тип входа:"),
+                 type_);
     int x = 0;
     int y = 0;
     position(x, y);
@@ -269,8 +274,8 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent) : QDialog(
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
   buttons->button(QDialogButtonBox::Apply)->setObjectName(QStringLiteral("ID_APPLY_NOW"));
-  buttons->button(QDialogButtonBox::Apply)->setText(QStringLiteral("Применить"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  buttons->button(QDialogButtonBox::Apply)->setText(QCoreApplication::translate("Dialogs", "Применить"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("Dialogs", "Отмена"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
   layout->addWidget(buttons);
@@ -298,20 +303,22 @@ bool PropertySheet::applyAll() {
 }
 
 PropertySheet* make_block_sheet(Document& doc, std::size_t b, QWidget* parent) {
-  auto* sheet = new PropertySheet(QStringLiteral("Параметры блока"), parent);
-  sheet->addPage(new BlockMainPage(doc, b), QStringLiteral("Основные"));
-  sheet->addPage(new BlockInputsPage(doc, b), QStringLiteral("Входы"));
-  sheet->addPage(new BlockOutputsPage(doc, b), QStringLiteral("Выходы"));
+  auto* sheet = new PropertySheet(QCoreApplication::translate("Dialogs", "Параметры блока"), parent);
+  sheet->addPage(new BlockMainPage(doc, b), QCoreApplication::translate("Dialogs", "Основные"));
+  sheet->addPage(new BlockInputsPage(doc, b), QCoreApplication::translate("Dialogs", "Входы"));
+  sheet->addPage(new BlockOutputsPage(doc, b), QCoreApplication::translate("Dialogs", "Выходы"));
   return sheet;
 }
 
 PropertySheet* make_item_sheet(Document& doc, ItemSheetKind kind, std::size_t index, QWidget* parent) {
-  const QString caption = kind == ItemSheetKind::input      ? QStringLiteral("Параметры входа")
-                          : kind == ItemSheetKind::constant ? QStringLiteral("Параметры константы")
-                                                            : QStringLiteral("Параметры выхода");
+  const QString caption = kind == ItemSheetKind::input ? QCoreApplication::translate("Dialogs", "Параметры входа")
+                          : kind == ItemSheetKind::constant
+                              ? QCoreApplication::translate("Dialogs", "Параметры константы")
+                              : QCoreApplication::translate("Dialogs", "Параметры выхода");
   auto* sheet = new PropertySheet(caption, parent);
-  sheet->addPage(new ItemPage(doc, kind, index),
-                 kind == ItemSheetKind::output ? QStringLiteral("Выход") : QStringLiteral("Вход"));
+  sheet->addPage(new ItemPage(doc, kind, index), kind == ItemSheetKind::output
+                                                     ? QCoreApplication::translate("Dialogs", "Выход")
+                                                     : QCoreApplication::translate("Dialogs", "Вход"));
   return sheet;
 }
 

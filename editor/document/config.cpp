@@ -15,9 +15,7 @@ namespace {
 constexpr char kMissingConfig[] =
     "ВНИМАНИЕ!\nОтсутствует конфигурационный файл \"Zelta.cfg\".\nБудут использоваться значения по умолчанию!";
 
-enum class Section { none, run_exe, dbg_dll, ip_addr, debugy7, libpath };
-
-constexpr std::size_t kHeaderLength = 9;
+enum class Section { none, run_exe, dbg_dll, ip_addr, debugy7, libpath, language };
 
 std::string normalised(std::string_view line) {
   std::string out;
@@ -33,9 +31,10 @@ bool header_of(const std::string& key, Section& section) {
                                                              {"[dbg_dll]", Section::dbg_dll},
                                                              {"[ip_addr]", Section::ip_addr},
                                                              {"[debugy7]", Section::debugy7},
-                                                             {"[libpath]", Section::libpath}};
+                                                             {"[libpath]", Section::libpath},
+                                                             {"[language]", Section::language}};
   for (const auto& [header, which] : kHeaders) {
-    if (key.compare(0, kHeaderLength, header) == 0) {
+    if (key.starts_with(header)) {
       section = which;
       return true;
     }
@@ -69,6 +68,10 @@ void take_line(Config& config, Section section, std::string_view line, const std
     case Section::dbg_dll: config.debug_modules.emplace_back(line); break;
     case Section::ip_addr: config.recent_parameters.emplace_back(line); break;
     case Section::libpath: config.library_paths.emplace_back(line); break;
+    // One word; the last line of the section that holds one wins.
+    case Section::language:
+      if (!key.empty()) config.language = key;
+      break;
     case Section::debugy7: take_debug_line(config, line, key); break;
   }
 }
@@ -117,6 +120,7 @@ std::string config_text(const Config& config) {
          "\nLastDLL=" + config.last_module + "\n";
   out += "[LIBPATH]\n";
   for (const std::string& line : config.library_paths) out += line + "\n";
+  if (!config.language.empty()) out += "[LANGUAGE]\n" + config.language + "\n";
   return out;
 }
 
@@ -134,12 +138,18 @@ ConfigPlaces config_places(const std::string& program_directory) {
 
 ConfigPlaces default_config_places() { return config_places(platform::program_directory()); }
 
-Config read_config(const ConfigPlaces& places, UserMessages& messages) {
+std::optional<Config> find_config(const ConfigPlaces& places) {
   std::string text;
   if (platform::read_regular_file(in_directory(places.user_directory, kConfigFileName), text) ||
       platform::read_regular_file(in_directory(places.program_directory, kConfigFileName), text)) {
     return parse_config(text);
   }
+  return std::nullopt;
+}
+
+Config read_config(const ConfigPlaces& places, UserMessages& messages) {
+  std::optional<Config> config = find_config(places);
+  if (config) return std::move(*config);
   messages.show(kMissingConfig, MessageIcon::information);
   return Config{};
 }

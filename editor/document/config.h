@@ -2,6 +2,7 @@
 // modules and their last choices, external programs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ struct Config {
   std::string last_parameters;
   std::string last_module;
   std::vector<std::string> library_paths;
+  // The window programs' language, "en" or "ru"; empty leaves it to the
+  // locale.
+  std::string language;
 
   bool operator==(const Config&) const = default;
 };
@@ -51,6 +55,10 @@ ConfigPlaces config_places(const std::string& program_directory);
 
 // The same for the running program's directory.
 ConfigPlaces default_config_places();
+
+// The configuration from the first place that has the file; none when
+// neither has.
+std::optional<Config> find_config(const ConfigPlaces& places);
 
 // The configuration; when neither place has the file, the missing-file
 // message and an empty configuration.

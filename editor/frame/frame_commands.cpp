@@ -1,7 +1,7 @@
 // The main frame's commands on the document: files, inserting, deleting,
 // properties, pictures and printing, external programs.
 #include <QClipboard>
-#include <algorithm>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "editor/debug/debug_session.h"
 #include "editor/dialogs/control_ids.h"
@@ -79,7 +80,8 @@ bool CMainFrame::openFile(const QString& path) {
 }
 
 void CMainFrame::openCommand() {
-  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть"), QString(), kFilter);
+  const QString path =
+      QFileDialog::getOpenFileName(this, QCoreApplication::translate("MainFrame", "Открыть"), QString(), kFilter);
   if (!path.isEmpty()) openFile(path);
 }
 
@@ -101,7 +103,8 @@ bool CMainFrame::saveCommand() {
 
 bool CMainFrame::saveAsCommand() {
   const QString start = doc_.scheme.path.empty() ? QStringLiteral("FBD.y7") : QString::fromStdString(doc_.scheme.path);
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"), start, kFilter);
+  QString path =
+      QFileDialog::getSaveFileName(this, QCoreApplication::translate("MainFrame", "Сохранить как"), start, kFilter);
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".y7");
   return saveFile(path);
@@ -191,7 +194,7 @@ void CMainFrame::properties() {
 void CMainFrame::copyToClipboard() {
   QGuiApplication::clipboard()->setImage(
       editor_.model.bitmap(doc_.scheme, view_->gridShown()));
-  statusBar()->showMessage(QStringLiteral("Схема скопирована в папку обмена"), 3000);
+  statusBar()->showMessage(QCoreApplication::translate("MainFrame", "Схема скопирована в папку обмена"), 3000);
 }
 
 void CMainFrame::print() {

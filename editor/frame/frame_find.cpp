@@ -1,5 +1,6 @@
 // The main frame's Find and Find Next: the search is the document's, the
 // frame asks for the text, selects what was found and scrolls to it.
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QStatusBar>
 
@@ -13,7 +14,8 @@ namespace zelta::editor {
 
 void CMainFrame::findCommand() {
   bool ok = false;
-  const QString text = QInputDialog::getText(this, QStringLiteral("Найти"), QStringLiteral("Имя или тип блока:"),
+  const QString text = QInputDialog::getText(this, QCoreApplication::translate("MainFrame", "Найти"),
+                                             QCoreApplication::translate("MainFrame", "Имя или тип блока:"),
                                              QLineEdit::Normal, find_text_, &ok);
   if (!ok || text.isEmpty()) return;
   find_text_ = text;
@@ -28,7 +30,7 @@ void CMainFrame::findNext() {
   Scheme& scheme = doc_.scheme;
   const std::optional<ElementRef> found = find_next(scheme, held(find_text_), first_selected(scheme));
   if (!found) {
-    statusBar()->showMessage(QStringLiteral("«%1» не найдено").arg(find_text_));
+    statusBar()->showMessage(QCoreApplication::translate("MainFrame", "«%1» не найдено").arg(find_text_));
     return;
   }
   select_only(scheme, *found);

@@ -1,6 +1,9 @@
 #include "editor/frame/frame_messages.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+
+#include "editor/frame/model_messages.h"
 
 namespace zelta::editor {
 
@@ -20,20 +23,20 @@ const QString kTitle = QStringLiteral("Zelta");
 }  // namespace
 
 void BoxMessages::show(const std::string& text, MessageIcon icon) {
-  QMessageBox box(box_icon(icon), kTitle, QString::fromStdString(text), QMessageBox::Ok, parent_);
+  QMessageBox box(box_icon(icon), kTitle, translated_message(text), QMessageBox::Ok, parent_);
   box.exec();
 }
 
 bool BoxMessages::confirm(const std::string& text, MessageIcon icon) {
-  QMessageBox box(box_icon(icon), kTitle, QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
-                  parent_);
+  QMessageBox box(box_icon(icon), kTitle, translated_message(text), QMessageBox::Ok | QMessageBox::Cancel, parent_);
   return box.exec() == QMessageBox::Ok;
 }
 
 SaveChoice BoxMessages::ask_save_changes(const std::string& name) {
-  QMessageBox box(QMessageBox::Warning, kTitle,
-                  QStringLiteral("Сохранить изменения в %1?").arg(QString::fromStdString(name)),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  QMessageBox box(
+      QMessageBox::Warning, kTitle,
+      QCoreApplication::translate("MainFrame", "Сохранить изменения в %1?").arg(QString::fromStdString(name)),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
   switch (box.exec()) {
     case QMessageBox::Yes: return SaveChoice::save;
     case QMessageBox::No: return SaveChoice::discard;

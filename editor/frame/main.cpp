@@ -13,10 +13,12 @@
 #include "platform/package_file.h"
 #include "platform/program_path.h"
 #include "platform/version.h"
+#include "translations/program_language.h"
+#include "translations/translators.h"
 
 namespace {
 
-constexpr char kUsage[] = "usage: zelta [FILE.y7]\n";
+constexpr char kUsage[] = "usage: zelta [--lang en|ru] [FILE.y7]\n";
 
 }  // namespace
 
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+  }
+  namespace tr = zelta::translations;
+  const tr::LanguageOption language = tr::take_language_option(argc, argv);
+  if (!language.ok) {
+    std::fputs(kUsage, stderr);
+    return 2;
   }
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
@@ -48,6 +56,7 @@ int main(int argc, char** argv) {
   Document doc(messages, &scope);
   // An installed editor keeps its configuration and scope.so in the package's
   // library folder; a build tree keeps them beside the program.
+  tr::install_translations(app, tr::program_language(language.value, program_directory), program_directory, "zelta");
   const ConfigPlaces places = config_places(program_directory);
   doc.config = read_config(places, messages);
   const std::string project_scheme = args.size() == 2 ? args[1].toStdString() : std::string();

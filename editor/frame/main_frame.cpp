@@ -3,12 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QMenu>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
@@ -112,65 +113,79 @@ QAction* CMainFrame::addCommand(QMenu* menu, int id, const QString& text, const 
 }
 
 void CMainFrame::buildMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-  addCommand(file, kFileNew, QStringLiteral("&Новый"), QKeySequence::New, [this] { newFile(); });
-  addCommand(file, kFileOpen, QStringLiteral("&Открыть..."), QKeySequence::Open, [this] { openCommand(); });
-  addCommand(file, kFileSave, QStringLiteral("&Сохранить"), QKeySequence::Save, [this] { saveCommand(); });
-  addCommand(file, kFileSaveAs, QStringLiteral("Сохранить &как..."), {}, [this] { saveAsCommand(); });
+  QMenu* file = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&Файл"));
+  addCommand(file, kFileNew, QCoreApplication::translate("MainFrame", "&Новый"), QKeySequence::New,
+             [this] { newFile(); });
+  addCommand(file, kFileOpen, QCoreApplication::translate("MainFrame", "&Открыть..."), QKeySequence::Open,
+             [this] { openCommand(); });
+  addCommand(file, kFileSave, QCoreApplication::translate("MainFrame", "&Сохранить"), QKeySequence::Save,
+             [this] { saveCommand(); });
+  addCommand(file, kFileSaveAs, QCoreApplication::translate("MainFrame", "Сохранить &как..."), {},
+             [this] { saveAsCommand(); });
   file->addSeparator();
-  addCommand(file, kProjectCreate, QStringLiteral("Создать проект..."), {}, [this] {
+  addCommand(file, kProjectCreate, QCoreApplication::translate("MainFrame", "Создать проект..."), {}, [this] {
     ProjectDialog dialog(this);
     dialog.exec();
   });
-  addCommand(file, kProjectOpen, QStringLiteral("Открыть проект..."), {}, nullptr)->setEnabled(false);
-  addCommand(file, kProjectClose, QStringLiteral("Закрыть проект..."), {}, nullptr)->setEnabled(false);
+  addCommand(file, kProjectOpen, QCoreApplication::translate("MainFrame", "Открыть проект..."), {}, nullptr)
+      ->setEnabled(false);
+  addCommand(file, kProjectClose, QCoreApplication::translate("MainFrame", "Закрыть проект..."), {}, nullptr)
+      ->setEnabled(false);
   file->addSeparator();
-  addCommand(file, kFilePrint, QStringLiteral("&Печать..."), QKeySequence::Print, [this] { print(); });
-  addCommand(file, kFilePrintPreview, QStringLiteral("Предварительный просмотр"), {}, [this] { printPreview(); });
-  addCommand(file, kFilePrintSetup, QStringLiteral("Настройка печати..."), {}, [this] { printSetup(); });
+  addCommand(file, kFilePrint, QCoreApplication::translate("MainFrame", "&Печать..."), QKeySequence::Print,
+             [this] { print(); });
+  addCommand(file, kFilePrintPreview, QCoreApplication::translate("MainFrame", "Предварительный просмотр"), {},
+             [this] { printPreview(); });
+  addCommand(file, kFilePrintSetup, QCoreApplication::translate("MainFrame", "Настройка печати..."), {},
+             [this] { printSetup(); });
   file->addSeparator();
   for (int i = 0; i < kMruCount; ++i) {
     QAction* recent = addCommand(file, kFileMru1 + i, QString(), {}, nullptr);
     connect(recent, &QAction::triggered, this, [this, recent] { openFile(recent->data().toString()); });
   }
   file->addSeparator();
-  addCommand(file, kAppExit, QStringLiteral("В&ыход"), {}, [this] { close(); });
+  addCommand(file, kAppExit, QCoreApplication::translate("MainFrame", "В&ыход"), {}, [this] { close(); });
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
-  addCommand(edit, kEditUndo, QStringLiteral("&Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
-    if (doc_.undo()) diagramChanged();
-  });
-  QAction* redo = addCommand(edit, kEditRedo, QStringLiteral("&Вернуть"), {}, [this] {
+  QMenu* edit = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&Правка"));
+  addCommand(edit, kEditUndo, QCoreApplication::translate("MainFrame", "&Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+             [this] {
+               if (doc_.undo()) diagramChanged();
+             });
+  QAction* redo = addCommand(edit, kEditRedo, QCoreApplication::translate("MainFrame", "&Вернуть"), {}, [this] {
     if (doc_.redo()) diagramChanged();
   });
   // Ctrl+A as the editor always had it, and the keys other programs use.
   redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_Y),
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   edit->addSeparator();
-  addCommand(edit, kDelete, QStringLiteral("&Удалить"), QKeySequence(Qt::Key_Delete), [this] { deleteSelected(); });
-  addCommand(edit, kProperties, QStringLiteral("&Свойства"), QKeySequence(Qt::ALT | Qt::Key_Return),
-             [this] { properties(); });
-  addCommand(edit, kCopyToClipboard, QStringLiteral("Скопировать в папку обмена"), QKeySequence::Copy,
-             [this] { copyToClipboard(); });
+  addCommand(edit, kDelete, QCoreApplication::translate("MainFrame", "&Удалить"), QKeySequence(Qt::Key_Delete),
+             [this] { deleteSelected(); });
+  addCommand(edit, kProperties, QCoreApplication::translate("MainFrame", "&Свойства"),
+             QKeySequence(Qt::ALT | Qt::Key_Return), [this] { properties(); });
+  addCommand(edit, kCopyToClipboard, QCoreApplication::translate("MainFrame", "Скопировать в папку обмена"),
+             QKeySequence::Copy, [this] { copyToClipboard(); });
   edit->addSeparator();
   // Ctrl+C and Ctrl+A keep their old commands.
-  addCommand(edit, kSelectAll, QStringLiteral("Выделить все"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
-             [this] { selectAll(); });
-  addCommand(edit, kCopyElements, QStringLiteral("Копировать элементы"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-             [this] { copyElements(); });
-  addCommand(edit, kCutElements, QStringLiteral("Вырезать элементы"), QKeySequence(Qt::CTRL | Qt::Key_X),
-             [this] { cutElements(); });
-  addCommand(edit, kPasteElements, QStringLiteral("Вставить элементы"), QKeySequence(Qt::CTRL | Qt::Key_V),
-             [this] { pasteElements(); });
+  addCommand(edit, kSelectAll, QCoreApplication::translate("MainFrame", "Выделить все"),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), [this] { selectAll(); });
+  addCommand(edit, kCopyElements, QCoreApplication::translate("MainFrame", "Копировать элементы"),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copyElements(); });
+  addCommand(edit, kCutElements, QCoreApplication::translate("MainFrame", "Вырезать элементы"),
+             QKeySequence(Qt::CTRL | Qt::Key_X), [this] { cutElements(); });
+  addCommand(edit, kPasteElements, QCoreApplication::translate("MainFrame", "Вставить элементы"),
+             QKeySequence(Qt::CTRL | Qt::Key_V), [this] { pasteElements(); });
   edit->addSeparator();
-  addCommand(edit, kFind, QStringLiteral("&Найти..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findCommand(); });
-  addCommand(edit, kFindNext, QStringLiteral("Найти &далее"), QKeySequence(Qt::Key_F3), [this] { findNext(); });
+  addCommand(edit, kFind, QCoreApplication::translate("MainFrame", "&Найти..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+             [this] { findCommand(); });
+  addCommand(edit, kFindNext, QCoreApplication::translate("MainFrame", "Найти &далее"), QKeySequence(Qt::Key_F3),
+             [this] { findNext(); });
 
-  QMenu* insert = menuBar()->addMenu(QStringLiteral("&Вставить"));
-  addCommand(insert, kInsertBlock, QStringLiteral("&Блок"), {}, [this] { insertBlock(); });
-  addCommand(insert, kInsertItem, QStringLiteral("&Вход/Выход"), {}, [this] { insertItem(); });
+  QMenu* insert = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&Вставить"));
+  addCommand(insert, kInsertBlock, QCoreApplication::translate("MainFrame", "&Блок"), {}, [this] { insertBlock(); });
+  addCommand(insert, kInsertItem, QCoreApplication::translate("MainFrame", "&Вход/Выход"), {},
+             [this] { insertItem(); });
 
-  QMenu* view = menuBar()->addMenu(QStringLiteral("В&ид"));
+  QMenu* view = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "В&ид"));
   // Each toggle flips what it shows, whatever its check mark said.
   const auto toggle = [&](int id, const QString& text, std::function<bool()> shown, std::function<void(bool)> set) {
     QAction* act = addCommand(view, id, text, {}, nullptr);
@@ -184,50 +199,58 @@ void CMainFrame::buildMenus() {
     toggle(id, text, [this, bar_id] { return bar(bar_id)->isVisible(); },
            [this, bar_id](bool on) { bar(bar_id)->setVisible(on); });
   };
-  toggle(kViewToolbar, QStringLiteral("Панель инструментов"), [this] { return toolbar_->isVisible(); },
-         [this](bool on) { toolbar_->setVisible(on); });
-  toggle(kViewStatusBar, QStringLiteral("Панель статуса"), [this] { return statusBar()->isVisible(); },
-         [this](bool on) { statusBar()->setVisible(on); });
-  toggle(kToolbarLabels, QStringLiteral("Подписи под кнопками"),
-         [this] { return toolbar_->toolButtonStyle() == Qt::ToolButtonTextUnderIcon; },
-         [this](bool on) { toolbar_->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly); });
-  toggle(kDebugPanelShow, QStringLiteral("Панель отладки"), [this] { return debug_panel_->isVisible(); },
-         [this](bool on) { debug_panel_->setVisible(on); });
-  bar_toggle(kProjectBarShow, kProjectBarId, QStringLiteral("Панель проекта"));
-  bar_toggle(kConsoleBarShow, kConsoleBarId, QStringLiteral("Панель консоли"));
-  bar_toggle(kScopeBarShow, kScopeBarId, QStringLiteral("Панель осциллографа"));
+  toggle(
+      kViewToolbar, QCoreApplication::translate("MainFrame", "Панель инструментов"),
+      [this] { return toolbar_->isVisible(); }, [this](bool on) { toolbar_->setVisible(on); });
+  toggle(
+      kViewStatusBar, QCoreApplication::translate("MainFrame", "Панель статуса"),
+      [this] { return statusBar()->isVisible(); }, [this](bool on) { statusBar()->setVisible(on); });
+  toggle(
+      kToolbarLabels, QCoreApplication::translate("MainFrame", "Подписи под кнопками"),
+      [this] { return toolbar_->toolButtonStyle() == Qt::ToolButtonTextUnderIcon; },
+      [this](bool on) { toolbar_->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly); });
+  toggle(
+      kDebugPanelShow, QCoreApplication::translate("MainFrame", "Панель отладки"),
+      [this] { return debug_panel_->isVisible(); }, [this](bool on) { debug_panel_->setVisible(on); });
+  bar_toggle(kProjectBarShow, kProjectBarId, QCoreApplication::translate("MainFrame", "Панель проекта"));
+  bar_toggle(kConsoleBarShow, kConsoleBarId, QCoreApplication::translate("MainFrame", "Панель консоли"));
+  bar_toggle(kScopeBarShow, kScopeBarId, QCoreApplication::translate("MainFrame", "Панель осциллографа"));
   view->addSeparator();
-  toggle(kShowGrid, QStringLiteral("Показать сетку"), [this] { return view_->gridShown(); },
-         [this](bool on) { view_->setGridShown(on); });
+  toggle(
+      kShowGrid, QCoreApplication::translate("MainFrame", "Показать сетку"), [this] { return view_->gridShown(); },
+      [this](bool on) { view_->setGridShown(on); });
   editor_.model.set_pin_values_shown(!setup_.settings || setup_.settings->value(kPinValuesKey, true).toBool());
-  toggle(kPinValuesShow, QStringLiteral("Значения на выходах блоков"),
-         [this] { return editor_.model.pin_values_shown(); },
-         [this](bool on) {
-           editor_.model.set_pin_values_shown(on);
-           if (setup_.settings) setup_.settings->setValue(kPinValuesKey, on);
-           view_->viewport()->update();
-         });
+  toggle(
+      kPinValuesShow, QCoreApplication::translate("MainFrame", "Значения на выходах блоков"),
+      [this] { return editor_.model.pin_values_shown(); },
+      [this](bool on) {
+        editor_.model.set_pin_values_shown(on);
+        if (setup_.settings) setup_.settings->setValue(kPinValuesKey, on);
+        view_->viewport()->update();
+      });
   view->addSeparator();
-  addCommand(view, kZoomIn, QStringLiteral("Увеличить"), {}, [this] { view_->zoomIn(); });
-  addCommand(view, kZoomOut, QStringLiteral("Уменьшить"), {}, [this] { view_->zoomOut(); });
+  addCommand(view, kZoomIn, QCoreApplication::translate("MainFrame", "Увеличить"), {}, [this] { view_->zoomIn(); });
+  addCommand(view, kZoomOut, QCoreApplication::translate("MainFrame", "Уменьшить"), {}, [this] { view_->zoomOut(); });
 
-  QMenu* run = menuBar()->addMenu(QStringLiteral("П&уск"));
-  addCommand(run, kExternalPrograms, QStringLiteral("Программы обработки..."), {}, [this] { externalPrograms(); });
+  QMenu* run = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "П&уск"));
+  addCommand(run, kExternalPrograms, QCoreApplication::translate("MainFrame", "Программы обработки..."), {},
+             [this] { externalPrograms(); });
 
-  QMenu* debug = menuBar()->addMenu(QStringLiteral("&Отладка"));
+  QMenu* debug = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&Отладка"));
   const auto debug_command = [&](int id, const QString& text, void (DebugSession::*command)()) {
     return addCommand(debug, id, text, {}, [this, command] {
       (debug_.get()->*command)();
       debugChanged();
     });
   };
-  debug_command(kDebugScheme, QStringLiteral("Отладка схемы"), &DebugSession::toggle)->setCheckable(true);
-  debug_command(kDebugStep, QStringLiteral("Шаг"), &DebugSession::step);
-  debug_command(kDebugStart, QStringLiteral("Старт"), &DebugSession::run);
-  debug_command(kDebugStop, QStringLiteral("Стоп"), &DebugSession::halt);
+  debug_command(kDebugScheme, QCoreApplication::translate("MainFrame", "Отладка схемы"), &DebugSession::toggle)
+      ->setCheckable(true);
+  debug_command(kDebugStep, QCoreApplication::translate("MainFrame", "Шаг"), &DebugSession::step);
+  debug_command(kDebugStart, QCoreApplication::translate("MainFrame", "Старт"), &DebugSession::run);
+  debug_command(kDebugStop, QCoreApplication::translate("MainFrame", "Стоп"), &DebugSession::halt);
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
-  addCommand(help, kAppAbout, QStringLiteral("&О программе Zelta..."), {}, [this] {
+  QMenu* help = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&Справка"));
+  addCommand(help, kAppAbout, QCoreApplication::translate("MainFrame", "&О программе Zelta..."), {}, [this] {
     AboutDialog dialog(this);
     dialog.exec();
   });
@@ -236,7 +259,7 @@ void CMainFrame::buildMenus() {
 }
 
 void CMainFrame::buildToolbar() {
-  toolbar_ = addToolBar(QStringLiteral("Панель инструментов"));
+  toolbar_ = addToolBar(QCoreApplication::translate("MainFrame", "Панель инструментов"));
   toolbar_->setObjectName(id_name(kViewToolbar));
   toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   QStyle* st = style();
@@ -245,21 +268,21 @@ void CMainFrame::buildToolbar() {
     QIcon icon;
     const char* label;
   } buttons[] = {
-      {kFileNew, st->standardIcon(QStyle::SP_FileIcon), "Новый"},
-      {kFileOpen, st->standardIcon(QStyle::SP_DirOpenIcon), "Открыть"},
-      {kFileSave, st->standardIcon(QStyle::SP_DialogSaveButton), "Сохранить"},
+      {kFileNew, st->standardIcon(QStyle::SP_FileIcon), QT_TRANSLATE_NOOP("MainFrame", "Новый")},
+      {kFileOpen, st->standardIcon(QStyle::SP_DirOpenIcon), QT_TRANSLATE_NOOP("MainFrame", "Открыть")},
+      {kFileSave, st->standardIcon(QStyle::SP_DialogSaveButton), QT_TRANSLATE_NOOP("MainFrame", "Сохранить")},
       {0, {}, nullptr},
-      {kInsertBlock, glyph_icon(QStringLiteral("&")), "Блок"},
-      {kInsertItem, glyph_icon(QStringLiteral("I/O"), QColor(0, 120, 0)), "Вход/Выход"},
-      {kProperties, glyph_icon(QStringLiteral("…")), "Свойства"},
-      {kDelete, glyph_icon(QStringLiteral("✕"), QColor(200, 0, 0)), "Удалить"},
+      {kInsertBlock, glyph_icon(QStringLiteral("&")), QT_TRANSLATE_NOOP("MainFrame", "Блок")},
+      {kInsertItem, glyph_icon(QStringLiteral("I/O"), QColor(0, 120, 0)), QT_TRANSLATE_NOOP("MainFrame", "Вход/Выход")},
+      {kProperties, glyph_icon(QStringLiteral("…")), QT_TRANSLATE_NOOP("MainFrame", "Свойства")},
+      {kDelete, glyph_icon(QStringLiteral("✕"), QColor(200, 0, 0)), QT_TRANSLATE_NOOP("MainFrame", "Удалить")},
       {0, {}, nullptr},
-      {kZoomIn, glyph_icon(QStringLiteral("+")), "Увеличить"},
-      {kZoomOut, glyph_icon(QStringLiteral("−")), "Уменьшить"},
-      {kShowGrid, glyph_icon(QStringLiteral("#"), QColor(160, 160, 0)), "Сетка"},
+      {kZoomIn, glyph_icon(QStringLiteral("+")), QT_TRANSLATE_NOOP("MainFrame", "Увеличить")},
+      {kZoomOut, glyph_icon(QStringLiteral("−")), QT_TRANSLATE_NOOP("MainFrame", "Уменьшить")},
+      {kShowGrid, glyph_icon(QStringLiteral("#"), QColor(160, 160, 0)), QT_TRANSLATE_NOOP("MainFrame", "Сетка")},
       {0, {}, nullptr},
-      {kExternalPrograms, glyph_icon(QStringLiteral("▶"), QColor(0, 0, 160)), "Пуск"},
-      {kFilePrint, glyph_icon(QStringLiteral("P")), "Печать"},
+      {kExternalPrograms, glyph_icon(QStringLiteral("▶"), QColor(0, 0, 160)), QT_TRANSLATE_NOOP("MainFrame", "Пуск")},
+      {kFilePrint, glyph_icon(QStringLiteral("P")), QT_TRANSLATE_NOOP("MainFrame", "Печать")},
   };
   for (const auto& b : buttons) {
     if (b.id == 0) {
@@ -268,10 +291,10 @@ void CMainFrame::buildToolbar() {
     }
     QAction* act = action(b.id);
     act->setIcon(b.icon);
-    act->setIconText(QString::fromUtf8(b.label));
+    act->setIconText(QCoreApplication::translate("MainFrame", b.label));
     toolbar_->addAction(act);
   }
-  debug_panel_ = new QToolBar(QStringLiteral("Панель отладки"), this);
+  debug_panel_ = new QToolBar(QCoreApplication::translate("MainFrame", "Панель отладки"), this);
   debug_panel_->setObjectName(id_name(kDebugPanelId));
   debug_controls_ = std::make_unique<DebugPanel>(
       debug_panel_, std::initializer_list<QAction*>{action(kDebugScheme), action(kDebugStep), action(kDebugStart),
@@ -294,7 +317,7 @@ void CMainFrame::buildStatusBar() {
     label->setEnabled(false);
     status->addPermanentWidget(label);
   }
-  status->showMessage(QStringLiteral("Готово"));
+  status->showMessage(QCoreApplication::translate("MainFrame", "Готово"));
 }
 
 void CMainFrame::buildBars() {
@@ -311,7 +334,7 @@ void CMainFrame::buildBars() {
   project_layout->setSpacing(2);
   library_filter_ = new QLineEdit;
   library_filter_->setObjectName(id_name(kLibraryFilterId));
-  library_filter_->setPlaceholderText(QStringLiteral("Фильтр"));
+  library_filter_->setPlaceholderText(QCoreApplication::translate("MainFrame", "Фильтр"));
   library_filter_->setClearButtonEnabled(true);
   tree_ = new LibraryTree;
   tree_->setObjectName(id_name(kLibraryTreeId));
@@ -326,7 +349,8 @@ void CMainFrame::buildBars() {
   make_bar(kProjectBarId, QStringLiteral("Project Bar"), Qt::LeftDockWidgetArea)->setWidget(project);
   console_ = new ConsoleView;
   make_bar(kConsoleBarId, QStringLiteral("Console Bar"), Qt::BottomDockWidgetArea)->setWidget(console_);
-  QDockWidget* scope_bar = make_bar(kScopeBarId, QStringLiteral("Осциллограф"), Qt::RightDockWidgetArea);
+  QDockWidget* scope_bar =
+      make_bar(kScopeBarId, QCoreApplication::translate("MainFrame", "Осциллограф"), Qt::RightDockWidgetArea);
   QWidget* scope_window = setup_.scope && setup_.scope->loaded() ? setup_.scope->functions().create_window(scope_bar)
                                                                   : nullptr;
   if (scope_window) {
@@ -339,7 +363,7 @@ void CMainFrame::buildBars() {
 void CMainFrame::fillLibraryTree() {
   const QSignalBlocker quiet(tree_);
   tree_->clear();
-  auto* root = new QTreeWidgetItem(tree_, {QStringLiteral("Библиотека")});
+  auto* root = new QTreeWidgetItem(tree_, {QCoreApplication::translate("MainFrame", "Библиотека")});
   root->setData(0, Qt::UserRole, 0);
   root->setFlags(root->flags() & ~Qt::ItemIsDragEnabled);
   root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));

@@ -1,5 +1,6 @@
 #include "editor/frame/program_runner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,7 +54,7 @@ bool ProgramRunner::run(const QString& command_template, const QString& scheme_p
 
 bool ProgramRunner::startWords(QStringList words, const QString& command_line) {
   if (isRunning()) {
-    emit output(QStringLiteral("Программа ещё выполняется: %1\n").arg(process_->program()));
+    emit output(QCoreApplication::translate("MainFrame", "Программа ещё выполняется: %1\n").arg(process_->program()));
     return false;
   }
   // The finished child of the previous run is released only now, so its last

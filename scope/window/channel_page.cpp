@@ -1,5 +1,6 @@
 #include "scope/window/channel_page.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -32,14 +33,14 @@ ChannelPage::ChannelPage(Oscillograph& model, QWidget* parent)
   }
   list_ = named(new QTreeWidget(this), 1000);
   list_->setColumnCount(2);
-  list_->setHeaderLabels({"Имя", "Тип"});
+  list_->setHeaderLabels({QCoreApplication::translate("Scope", "Имя"), QCoreApplication::translate("Scope", "Тип")});
   list_->setRootIsDecorated(false);
-  top_ = named(new QPushButton("В начало", this), 1001);
-  up_ = named(new QPushButton("Вверх", this), 1003);
-  down_ = named(new QPushButton("Вниз", this), 1004);
-  bottom_ = named(new QPushButton("В конец", this), 1002);
-  auto* select_all = named(new QPushButton("Выбрать", this), 1005);
-  auto* clear_all = named(new QPushButton("Очистить", this), 1006);
+  top_ = named(new QPushButton(QCoreApplication::translate("Scope", "В начало"), this), 1001);
+  up_ = named(new QPushButton(QCoreApplication::translate("Scope", "Вверх"), this), 1003);
+  down_ = named(new QPushButton(QCoreApplication::translate("Scope", "Вниз"), this), 1004);
+  bottom_ = named(new QPushButton(QCoreApplication::translate("Scope", "В конец"), this), 1002);
+  auto* select_all = named(new QPushButton(QCoreApplication::translate("Scope", "Выбрать"), this), 1005);
+  auto* clear_all = named(new QPushButton(QCoreApplication::translate("Scope", "Очистить"), this), 1006);
   height_ = named(new QLineEdit(this), 1008);
   upper_ = named(new QLineEdit(this), 1010);
   lower_ = named(new QLineEdit(this), 1011);
@@ -53,9 +54,9 @@ ChannelPage::ChannelPage(Oscillograph& model, QWidget* parent)
   grid->addWidget(select_all, 4, 1);
   grid->addWidget(clear_all, 5, 1);
   auto* form = new QFormLayout;
-  form->addRow("Высота :", height_);
-  form->addRow("Верхняя граница :", upper_);
-  form->addRow("Нижняя граница :", lower_);
+  form->addRow(QCoreApplication::translate("Scope", "Высота :"), height_);
+  form->addRow(QCoreApplication::translate("Scope", "Верхняя граница :"), upper_);
+  form->addRow(QCoreApplication::translate("Scope", "Нижняя граница :"), lower_);
   QPushButton *defaults, *old;
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);

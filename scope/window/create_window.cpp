@@ -4,14 +4,18 @@
 
 #include "scope/window/scope_window.h"
 #include "scope/window/settings_store.h"
+#include "translations/translators.h"
 
 namespace zelta::scope {
 
 ScopeWindow* create_scope_window(Oscillograph& model, QWidget* parent, Messages& messages) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    messages.stop(parent, QString::fromUtf8(kWindowFailure));
+    messages.stop(parent, QCoreApplication::translate("Scope", kWindowFailure));
     return nullptr;
   }
+  // The host's translators speak for the whole application; the window
+  // adds its own catalogue in the host's language, from the host's folder.
+  translations::install_plugin_translation(*QCoreApplication::instance(), "scope");
   model.apply_settings(load_settings());
   auto* window = new ScopeWindow(model, parent);
   window->show();

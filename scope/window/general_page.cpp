@@ -1,6 +1,7 @@
 #include "scope/window/general_page.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -48,25 +49,31 @@ GeneralPage::GeneralPage(Oscillograph& model, QWidget* parent)
   setObjectName(id_name(kIdGeneralPage));
   auto* form = new QFormLayout;
   purpose_ = named(new QComboBox(this), 1012);
-  purpose_->addItems({"Фон", "Сетка", "Ноль", "График", "Привышение границ", "Имя канала", "Тип канала", "Курсор",
-                      "Значение курсора"});
+  purpose_->addItems(
+      {QCoreApplication::translate("Scope", "Фон"), QCoreApplication::translate("Scope", "Сетка"),
+       QCoreApplication::translate("Scope", "Ноль"), QCoreApplication::translate("Scope", "График"),
+       QCoreApplication::translate("Scope", "Привышение границ"), QCoreApplication::translate("Scope", "Имя канала"),
+       QCoreApplication::translate("Scope", "Тип канала"), QCoreApplication::translate("Scope", "Курсор"),
+       QCoreApplication::translate("Scope", "Значение курсора")});
   swatch_ = named(new ColourSwatch(this, [this]() -> Rgb& { return colour_for(edited_, edited_.colour_select); }),
                   1010);
   grid_ = named(new QComboBox(this), 1013);
-  grid_->addItems({"Нет", "Сетка", "Чередование"});
+  grid_->addItems({QCoreApplication::translate("Scope", "Нет"), QCoreApplication::translate("Scope", "Сетка"),
+                   QCoreApplication::translate("Scope", "Чередование")});
   tick_ = named(new QLineEdit(this), 1014);
-  show_name_ = named(new QCheckBox("Имя", this), 1016);
-  show_type_ = named(new QCheckBox("Тип", this), 1018);
+  show_name_ = named(new QCheckBox(QCoreApplication::translate("Scope", "Имя"), this), 1016);
+  show_type_ = named(new QCheckBox(QCoreApplication::translate("Scope", "Тип"), this), 1018);
   align_ = named(new QComboBox(this), 1017);
-  align_->addItems({"Лево", "Центр", "Право"});
+  align_->addItems({QCoreApplication::translate("Scope", "Лево"), QCoreApplication::translate("Scope", "Центр"),
+                    QCoreApplication::translate("Scope", "Право")});
   buffer_ = named(new QLineEdit(this), 1015);
-  form->addRow("Назначение :", purpose_);
+  form->addRow(QCoreApplication::translate("Scope", "Назначение :"), purpose_);
   form->addRow("", swatch_);
-  form->addRow("Тип :", grid_);
-  form->addRow("Размер тика :", tick_);
+  form->addRow(QCoreApplication::translate("Scope", "Тип :"), grid_);
+  form->addRow(QCoreApplication::translate("Scope", "Размер тика :"), tick_);
   form->addRow(show_name_, show_type_);
-  form->addRow("Положение :", align_);
-  form->addRow("Размер :", buffer_);
+  form->addRow(QCoreApplication::translate("Scope", "Положение :"), align_);
+  form->addRow(QCoreApplication::translate("Scope", "Размер :"), buffer_);
   QPushButton *defaults, *old;
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

@@ -2,6 +2,7 @@
 // the two buttons every page has.
 #pragma once
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,9 +22,9 @@ W* named(W* widget, int id) {
 // "По умолчанию" and "Старые" in a row at the bottom of a page.
 inline QHBoxLayout* defaults_row(QWidget* page, QPushButton*& defaults, QPushButton*& old) {
   auto* row = new QHBoxLayout;
-  defaults = new QPushButton("По умолчанию", page);
+  defaults = new QPushButton(QCoreApplication::translate("Scope", "По умолчанию"), page);
   defaults->setObjectName("defaults");
-  old = new QPushButton("Старые", page);
+  old = new QPushButton(QCoreApplication::translate("Scope", "Старые"), page);
   old->setObjectName("old");
   row->addStretch();
   row->addWidget(defaults);

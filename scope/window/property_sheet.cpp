@@ -1,5 +1,6 @@
 #include "scope/window/property_sheet.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,7 +13,7 @@
 namespace zelta::scope {
 
 PropertySheet::PropertySheet(Oscillograph& model, Page page, QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Свойства");
+  setWindowTitle(QCoreApplication::translate("Scope", "Свойства"));
   setObjectName("properties");
   tabs_ = new QTabWidget(this);
   // Stacked tabs: every tab stays visible however narrow the sheet.
@@ -24,15 +25,15 @@ PropertySheet::PropertySheet(Oscillograph& model, Page page, QWidget* parent) : 
     switch (p) {
       case Page::kChannels:
         widget = new ChannelPage(model, tabs_);
-        title = "Каналы";
+        title = QCoreApplication::translate("Scope", "Каналы");
         break;
       case Page::kRecording:
         widget = new RecordingPage(model, tabs_);
-        title = "Запись в файл";
+        title = QCoreApplication::translate("Scope", "Запись в файл");
         break;
       case Page::kGeneral:
         widget = new GeneralPage(model, tabs_);
-        title = "Общие";
+        title = QCoreApplication::translate("Scope", "Общие");
         break;
     }
     pages_.push_back(widget);
@@ -42,8 +43,8 @@ PropertySheet::PropertySheet(Oscillograph& model, Page page, QWidget* parent) : 
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
   buttons->button(QDialogButtonBox::Ok)->setText("OK");
-  buttons->button(QDialogButtonBox::Cancel)->setText("Отмена");
-  buttons->button(QDialogButtonBox::Apply)->setText("Применить");
+  buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("Scope", "Отмена"));
+  buttons->button(QDialogButtonBox::Apply)->setText(QCoreApplication::translate("Scope", "Применить"));
   buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("id2");
   buttons->button(QDialogButtonBox::Apply)->setObjectName("id12321");

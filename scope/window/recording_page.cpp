@@ -1,5 +1,6 @@
 #include "scope/window/recording_page.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QVBoxLayout>
 
@@ -10,9 +11,9 @@ namespace zelta::scope {
 
 RecordingPage::RecordingPage(Oscillograph& model, QWidget* parent) : PropertyPage(parent), model_(model) {
   setObjectName(id_name(kIdRecordingPage));
-  enabled_ = named(new QCheckBox("Запись в файл", this), 1018);
+  enabled_ = named(new QCheckBox(QCoreApplication::translate("Scope", "Запись в файл"), this), 1018);
   file_ = named(new QLineEdit(this), 1017);
-  auto* choose = named(new QPushButton("Выбрать...", this), 1019);
+  auto* choose = named(new QPushButton(QCoreApplication::translate("Scope", "Выбрать..."), this), 1019);
   text_ = named(new QLineEdit(this), 1016);
   block_length_ = named(new QLineEdit(this), 1015);
   auto* file_row = new QHBoxLayout;
@@ -20,9 +21,9 @@ RecordingPage::RecordingPage(Oscillograph& model, QWidget* parent) : PropertyPag
   file_row->addWidget(choose);
   auto* form = new QFormLayout;
   form->addRow(enabled_);
-  form->addRow("Имя :", file_row);
-  form->addRow("Текст :", text_);
-  form->addRow("Размер :", block_length_);
+  form->addRow(QCoreApplication::translate("Scope", "Имя :"), file_row);
+  form->addRow(QCoreApplication::translate("Scope", "Текст :"), text_);
+  form->addRow(QCoreApplication::translate("Scope", "Размер :"), block_length_);
   QPushButton *defaults, *old;
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
@@ -32,7 +33,7 @@ RecordingPage::RecordingPage(Oscillograph& model, QWidget* parent) : PropertyPag
   connect(block_length_, &QLineEdit::editingFinished, this,
           [this] { block_length_->setText(QString::number(edited().block_length)); });
   connect(choose, &QPushButton::clicked, this, [this] {
-    QFileDialog dialog(this, QString(), file_->text(), "Файл сигналов (*.sg2)");
+    QFileDialog dialog(this, QString(), file_->text(), QCoreApplication::translate("Scope", "Файл сигналов (*.sg2)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("sg2");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {

@@ -1,6 +1,7 @@
 #include "scope/window/scope_window.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -18,13 +19,13 @@ ScopeWindow::ScopeWindow(Oscillograph& model, QWidget* parent)
   // Every repaint copies the whole image: nothing needs erasing first.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setMouseTracking(false);
-  add_action(kIdCursor, "Выводить курсор")->setCheckable(true);
+  add_action(kIdCursor, QCoreApplication::translate("Scope", "Выводить курсор"))->setCheckable(true);
   menu_.addSeparator();
-  add_action(kIdRecordToFile, "Записывать в файл")->setCheckable(true);
+  add_action(kIdRecordToFile, QCoreApplication::translate("Scope", "Записывать в файл"))->setCheckable(true);
   menu_.addSeparator();
-  add_action(kIdChannels, "Параметры каналов");
-  add_action(kIdRecording, "Параметры записи в файл");
-  add_action(kIdGeneral, "Общие параметры");
+  add_action(kIdChannels, QCoreApplication::translate("Scope", "Параметры каналов"));
+  add_action(kIdRecording, QCoreApplication::translate("Scope", "Параметры записи в файл"));
+  add_action(kIdGeneral, QCoreApplication::translate("Scope", "Общие параметры"));
   connect(menu_.findChild<QAction*>(id_name(kIdCursor)), &QAction::triggered, this, [this] {
     view_.cursor_shown = !view_.cursor_shown;
     redraw();

@@ -1,21 +1,23 @@
 // y7send FILE: the dialog that sends an algorithm to a controller.
 // y7send --to ADDRESS[:PORT] [--port N] FILE: the same sequence for scripts.
 #include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/file_size_signal.h"
+#include "platform/program_path.h"
 #include "platform/version.h"
 #include "sender/protocol/send_sequence.h"
 #include "sender/y7send/log_entry.h"
 #include "sender/y7send/send_dialog.h"
+#include "translations/program_language.h"
+#include "translations/translators.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: y7send FILE                                   the dialog\n"
+    "usage: y7send [--lang en|ru] FILE                    the dialog\n"
     "       y7send --to ADDRESS[:PORT] [--port N] FILE    without a window: the log on standard output,\n"
     "                                                     exit status 0 when every step succeeded\n"
     "The port is 1973 unless the address or --port names another.\n";
@@ -83,11 +85,20 @@ int main(int argc, char** argv) {
   }
   if (first == "--to" || first == "--port") return run_for_script(argc, argv);
 
+  namespace tr = zelta::translations;
+  const tr::LanguageOption language = tr::take_language_option(argc, argv);
+  if (!language.ok) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   // The whole command line is the file name, as a caller that quotes nothing
   // passes it.
   std::string algorithm;
   for (int i = 1; i < argc; ++i) algorithm += (i > 1 ? " " : "") + std::string(argv[i]);
   QApplication application(argc, argv);
+  const std::string program_directory = zelta::platform::program_directory();
+  tr::install_translations(application, tr::program_language(language.value, program_directory), program_directory,
+                           "y7send");
   zelta::sender::ProtocolState state;
   zelta::sender::SendDialog dialog(state, algorithm, zelta::sender::standard_message_boxes());
   dialog.show();

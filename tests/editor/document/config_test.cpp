@@ -65,6 +65,29 @@ TEST(EditorConfig, WritesEverySectionAndReadsItBack) {
   EXPECT_NE(config_text(c).find("[IP_ADDR]\nnewer still\nnewest\nolder\n"), std::string::npos);
 }
 
+TEST(EditorConfig, LanguageIsKeptOnlyWhenSet) {
+  const struct {
+    const char* text;
+    const char* language;
+  } cases[] = {
+      {"[LIBPATH]\nlib\n", ""},
+      {"[LIBPATH]\nlib\n[language]\nen\n", "en"},
+      {"[ Language ]\r\n EN \r\n", "en"},
+      {"[LANGUAGE]\nen\n\nru\n[LIBPATH]\nlib\n", "ru"},
+      {"[LANGUAGE]\n", ""},
+  };
+  for (const auto& c : cases) {
+    const Config config = parse_config(c.text);
+    EXPECT_EQ(config.language, c.language) << c.text;
+    EXPECT_EQ(parse_config(config_text(config)), config) << c.text;
+  }
+  Config c;
+  c.library_paths = {"lib"};
+  EXPECT_EQ(config_text(c).find("[LANGUAGE]"), std::string::npos);
+  c.language = "en";
+  EXPECT_NE(config_text(c).find("[LIBPATH]\nlib\n[LANGUAGE]\nen\n"), std::string::npos);
+}
+
 TEST(EditorConfig, WhereItIsReadAndWritten) {
   TempDir dir;
   const ConfigPlaces places{(dir.path() / "prog").string(), (dir.path() / "user" / "zelta").string()};
