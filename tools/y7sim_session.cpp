@@ -12,8 +12,8 @@
 
 #include "core/scheme.h"
 #include "platform/file_lookup.h"
-#include "plugins/shp/function_block_note.h"
-#include "plugins/shp/refusal_diagnosis.h"
+#include "plugins/diagnosis/function_block_note.h"
+#include "plugins/diagnosis/refusal_diagnosis.h"
 #include "plugins/shp/result_message.h"
 #include "tools/csv.h"
 #include "tools/csv_rows.h"

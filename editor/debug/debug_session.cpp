@@ -9,8 +9,8 @@
 #include "editor/frame/command_template.h"
 #include "platform/file_lookup.h"
 #include "platform/package_file.h"
-#include "plugins/shp/function_block_note.h"
-#include "plugins/shp/refusal_diagnosis.h"
+#include "plugins/diagnosis/function_block_note.h"
+#include "plugins/diagnosis/refusal_diagnosis.h"
 #include "plugins/shp/result_message.h"
 
 namespace zelta::editor {

@@ -8,8 +8,8 @@
 
 #include "core/literal.h"
 #include "platform/atomic_file.h"
-#include "plugins/shp/function_block_note.h"
-#include "plugins/shp/refusal_diagnosis.h"
+#include "plugins/diagnosis/function_block_note.h"
+#include "plugins/diagnosis/refusal_diagnosis.h"
 #include "plugins/shp/result_message.h"
 #include "plugins/shp/start_parameters.h"
 

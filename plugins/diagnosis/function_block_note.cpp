@@ -1,4 +1,4 @@
-#include "plugins/shp/function_block_note.h"
+#include "plugins/diagnosis/function_block_note.h"
 
 #include <algorithm>
 #include <vector>

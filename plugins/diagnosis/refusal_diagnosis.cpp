@@ -1,4 +1,4 @@
-#include "plugins/shp/refusal_diagnosis.h"
+#include "plugins/diagnosis/refusal_diagnosis.h"
 
 #include <set>
 
@@ -8,8 +8,8 @@
 #include "platform/file_lookup.h"
 #include "plugins/runa/function_blocks.h"
 #include "plugins/runa/stimulus_file.h"
-#include "plugins/shp/function_block_note.h"
-#include "plugins/shp/load_status_text.h"
+#include "plugins/diagnosis/function_block_note.h"
+#include "plugins/diagnosis/load_status_text.h"
 
 namespace shp {
 

@@ -1,4 +1,4 @@
-#include "plugins/shp/load_status_text.h"
+#include "plugins/diagnosis/load_status_text.h"
 
 #include "core/scheme.h"
 

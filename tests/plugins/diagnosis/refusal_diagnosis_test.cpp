@@ -1,11 +1,11 @@
 // What the scheme core finds in a file a plug-in refused: the first standard
 // function block lumo cannot run, and which plug-in a file name is.
-#include "plugins/shp/refusal_diagnosis.h"
+#include "plugins/diagnosis/refusal_diagnosis.h"
 
 #include <gtest/gtest.h>
 
 #include "core/scheme_builder.h"
-#include "plugins/shp/function_block_note.h"
+#include "plugins/diagnosis/function_block_note.h"
 #include "tests/core/temp_dir.h"
 
 namespace shp {
