@@ -31,9 +31,14 @@ constexpr Command kCommands[] = {
      "lay out and route FILE as the view does (cell size 4..50, default 16); one line\n"
      "      per element \"element KIND INDEX X Y W H\", then per link \"link INDEX SINK_X\n"
      "      SINK_Y SOURCE_X SOURCE_Y SOURCE_ID ROUTED RELAXED TYPE_ERROR MOVES\""},
-    {"export", zelta::editor::cli::export_command, "[-L LIBDIR]... [-s CELL] [--grid] -o OUT FILE",
+    {"export", zelta::editor::cli::exchange_export_command, "[-L LIBDIR]... [-s CELL] [--grid] -o OUT FILE",
      "draw FILE into OUT: .png the clipboard bitmap, .svg the same as vector\n"
-     "      graphics, .pdf the printed page (A4 landscape)"},
+     "      graphics, .pdf the printed page (A4 landscape); .xml writes FILE and the\n"
+     "      block types it places as a PLCopen XML (TC6 2.01) project"},
+    {"import", zelta::editor::cli::import_command, "[-o DIR] [-L LIBDIR]... FILE.xml",
+     "write each FBD POU of a PLCopen XML project as DIR/NAME.y7 (default DIR .);\n"
+     "      one line per POU: written, or skipped and why. Block types not in the\n"
+     "      file are looked up in the built-in set and the -L directories"},
 };
 
 void print_usage(std::FILE* out) {
@@ -45,7 +50,7 @@ void print_usage(std::FILE* out) {
                "[LIBPATH] directories of Zelta.cfg (the user's in $XDG_CONFIG_HOME/zelta, else the\n"
                "editor's), the programs' own directory, then the folder of the scheme.\n"
                "Exit status: 0 done; 1 failed, or a block type was not found (its blocks are left\n"
-               "out of what is written or shown); 2 bad command line.\n");
+               "out of what is written or shown), or import wrote no POU; 2 bad command line.\n");
 }
 
 }  // namespace

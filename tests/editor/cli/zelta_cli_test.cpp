@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "editor/document/scheme_file.h"
-#include "tests/core/run_program.h"
+#include "tests/editor/cli/cli_run.h"
 #include "tests/core/temp_dir.h"
 #include "tests/editor/document/document_fixture.h"
 
@@ -17,28 +17,11 @@ using testing::raw_block;
 using testing::write_scheme;
 using testing::write_type;
 using testing::raw_temp;
-using testing_support::run_program;
 using testing_support::TempDir;
 
-std::string text_of(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-struct CliRun {
-  int exit_code;
-  std::string out, err;
-};
-
-// The user's own configuration folder is the test's "xdg": without a
-// Zelta.cfg there, the one the build writes beside the programs is read.
-CliRun cli(const std::string& args) {
-  const auto run = run_program("XDG_CONFIG_HOME=\"$PWD/xdg\" " + testing_support::bin_dir() + "/zelta-cli " + args +
-                               " 2>stderr.txt");
-  return {run.exit_code, run.out, text_of("stderr.txt")};
-}
+using testing::cli;
+using testing::CliRun;
+using testing::text_of;
 
 // What zelta-cli says last when blocks had to be left out for want of their types.
 std::string left_out(const std::string& file, const std::string& types) {
