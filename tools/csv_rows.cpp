@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/csv.h"
+#include "core/csv.h"
 
 namespace zelta {
 

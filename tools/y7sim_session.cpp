@@ -15,7 +15,7 @@
 #include "plugins/diagnosis/function_block_note.h"
 #include "plugins/diagnosis/refusal_diagnosis.h"
 #include "plugins/shp/result_message.h"
-#include "tools/csv.h"
+#include "core/csv.h"
 #include "tools/csv_rows.h"
 #include "tools/step_pacer.h"
 #include "tools/y7sim_recording.h"

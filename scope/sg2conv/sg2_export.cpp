@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/code_page.h"
-#include "tools/csv.h"
+#include "core/csv.h"
 
 namespace zelta::scope {
 

@@ -1,4 +1,4 @@
-#include "tools/csv.h"
+#include "core/csv.h"
 
 
 namespace zelta {
