@@ -14,7 +14,7 @@
 #include "editor/document/editing.h"
 #include "editor/document/library.h"
 #include "editor/document/selection.h"
-#include "editor/frame/command_ids.h"
+#include "editor/commands/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"

@@ -9,7 +9,7 @@
 #include "editor/document/config.h"
 #include "editor/document/library.h"
 #include "editor/document/scheme_file.h"
-#include "editor/frame/project_types.h"
+#include "editor/document/project_types.h"
 #include "platform/file_lookup.h"
 #include "platform/program_path.h"
 

@@ -2,7 +2,7 @@
 // debug commands themselves.
 #pragma once
 
-#include "editor/frame/command_ids.h"
+#include "editor/commands/command_ids.h"
 
 namespace zelta::editor {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "editor/debug/run_file_check.h"
-#include "editor/frame/command_template.h"
+#include "editor/commands/command_template.h"
 #include "platform/file_lookup.h"
 #include "platform/package_file.h"
 #include "plugins/diagnosis/function_block_note.h"

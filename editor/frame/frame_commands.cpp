@@ -28,7 +28,7 @@
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/program_runner.h"
-#include "editor/frame/project_types.h"
+#include "editor/document/project_types.h"
 #include "editor/frame/zelta_view.h"
 
 namespace zelta::editor {

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <algorithm>
 
-#include "editor/frame/command_ids.h"
+#include "editor/commands/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/placement.h"
 

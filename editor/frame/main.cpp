@@ -7,7 +7,7 @@
 #include "editor/document/document.h"
 #include "editor/frame/frame_messages.h"
 #include "editor/frame/main_frame.h"
-#include "editor/frame/project_types.h"
+#include "editor/document/project_types.h"
 #include "editor/frame/scope_library.h"
 #include "platform/file_size_signal.h"
 #include "platform/package_file.h"

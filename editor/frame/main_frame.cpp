@@ -27,7 +27,7 @@
 #include "editor/dialogs/control_ids.h"
 #include "editor/dialogs/project_dialog.h"
 #include "editor/document/builtin_types.h"
-#include "editor/frame/command_ids.h"
+#include "editor/commands/command_ids.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/library_tree.h"
 #include "editor/frame/program_runner.h"

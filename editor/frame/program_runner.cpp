@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "editor/frame/command_template.h"
-#include "editor/frame/command_words.h"
+#include "editor/commands/command_template.h"
+#include "editor/commands/command_words.h"
 
 namespace zelta::editor {
 

@@ -30,7 +30,7 @@
 #include "editor/debug/window_debug_host.h"
 #include "editor/document/builtin_types.h"
 #include "editor/document/editing.h"
-#include "editor/frame/command_ids.h"
+#include "editor/commands/command_ids.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"

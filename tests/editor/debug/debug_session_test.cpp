@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "editor/debug/scope_feed.h"
-#include "editor/frame/command_template.h"
+#include "editor/commands/command_template.h"
 #include "tests/core/temp_dir.h"
 #include "tests/editor/debug/debug_fixture.h"
 

@@ -20,7 +20,7 @@
 #include "editor/document/find.h"
 #include "editor/document/library.h"
 #include "editor/frame/block_type_drag.h"
-#include "editor/frame/command_ids.h"
+#include "editor/commands/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/zelta_view.h"
 #include "editor/view/painter.h"

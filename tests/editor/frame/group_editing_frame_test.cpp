@@ -12,7 +12,7 @@
 #include "editor/document/fragment.h"
 #include "editor/document/library.h"
 #include "editor/document/selection.h"
-#include "editor/frame/command_ids.h"
+#include "editor/commands/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/zelta_view.h"
 #include "tests/editor/document/group_editing_fixture.h"

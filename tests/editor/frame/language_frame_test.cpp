@@ -21,7 +21,7 @@
 #include "editor/document/builtin_types.h"
 #include "editor/document/editing.h"
 #include "editor/document/library.h"
-#include "editor/frame/command_ids.h"
+#include "editor/commands/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/model_messages.h"
 #include "editor/frame/scope_library.h"

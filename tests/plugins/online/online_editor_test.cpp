@@ -17,7 +17,7 @@
 #include "editor/debug/debug_session.h"
 #include "editor/debug/value_dialog.h"
 #include "editor/document/library.h"
-#include "editor/frame/command_ids.h"
+#include "editor/commands/command_ids.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"

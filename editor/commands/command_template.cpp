@@ -1,7 +1,7 @@
-#include "editor/frame/command_template.h"
+#include "editor/commands/command_template.h"
 
-#include "editor/frame/command_words.h"
-#include "editor/frame/shell_quoting.h"
+#include "editor/commands/command_words.h"
+#include "editor/commands/shell_quoting.h"
 
 namespace zelta::editor {
 

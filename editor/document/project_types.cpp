@@ -1,4 +1,4 @@
-#include "editor/frame/project_types.h"
+#include "editor/document/project_types.h"
 
 #include "editor/document/library.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "editor/frame/command_template.h"
-#include "editor/frame/command_words.h"
+#include "editor/commands/command_template.h"
+#include "editor/commands/command_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

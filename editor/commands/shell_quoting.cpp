@@ -1,4 +1,4 @@
-#include "editor/frame/shell_quoting.h"
+#include "editor/commands/shell_quoting.h"
 
 namespace zelta::editor {
 

@@ -1,8 +1,8 @@
-#include "editor/frame/command_template.h"
+#include "editor/commands/command_template.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/frame/command_words.h"
+#include "editor/commands/command_words.h"
 
 namespace zelta::editor {
 namespace {

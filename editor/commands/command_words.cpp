@@ -1,4 +1,4 @@
-#include "editor/frame/command_words.h"
+#include "editor/commands/command_words.h"
 
 #include <array>
 
