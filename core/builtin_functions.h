@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,24 @@ using BuiltinFn = double (*)(const double* inputs, std::size_t count, ClockMs cl
 
 namespace builtin_functions {
 
-inline double bool_value(bool b) { return b ? -1.0 : 0.0; }
+// One of two values by a comparison, picked with the mask the comparison
+// leaves in a floating-point register: the comparisons of a scheme follow its
+// data, and a branch on them would be mispredicted often. (Two lanes because
+// the vector types of the compiler have at least two.)
+using DoublePair = double __attribute__((vector_size(16)));
+using MaskPair = std::int64_t __attribute__((vector_size(16)));
+
+template <typename Compare>
+inline double pick_if(double a, double b, double if_true, double if_false) {
+  const MaskPair mask = Compare{}(DoublePair{a, a}, DoublePair{b, b});
+  const MaskPair picked = (mask & reinterpret_cast<MaskPair>(DoublePair{if_true, if_true})) |
+                          (~mask & reinterpret_cast<MaskPair>(DoublePair{if_false, if_false}));
+  return reinterpret_cast<DoublePair>(picked)[0];
+}
+
+// TRUE (-1) or FALSE (0) by a comparison.
+template <typename Compare>
+inline double bool_of(double a, double b) { return pick_if<Compare>(a, b, -1.0, 0.0); }
 
 // A second operand a call does not give reads 0.
 inline double second(const double* x, std::size_t n) { return n > 1 ? x[1] : 0.0; }
@@ -63,28 +81,30 @@ inline double mul(const double* x, std::size_t n, ClockMs) {
   for (std::size_t i = 0; i < n; ++i) r *= x[i];
   return r;
 }
+// The first of equal extremes wins. Written so that the processor's max and
+// min instructions compute exactly this, without a branch.
 inline double max(const double* x, std::size_t n, ClockMs) {
   double r = x[0];
-  for (std::size_t i = 0; i < n; ++i) if (x[i] > r) r = x[i];
+  for (std::size_t i = 1; i < n; ++i) r = x[i] > r ? x[i] : r;
   return r;
 }
 inline double min(const double* x, std::size_t n, ClockMs) {
   double r = x[0];
-  for (std::size_t i = 0; i < n; ++i) if (x[i] < r) r = x[i];
+  for (std::size_t i = 1; i < n; ++i) r = x[i] < r ? x[i] : r;
   return r;
 }
 inline double sub(const double* x, std::size_t n, ClockMs) { return x[0] - second(x, n); }
 inline double div(const double* x, std::size_t n, ClockMs) { return x[0] / second(x, n); }
 inline double mod(const double* x, std::size_t n, ClockMs) { return remainder_int32(x[0], second(x, n)); }
-inline double eq(const double* x, std::size_t n, ClockMs) { return bool_value(x[0] == second(x, n)); }
-inline double ne(const double* x, std::size_t n, ClockMs) { return bool_value(x[0] != second(x, n)); }
-inline double gt(const double* x, std::size_t n, ClockMs) { return bool_value(x[0] > second(x, n)); }
-inline double ge(const double* x, std::size_t n, ClockMs) { return bool_value(x[0] >= second(x, n)); }
-inline double lt(const double* x, std::size_t n, ClockMs) { return bool_value(x[0] < second(x, n)); }
-inline double le(const double* x, std::size_t n, ClockMs) { return bool_value(x[0] <= second(x, n)); }
+inline double eq(const double* x, std::size_t n, ClockMs) { return bool_of<std::equal_to<>>(x[0], second(x, n)); }
+inline double ne(const double* x, std::size_t n, ClockMs) { return bool_of<std::not_equal_to<>>(x[0], second(x, n)); }
+inline double gt(const double* x, std::size_t n, ClockMs) { return bool_of<std::greater<>>(x[0], second(x, n)); }
+inline double ge(const double* x, std::size_t n, ClockMs) { return bool_of<std::greater_equal<>>(x[0], second(x, n)); }
+inline double lt(const double* x, std::size_t n, ClockMs) { return bool_of<std::less<>>(x[0], second(x, n)); }
+inline double le(const double* x, std::size_t n, ClockMs) { return bool_of<std::less_equal<>>(x[0], second(x, n)); }
 inline double expt(const double* x, std::size_t n, ClockMs) { return std::pow(x[0], second(x, n)); }
 inline double sel(const double* x, std::size_t n, ClockMs) {
-  return x[0] != 0 ? (n > 2 ? x[2] : 0.0) : second(x, n);
+  return pick_if<std::not_equal_to<>>(x[0], 0.0, n > 2 ? x[2] : 0.0, second(x, n));
 }
 inline double clock(const double* x, std::size_t, ClockMs clock_ms) {
   return (truncate_to_int64(x[0]) != 0 && clock_ms) ? clock_ms() : 0.0;
@@ -102,7 +122,7 @@ inline double tan_of(double v) { return std::tan(v); }
 inline double asin_of(double v) { return std::asin(v); }
 inline double acos_of(double v) { return std::acos(v); }
 inline double atan_of(double v) { return std::atan(v); }
-inline double not_of(double v) { return bool_value(v == 0); }
+inline double not_of(double v) { return bool_of<std::equal_to<>>(v, 0.0); }
 inline double trunc_of(double v) { return static_cast<double>(truncate_to_int64(v)); }
 inline double int_to_real_of(double v) { return wrap_to_int16(truncate_to_int64(v)); }
 inline double dint_to_lreal_of(double v) { return wrap_to_int32(truncate_to_int64(v)); }
@@ -164,6 +184,10 @@ inline constexpr std::array<BuiltinFn, kBuiltinCodeCount> kBuiltinFunctions = []
 // test of the code, not of the pointer, is what a template may branch on (a
 // function's address is no constant in every build).
 constexpr bool has_builtin_function(std::uint16_t code) { return code >= 1 && code < kBuiltinCodeCount && code != 9; }
+
+// Whether the result of the code is its first input as it is: MOVE, and the
+// complex functions, which carry their first part only.
+constexpr bool gives_first_input(std::uint16_t code) { return code == 19 || (code >= 39 && code <= 43); }
 
 // Whether every result of the code is -1 or 0 (the comparisons and NOT).
 constexpr bool gives_bool_value(std::uint16_t code) { return (code >= 12 && code <= 17) || code == 31; }

@@ -1,7 +1,8 @@
 // The chain schemes the engines are measured on function by function: 120
 // blocks of one built-in at one arity, each reading the one or two blocks
 // before it (with an ADD between them), for every value type its pins take;
-// and 120 blocks of built-ins drawn at random, by seed. Native code, lumo and runa step the same file.
+// and 120 blocks of built-ins drawn at random, by seed. Native code, lumo and
+// runa step the same file.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -13,50 +14,70 @@ namespace {
 constexpr std::uint16_t kSelCode = 37;
 
 template <Read R>
-inline double read_value(const double* value) {
+inline double read_as(double value) {
   if constexpr (R == Read::kInvert) {
-    return *value == 0 ? -1.0 : 0.0;
+    return builtin_functions::bool_of<std::equal_to<>>(value, 0.0);
   } else if constexpr (R == Read::kToBool) {
-    return *value != 0 ? -1.0 : 0.0;
+    return builtin_functions::bool_of<std::not_equal_to<>>(value, 0.0);
   } else {
-    return *value;
+    return value;
   }
 }
 
 double read_value(const Argument& argument) {
   switch (argument.read) {
-    case Read::kInvert: return read_value<Read::kInvert>(argument.value);
-    case Read::kToBool: return read_value<Read::kToBool>(argument.value);
+    case Read::kInvert: return read_as<Read::kInvert>(*argument.value);
+    case Read::kToBool: return read_as<Read::kToBool>(*argument.value);
     case Read::kPlain: break;
   }
   return *argument.value;
 }
 
+// Where an op takes an argument from: memory, or what one of the two ops
+// before it stored, handed on in registers.
+enum class Source : std::uint8_t { kMemory, kLast, kBefore };
+
+template <Read R, Source S>
+struct Pin {};
+
+template <Read R, Source S>
+inline double argument(Pin<R, S>, const double* value, double last, double before) {
+  if constexpr (S == Source::kLast) {
+    return read_as<R>(last);
+  } else if constexpr (S == Source::kBefore) {
+    return read_as<R>(before);
+  } else {
+    return read_as<R>(*value);
+  }
+}
+
 // Each handler ends by running the next op of its run, as a tail call the
 // compiler turns into a jump: every handler then has a jump of its own, whose
 // target the processor learns, where one loop would share one between all.
-inline void run_next(const Op* op, const Op* end, ClockMs clock_ms) {
-  if (++op != end) op->run(op, end, clock_ms);
+inline void run_next(const Op* op, const Op* end, ClockMs clock_ms, double result, double last) {
+  if (++op != end) op->run(op, end, clock_ms, result, last);
 }
 
-template <Read R>
-void copy(const Op* op, const Op* end, ClockMs clock_ms) {
-  *op->out = read_value<R>(op->in[0]);
-  run_next(op, end, clock_ms);
+template <Read R, Source S>
+void copy(const Op* op, const Op* end, ClockMs clock_ms, double last, double before) {
+  const double value = argument(Pin<R, S>{}, op->in[0], last, before);
+  *op->out = value;
+  run_next(op, end, clock_ms, value, last);
 }
 
-// A call of F on up to three arguments, each read its own way: the function
-// is inlined and its loops run a known number of times.
-template <BuiltinFn F, Read... R, std::size_t... I>
-inline double call_with(const Op* op, ClockMs clock_ms, std::index_sequence<I...>) {
-  const double x[] = {read_value<R>(op->in[I])...};
-  return F(x, sizeof...(R), clock_ms);
+// A call of F on up to three arguments, each read its own way from its own
+// place: the function is inlined and its loops run a known number of times.
+template <BuiltinFn F, typename... P, std::size_t... I>
+inline double call_with(const Op* op, ClockMs clock_ms, double last, double before, std::index_sequence<I...>) {
+  const double x[] = {argument(P{}, op->in[I], last, before)...};
+  return F(x, sizeof...(P), clock_ms);
 }
 
-template <BuiltinFn F, Read... R>
-void call(const Op* op, const Op* end, ClockMs clock_ms) {
-  *op->out = call_with<F, R...>(op, clock_ms, std::make_index_sequence<sizeof...(R)>{});
-  run_next(op, end, clock_ms);
+template <BuiltinFn F, typename... P>
+void call(const Op* op, const Op* end, ClockMs clock_ms, double last, double before) {
+  const double result = call_with<F, P...>(op, clock_ms, last, before, std::index_sequence_for<P...>{});
+  *op->out = result;
+  run_next(op, end, clock_ms, result, last);
 }
 
 // Any call, through its function pointer and argument list.
@@ -66,24 +87,44 @@ double wide_result(const Op* op, ClockMs clock_ms) {
   return op->function(x, op->count, clock_ms);
 }
 
-void wide_call(const Op* op, const Op* end, ClockMs clock_ms) {
-  *op->out = wide_result(op, clock_ms);
-  run_next(op, end, clock_ms);
+void wide_call(const Op* op, const Op* end, ClockMs clock_ms, double last, double) {
+  const double result = wide_result(op, clock_ms);
+  *op->out = result;
+  run_next(op, end, clock_ms, result, last);
 }
 
-// The handler of F for `count` arguments read as `reads` say, chosen one
-// argument at a time; at most MaxCount arguments.
-template <BuiltinFn F, std::size_t MaxCount, Read... Fixed>
-OpHandler with_reads(const Read* reads, std::size_t count) {
+template <BuiltinFn F, std::size_t MaxCount, bool AnyRead, typename... Fixed>
+OpHandler with_pins(const Read* reads, const Source* sources, std::size_t count);
+
+template <BuiltinFn F, std::size_t MaxCount, bool AnyRead, Source S, typename... Fixed>
+OpHandler with_read(const Read* reads, const Source* sources, std::size_t count) {
+  if constexpr (!AnyRead) {
+    return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kPlain, S>>(reads, sources, count);
+  } else {
+    switch (reads[sizeof...(Fixed)]) {
+      case Read::kInvert: return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kInvert, S>>(reads, sources, count);
+      case Read::kToBool: return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kToBool, S>>(reads, sources, count);
+      case Read::kPlain: break;
+    }
+    return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kPlain, S>>(reads, sources, count);
+  }
+}
+
+// The handler of F for `count` arguments read and taken as `reads` and
+// `sources` say, chosen one argument at a time; at most MaxCount arguments,
+// read any way or (AnyRead false) all plain.
+template <BuiltinFn F, std::size_t MaxCount, bool AnyRead, typename... Fixed>
+OpHandler with_pins(const Read* reads, const Source* sources, std::size_t count) {
   if constexpr (sizeof...(Fixed) > 0) {
     if (count == sizeof...(Fixed)) return call<F, Fixed...>;
   }
   if constexpr (sizeof...(Fixed) < MaxCount) {
-    switch (reads[sizeof...(Fixed)]) {
-      case Read::kPlain: return with_reads<F, MaxCount, Fixed..., Read::kPlain>(reads, count);
-      case Read::kInvert: return with_reads<F, MaxCount, Fixed..., Read::kInvert>(reads, count);
-      case Read::kToBool: return with_reads<F, MaxCount, Fixed..., Read::kToBool>(reads, count);
+    switch (sources[sizeof...(Fixed)]) {
+      case Source::kLast: return with_read<F, MaxCount, AnyRead, Source::kLast, Fixed...>(reads, sources, count);
+      case Source::kBefore: return with_read<F, MaxCount, AnyRead, Source::kBefore, Fixed...>(reads, sources, count);
+      case Source::kMemory: break;
     }
+    return with_read<F, MaxCount, AnyRead, Source::kMemory, Fixed...>(reads, sources, count);
   }
   return nullptr;
 }
@@ -92,32 +133,76 @@ OpHandler with_reads(const Read* reads, std::size_t count) {
 // wide call serves: one and two arguments read any way, SEL's three read any
 // way, three plain arguments of the others.
 template <std::size_t Code>
-OpHandler handler_for_code(const Read* reads, std::size_t count) {
+OpHandler handler_for_code(const Read* reads, const Source* sources, std::size_t count) {
   if constexpr (!has_builtin_function(Code)) {
     return nullptr;
   } else {
     constexpr BuiltinFn F = kBuiltinFunctions[Code];
     constexpr std::size_t kMaxMixed = Code == kSelCode ? 3 : 2;
-    if (count <= kMaxMixed) return with_reads<F, kMaxMixed>(reads, count);
+    if (count <= kMaxMixed) return with_pins<F, kMaxMixed, true>(reads, sources, count);
     const bool plain = std::all_of(reads, reads + count, [](Read r) { return r == Read::kPlain; });
-    if (count == 3 && plain) return call<F, Read::kPlain, Read::kPlain, Read::kPlain>;
+    if (count == 3 && plain) return with_pins<F, 3, false>(reads, sources, count);
     return nullptr;
   }
 }
 
 template <std::size_t... Code>
-OpHandler handler_for(std::uint16_t code, const Read* reads, std::size_t count, std::index_sequence<Code...>) {
-  static constexpr OpHandler (*kHandlers[])(const Read*, std::size_t) = {handler_for_code<Code>...};
-  return kHandlers[code](reads, count);
+OpHandler handler_for(std::uint16_t code, const Read* reads, const Source* sources, std::size_t count,
+                      std::index_sequence<Code...>) {
+  static constexpr OpHandler (*kHandlers[])(const Read*, const Source*, std::size_t) = {handler_for_code<Code>...};
+  return kHandlers[code](reads, sources, count);
 }
 
+OpHandler call_handler(std::uint16_t code, const Read* reads, const Source* sources, std::size_t count) {
+  return handler_for(code, reads, sources, count, std::make_index_sequence<kBuiltinCodeCount>{});
+}
+
+template <Source S>
 OpHandler copy_handler(Read read) {
   switch (read) {
-    case Read::kInvert: return copy<Read::kInvert>;
-    case Read::kToBool: return copy<Read::kToBool>;
+    case Read::kInvert: return copy<Read::kInvert, S>;
+    case Read::kToBool: return copy<Read::kToBool, S>;
     case Read::kPlain: break;
   }
-  return copy<Read::kPlain>;
+  return copy<Read::kPlain, S>;
+}
+
+OpHandler copy_handler(Read read, Source source) {
+  switch (source) {
+    case Source::kLast: return copy_handler<Source::kLast>(read);
+    case Source::kBefore: return copy_handler<Source::kBefore>(read);
+    case Source::kMemory: break;
+  }
+  return copy_handler<Source::kMemory>(read);
+}
+
+// Where each argument of ops[i] is taken from.
+std::array<Source, 3> sources_of(const std::vector<Op>& ops, std::size_t i) {
+  std::array<Source, 3> sources{};
+  const Op& op = ops[i];
+  if (op.kind == OpKind::kWideCall) return sources;
+  for (std::size_t pin = 0; pin < op.count; ++pin) {
+    if (i >= 1 && op.in[pin] == ops[i - 1].out) {
+      sources[pin] = Source::kLast;
+    } else if (i >= 2 && op.in[pin] == ops[i - 2].out) {
+      sources[pin] = Source::kBefore;
+    }
+  }
+  return sources;
+}
+
+// Every op's handler, made for its kind, its reads and the arguments that
+// the two ops before it hand on.
+void choose_handlers(StepProgram& program) {
+  for (std::size_t i = 0; i < program.ops.size(); ++i) {
+    Op& op = program.ops[i];
+    const std::array<Source, 3> sources = sources_of(program.ops, i);
+    switch (op.kind) {
+      case OpKind::kCopy: op.run = copy_handler(op.reads[0], sources[0]); break;
+      case OpKind::kCall: op.run = call_handler(op.code, op.reads.data(), sources.data(), op.count); break;
+      case OpKind::kWideCall: op.run = wide_call; break;
+    }
+  }
 }
 
 bool is_copy(const Instruction& instruction) { return !instruction.is_call; }
@@ -138,25 +223,18 @@ std::unordered_set<const double*> bool_valued(const std::vector<Instruction>& in
   return only_bool;
 }
 
-bool is_copy_op(const Op& op) {
-  return op.run == copy<Read::kPlain> || op.run == copy<Read::kInvert> || op.run == copy<Read::kToBool>;
-}
+bool is_copy_op(const Op& op) { return op.kind == OpKind::kCopy; }
 
 // Calls `f` with every value the op reads.
 template <typename F>
 void for_each_read(const Op& op, F f) {
   if (is_copy_op(op)) {
     f(op.in[0]);
-  } else if (op.run == wide_call) {
+  } else if (op.kind == OpKind::kWideCall) {
     for (std::uint32_t i = 0; i < op.count; ++i) f(op.arguments[i].value);
   } else {
     for (std::uint32_t i = 0; i < op.count; ++i) f(op.in[i]);
   }
-}
-
-Read read_of_copy(const Op& op) {
-  if (op.run == copy<Read::kInvert>) return Read::kInvert;
-  return op.run == copy<Read::kToBool> ? Read::kToBool : Read::kPlain;
 }
 
 // A call whose result is copied as it is right after the call, by the only
@@ -173,7 +251,7 @@ void store_results_where_copied(StepProgram& program, const std::unordered_set<c
     if (!is_copy_op(op) && i + 1 < program.ops.size()) {
       const Op& next = program.ops[i + 1];
       const bool only_this_copy = writers[op.out] == 1 && writers[next.out] == 1;
-      if (next.run == copy<Read::kPlain> && next.in[0] == op.out && !observed.contains(op.out) && only_this_copy) {
+      if (is_copy_op(next) && next.reads[0] == Read::kPlain && next.in[0] == op.out && !observed.contains(op.out) && only_this_copy) {
         moved[op.out] = next.out;
         op.out = next.out;
         ++i;
@@ -211,7 +289,7 @@ void defer_item_copies(StepProgram& program) {
     const auto source_written = last_write.find(op.in[0]);
     if (is_copy_op(op) && !read.contains(op.out) && writers[op.out] == 1 &&
         (source_written == last_write.end() || source_written->second < i)) {
-      program.item_copies.push_back(ItemCopy{{op.in[0], read_of_copy(op)}, op.out});
+      program.item_copies.push_back(ItemCopy{{op.in[0], op.reads[0]}, op.out});
     } else {
       kept.push_back(op);
     }
@@ -291,10 +369,22 @@ std::vector<bool> find_live(const std::vector<Instruction>& instructions,
   return live;
 }
 
+// The step with every call that gives its first input as it is made a copy
+// of that input, which the folding of copies then follows through.
+std::vector<Instruction> with_copies_for_calls_of_first_input(std::vector<Instruction> instructions) {
+  for (Instruction& i : instructions) {
+    if (!is_copy(i) && gives_first_input(i.code) && function_of(i)) {
+      i = Instruction{false, i.in, i.out, 0, 0, Read::kPlain};
+    }
+  }
+  return instructions;
+}
+
 }  // namespace
 
-StepProgram compile_program(const std::vector<Instruction>& instructions,
+StepProgram compile_program(const std::vector<Instruction>& given_instructions,
                             const std::unordered_set<const double*>& observed) {
+  const std::vector<Instruction> instructions = with_copies_for_calls_of_first_input(given_instructions);
   const std::unordered_set<const double*> bools = bool_valued(instructions);
   auto plain_if_bool = [&](Argument a) {
     if (a.read == Read::kToBool && bools.contains(a.value)) a.read = Read::kPlain;
@@ -303,6 +393,7 @@ StepProgram compile_program(const std::vector<Instruction>& instructions,
   const std::vector<std::vector<Argument>> reads = follow_copies(instructions);
   const std::vector<bool> live = find_live(instructions, reads, observed);
 
+  constexpr std::array<Source, kMaxPins> kFromMemory{};
   StepProgram program;
   std::vector<std::pair<std::size_t, std::size_t>> wide;  // op, first argument
   for (std::size_t j = 0; j < instructions.size(); ++j) {
@@ -310,7 +401,8 @@ StepProgram compile_program(const std::vector<Instruction>& instructions,
     if (is_copy(instruction)) {
       if (!live[j]) continue;
       const Argument source = plain_if_bool(reads[j][0]);
-      program.ops.push_back(Op{copy_handler(source.read), instruction.out, {source.value}, nullptr, nullptr, 0});
+      program.ops.push_back(
+          Op{nullptr, instruction.out, {source.value}, nullptr, nullptr, 1, 0, OpKind::kCopy, {source.read}});
       continue;
     }
     const BuiltinFn function = function_of(instruction);
@@ -325,13 +417,15 @@ StepProgram compile_program(const std::vector<Instruction>& instructions,
       arguments[pin] = plain_if_bool(reads[j][pin]);
       pin_reads[pin] = arguments[pin].read;
     }
-    Op op{handler_for(instruction.code, pin_reads.data(), instruction.count,
-                      std::make_index_sequence<kBuiltinCodeCount>{}),
-          instruction.out, {}, nullptr, function, instruction.count};
-    if (op.run) {
-      for (std::uint32_t pin = 0; pin < instruction.count; ++pin) op.in[pin] = arguments[pin].value;
+    Op op{nullptr, instruction.out, {}, nullptr, function, static_cast<std::uint16_t>(instruction.count),
+          instruction.code, OpKind::kCall, {}};
+    if (call_handler(instruction.code, pin_reads.data(), kFromMemory.data(), instruction.count)) {
+      for (std::uint32_t pin = 0; pin < instruction.count; ++pin) {
+        op.in[pin] = arguments[pin].value;
+        op.reads[pin] = arguments[pin].read;
+      }
     } else {
-      op.run = wide_call;
+      op.kind = OpKind::kWideCall;
       wide.emplace_back(program.ops.size(), program.arguments.size());
       program.arguments.insert(program.arguments.end(), arguments.begin(), arguments.begin() + instruction.count);
     }
@@ -341,6 +435,7 @@ StepProgram compile_program(const std::vector<Instruction>& instructions,
   for (const auto& [op, first] : wide) program.ops[op].arguments = program.arguments.data() + first;
   store_results_where_copied(program, observed);
   defer_item_copies(program);
+  choose_handlers(program);
   return program;
 }
 
@@ -351,7 +446,10 @@ void run_program(const StepProgram& program, ClockMs clock_ms) {
   const Op* const ops = program.ops.data();
   const std::size_t count = program.ops.size();
   for (std::size_t first = 0; first < count; first += kRun) {
-    ops[first].run(ops + first, ops + std::min(first + kRun, count), clock_ms);
+    // What the two ops before the run stored, as they would have handed it on.
+    const double last = first >= 1 ? *ops[first - 1].out : 0.0;
+    const double before = first >= 2 ? *ops[first - 2].out : 0.0;
+    ops[first].run(ops + first, ops + std::min(first + kRun, count), clock_ms, last, before);
   }
   for (const ItemCopy& copy : program.item_copies) *copy.to = read_value(copy.from);
 }

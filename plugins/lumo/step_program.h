@@ -9,6 +9,7 @@
 // direct call per op that does no bookkeeping of its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -50,16 +51,24 @@ struct ItemCopy {
 };
 
 struct Op;
-// Runs the op, then the ops after it up to `end`.
-using OpHandler = void (*)(const Op* op, const Op* end, ClockMs clock_ms);
+// Runs the op, then the ops after it up to `end`. `last` and `before` are
+// what the op before it and the one before that stored: an op that reads
+// those values takes them from here, so a chain of ops hands its values on
+// in registers, not through memory.
+using OpHandler = void (*)(const Op* op, const Op* end, ClockMs clock_ms, double last, double before);
+
+enum class OpKind : std::uint8_t { kCopy, kCall, kWideCall };
 
 struct Op {
   OpHandler run;
   double* out;
   const double* in[3];        // a copy's source, or the arguments of a call of up to three
-  const Argument* arguments;  // a wider call's, with its function and count
+  const Argument* arguments;  // a wide call's, with its function and count
   BuiltinFn function;
-  std::uint32_t count;
+  std::uint16_t count;
+  std::uint16_t code;             // a call's built-in
+  OpKind kind;
+  std::array<Read, 3> reads;      // of a copy's source or a call's arguments
 };
 
 struct StepProgram {

@@ -4,6 +4,15 @@
 
 namespace zelta::runa {
 
+namespace {
+
+// A function's result, in its output cell; nothing from other operations.
+double handed_on(const Op& op, const CycleState& state) {
+  return hands_on_result(op.kind) ? state.lreals[op.output] : 0.0;
+}
+
+}  // namespace
+
 void run_cycle(FlatProgram& program, Cells& cells, std::uint32_t now_ms) {
   const CycleState state{cells.lreals.data(), &cells, &program, now_ms};
   // Runs of a bounded length, so that a build that does not turn the tail
@@ -12,7 +21,10 @@ void run_cycle(FlatProgram& program, Cells& cells, std::uint32_t now_ms) {
   const Op* const ops = program.ops.data();
   const std::size_t count = program.ops.size();
   for (std::size_t first = 0; first < count; first += kRun) {
-    ops[first].run(ops + first, ops + std::min(first + kRun, count), state);
+    // What the two operations before the run would have handed on.
+    const double last = first >= 1 ? handed_on(ops[first - 1], state) : 0.0;
+    const double before = first >= 2 ? handed_on(ops[first - 2], state) : 0.0;
+    ops[first].run(ops + first, ops + std::min(first + kRun, count), state, last, before);
   }
 }
 

@@ -40,8 +40,12 @@ struct CycleState {
   std::uint32_t now_ms;
 };
 
-// Runs the operation, then those after it up to `end`.
-using OpHandler = void (*)(const Op* op, const Op* end, const CycleState& state);
+// Runs the operation, then those after it up to `end`. `last` and `before`
+// are the results of the function before it and of the one before that,
+// where those are the two operations before it: a function that reads them
+// takes them from here, so a chain of functions hands its values on in
+// registers, not through memory. Other operations hand on nothing.
+using OpHandler = void (*)(const Op* op, const Op* end, const CycleState& state, double last, double before);
 
 // A function reads its input cells first .. first + count - 1 and stores its
 // result into its output cell and its targets, in place of copies that were
@@ -61,6 +65,10 @@ struct Op {
     BuiltinFn builtin;
   };
 };
+
+// Whether an operation of the kind hands its result on to the next (a
+// function, or a code outside the catalogue with its 0).
+constexpr bool hands_on_result(OpKind kind) { return kind >= OpKind::kOwnFunction && kind <= OpKind::kZeroFunction; }
 
 struct FlatProgram {
   std::vector<Op> ops;

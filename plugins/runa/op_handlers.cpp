@@ -13,9 +13,12 @@ namespace zelta::runa {
 
 namespace {
 
-inline void run_next(const Op* op, const Op* end, const CycleState& state) {
-  if (++op != end) op->run(op, end, state);
+inline void run_next(const Op* op, const Op* end, const CycleState& state, double result, double last) {
+  if (++op != end) op->run(op, end, state, result, last);
 }
+
+// What an operation that is no function hands on: nothing.
+inline void run_next(const Op* op, const Op* end, const CycleState& state) { run_next(op, end, state, 0.0, 0.0); }
 
 template <std::size_t Targets>
 inline void store_result(const Op& op, double result, double* lreals) {
@@ -23,20 +26,20 @@ inline void store_result(const Op& op, double result, double* lreals) {
   for (std::size_t i = 0; i < Targets; ++i) lreals[op.targets[i]] = result;
 }
 
-void copies(const Op* op, const Op* end, const CycleState& state) {
+void copies(const Op* op, const Op* end, const CycleState& state, double, double) {
   run_copies_of_kind(op->copy_kind, std::span(state.program->copies).subspan(op->first, op->count), *state.cells,
                      op->bool_inversion);
   run_next(op, end, state);
 }
 
 // A lone plain copy, the common case between nested schemes and their parents.
-void one_lreal_copy(const Op* op, const Op* end, const CycleState& state) {
+void one_lreal_copy(const Op* op, const Op* end, const CycleState& state, double, double) {
   const Copy& copy = state.program->copies[op->first];
   state.lreals[copy.to.index] = state.lreals[copy.from.index];
   run_next(op, end, state);
 }
 
-void one_bool_copy(const Op* op, const Op* end, const CycleState& state) {
+void one_bool_copy(const Op* op, const Op* end, const CycleState& state, double, double) {
   const Copy& copy = state.program->copies[op->first];
   std::vector<std::int32_t>& bools = state.cells->bools;
   bools[copy.to.index] = bools[copy.from.index];
@@ -45,7 +48,7 @@ void one_bool_copy(const Op* op, const Op* end, const CycleState& state) {
 
 // Converting copies between BOOL and LREAL cells, as store_converted does
 // them: a BOOL becomes its number, a number a BOOL of -1 for non-zero.
-void bools_to_lreals(const Op* op, const Op* end, const CycleState& state) {
+void bools_to_lreals(const Op* op, const Op* end, const CycleState& state, double, double) {
   const std::int32_t* bools = state.cells->bools.data();
   for (const Copy& copy : std::span(state.program->copies).subspan(op->first, op->count)) {
     state.lreals[copy.to.index] = bools[copy.from.index];
@@ -53,7 +56,7 @@ void bools_to_lreals(const Op* op, const Op* end, const CycleState& state) {
   run_next(op, end, state);
 }
 
-void lreals_to_bools(const Op* op, const Op* end, const CycleState& state) {
+void lreals_to_bools(const Op* op, const Op* end, const CycleState& state, double, double) {
   std::int32_t* bools = state.cells->bools.data();
   for (const Copy& copy : std::span(state.program->copies).subspan(op->first, op->count)) {
     bools[copy.to.index] = converted_bool(state.lreals[copy.from.index]);
@@ -70,52 +73,94 @@ bool converts_all(const Op& op, const FlatProgram& program, ValueType from, Valu
   });
 }
 
-void function_block(const Op* op, const Op* end, const CycleState& state) {
+void function_block(const Op* op, const Op* end, const CycleState& state, double, double) {
   run_function_block(state.program->blocks[op->first], *state.cells, state.now_ms);
   run_next(op, end, state);
 }
 
 // A code outside the catalogue gives 0.
-void zero(const Op* op, const Op* end, const CycleState& state) {
+void zero(const Op* op, const Op* end, const CycleState& state, double last, double) {
   store_result<kMaxTargets>(*op, 0.0, state.lreals);
-  run_next(op, end, state);
+  run_next(op, end, state, 0.0, last);
 }
 
 template <std::size_t Targets>
-void own_call(const Op* op, const Op* end, const CycleState& state) {
-  store_result<Targets>(*op, op->own(state.lreals + op->first, op->count, state.now_ms), state.lreals);
-  run_next(op, end, state);
-}
-
-template <std::size_t Targets>
-void builtin_call(const Op* op, const Op* end, const CycleState& state) {
-  store_result<Targets>(*op, op->builtin(state.lreals + op->first, op->count, nullptr), state.lreals);
-  run_next(op, end, state);
-}
-
-// F on exactly N inputs: inlined, its loops run a known number of times.
-template <auto F, std::size_t N, std::size_t Targets, bool Own>
-void fixed_call(const Op* op, const Op* end, const CycleState& state) {
-  const double* inputs = state.lreals + op->first;
-  double result;
-  if constexpr (Own) {
-    result = F(inputs, N, state.now_ms);
-  } else {
-    result = F(inputs, N, nullptr);
-  }
+void own_call(const Op* op, const Op* end, const CycleState& state, double last, double) {
+  const double result = op->own(state.lreals + op->first, op->count, state.now_ms);
   store_result<Targets>(*op, result, state.lreals);
-  run_next(op, end, state);
+  run_next(op, end, state, result, last);
+}
+
+template <std::size_t Targets>
+void builtin_call(const Op* op, const Op* end, const CycleState& state, double last, double) {
+  const double result = op->builtin(state.lreals + op->first, op->count, nullptr);
+  store_result<Targets>(*op, result, state.lreals);
+  run_next(op, end, state, result, last);
+}
+
+// Where a function takes an input from: its cell, or the result of one of
+// the two functions before it, handed on.
+enum class Source : std::uint8_t { kCell, kLast, kBefore };
+
+template <Source S>
+inline double input(const double* cell, double last, double before) {
+  if constexpr (S == Source::kLast) {
+    return last;
+  } else if constexpr (S == Source::kBefore) {
+    return before;
+  } else {
+    return *cell;
+  }
+}
+
+// F on exactly as many inputs as sources: inlined, its loops run a known
+// number of times.
+template <auto F, std::size_t Targets, bool Own, Source... S, std::size_t... I>
+inline double fixed_result(const Op* op, const CycleState& state, double last, double before,
+                           std::index_sequence<I...>) {
+  const double* cells = state.lreals + op->first;
+  const double inputs[] = {input<S>(cells + I, last, before)...};
+  if constexpr (Own) {
+    return F(inputs, sizeof...(S), state.now_ms);
+  } else {
+    return F(inputs, sizeof...(S), nullptr);
+  }
+}
+
+template <auto F, std::size_t Targets, bool Own, Source... S>
+void fixed_call(const Op* op, const Op* end, const CycleState& state, double last, double before) {
+  const double result =
+      fixed_result<F, Targets, Own, S...>(op, state, last, before, std::make_index_sequence<sizeof...(S)>{});
+  store_result<Targets>(*op, result, state.lreals);
+  run_next(op, end, state, result, last);
 }
 
 constexpr std::size_t kMaxFixedInputs = 3;
 constexpr std::size_t kTargetCounts = kMaxTargets + 1;
 
+// The handler of F on N inputs taken from `sources`, chosen one input at a time.
+template <auto F, std::size_t N, std::size_t Targets, bool Own, Source... Fixed>
+OpHandler with_sources(const Source* sources) {
+  if constexpr (sizeof...(Fixed) == N) {
+    return fixed_call<F, Targets, Own, Fixed...>;
+  } else {
+    switch (sources[sizeof...(Fixed)]) {
+      case Source::kLast: return with_sources<F, N, Targets, Own, Fixed..., Source::kLast>(sources);
+      case Source::kBefore: return with_sources<F, N, Targets, Own, Fixed..., Source::kBefore>(sources);
+      case Source::kCell: break;
+    }
+    return with_sources<F, N, Targets, Own, Fixed..., Source::kCell>(sources);
+  }
+}
+
+using HandlerChoice = OpHandler (*)(const Source*);
+
 template <std::uint16_t Code, std::size_t N, std::size_t Targets>
-constexpr OpHandler fixed_handler() {
+constexpr HandlerChoice fixed_handler() {
   if constexpr (has_own_function(Code)) {
-    return fixed_call<own_function(Code, N), N, Targets, true>;
+    return with_sources<own_function(Code, N), N, Targets, true>;
   } else if constexpr (has_builtin_function(Code)) {
-    return fixed_call<kBuiltinFunctions[Code], N, Targets, false>;
+    return with_sources<kBuiltinFunctions[Code], N, Targets, false>;
   } else {
     return nullptr;
   }
@@ -124,13 +169,34 @@ constexpr OpHandler fixed_handler() {
 // Entry (code * 3 + inputs - 1) * 5 + targets.
 template <std::size_t... I>
 constexpr auto fixed_handlers(std::index_sequence<I...>) {
-  return std::array<OpHandler, sizeof...(I)>{
+  return std::array<HandlerChoice, sizeof...(I)>{
       fixed_handler<static_cast<std::uint16_t>(I / (kMaxFixedInputs * kTargetCounts)),
                     (I / kTargetCounts) % kMaxFixedInputs + 1, I % kTargetCounts>()...};
 }
 
 constexpr auto kFixedHandlers =
     fixed_handlers(std::make_index_sequence<kBuiltinCodeCount * kMaxFixedInputs * kTargetCounts>{});
+
+// Whether the operation stores into the cell (its output or a target).
+bool stores_into(const Op& op, std::uint32_t cell) {
+  return hands_on_result(op.kind) &&
+         (op.output == cell || std::find(op.targets.begin(), op.targets.end(), cell) != op.targets.end());
+}
+
+// Where each input of ops[at] is taken from: what the two functions right
+// before it store into its input cells they hand on.
+std::array<Source, kMaxFixedInputs> sources_of(const std::vector<Op>& ops, std::size_t at) {
+  std::array<Source, kMaxFixedInputs> sources{};
+  for (std::uint32_t i = 0; i < ops[at].count && i < kMaxFixedInputs; ++i) {
+    const std::uint32_t cell = ops[at].first + i;
+    if (at >= 1 && stores_into(ops[at - 1], cell)) {
+      sources[i] = Source::kLast;
+    } else if (at >= 2 && hands_on_result(ops[at - 1].kind) && stores_into(ops[at - 2], cell)) {
+      sources[i] = Source::kBefore;
+    }
+  }
+  return sources;
+}
 
 // A function called through its pointer, by number of targets.
 constexpr OpHandler kOwnCalls[] = {own_call<0>, own_call<1>, own_call<2>, own_call<3>, own_call<4>};
@@ -160,8 +226,8 @@ OpHandler handler_for(const Op& op, const FlatProgram& program) {
   }
   const std::size_t targets = kind - static_cast<std::size_t>(own ? OpKind::kOwnFunction : OpKind::kBuiltinFunction);
   if (op.count >= 1 && op.count <= kMaxFixedInputs && op.code < kBuiltinCodeCount) {
-    const OpHandler fixed = kFixedHandlers[(op.code * kMaxFixedInputs + op.count - 1) * kTargetCounts + targets];
-    if (fixed) return fixed;
+    const HandlerChoice fixed = kFixedHandlers[(op.code * kMaxFixedInputs + op.count - 1) * kTargetCounts + targets];
+    if (fixed) return fixed(sources_of(program.ops, static_cast<std::size_t>(&op - program.ops.data())).data());
   }
   return own ? kOwnCalls[targets] : kBuiltinCalls[targets];
 }
