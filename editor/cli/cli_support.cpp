@@ -1,6 +1,9 @@
 #include "editor/cli/cli_support.h"
 
+#include <getopt.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -26,19 +29,48 @@ bool PrintedMessages::confirm(const std::string& text, MessageIcon icon) {
   return false;
 }
 
-bool parse_command_line(const std::vector<std::string>& args, CommandLine& line) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-L") {
-      if (i + 1 >= args.size()) return false;
-      line.library_dirs.push_back(args[++i]);
-    } else if (args[i].size() > 2 && args[i].starts_with("-L")) {
-      line.library_dirs.push_back(args[i].substr(2));
-    } else if (args[i].size() > 1 && args[i][0] == '-') {
-      return false;
-    } else {
-      line.files.push_back(args[i]);
+bool parse_command_line(const std::vector<std::string>& args, AcceptedOptions accepted, CommandLine& line) {
+  // getopt reads a C argument vector whose first entry is the program's name.
+  std::vector<std::string> storage{"zelta-cli"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : storage) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  enum { kGrid = 256 };
+  static const option kLong[] = {{"library", required_argument, nullptr, 'L'},
+                                 {"output", required_argument, nullptr, 'o'},
+                                 {"grid", no_argument, nullptr, kGrid},
+                                 {nullptr, 0, nullptr, 0}};
+  optind = 0;  // 0 starts getopt afresh: it keeps its place between calls
+  opterr = 0;  // a wrong line is answered with the usage
+  bool out_given = false;
+  const int count = static_cast<int>(storage.size());
+  for (int c; (c = getopt_long(count, argv.data(), "L:o:s:", kLong, nullptr)) != -1;) {
+    switch (c) {
+      case 'L': line.library_dirs.push_back(optarg); break;
+      case 'o':
+        if (!accepted.out || out_given) return false;
+        line.out = optarg;
+        out_given = true;
+        break;
+      case 's': {
+        if (!accepted.cell) return false;
+        const std::string_view text(optarg);
+        int cell = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cell);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+        line.cell = cell;
+        break;
+      }
+      case kGrid:
+        if (!accepted.grid) return false;
+        line.grid = true;
+        break;
+      default: return false;
     }
   }
+  // getopt moved the files behind the options in ARGV, not in STORAGE.
+  line.files.assign(argv.begin() + optind, argv.end() - 1);
   return true;
 }
 
@@ -78,7 +110,7 @@ int missing_types_status(const std::string& path, const std::vector<std::string>
                "zelta-cli: %s: no block type %s in the library (-L or [LIBPATH] of Zelta.cfg); "
                "their blocks were left out\n",
                path.c_str(), names.c_str());
-  return kExitFailed;
+  return kExitFailure;
 }
 
 void build_library(PrototypeTable& table, const CommandLine& line, const std::string& scheme_path,

@@ -2,19 +2,21 @@
 // standard error, and the block library built as the editor builds it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/document/document.h"
 #include "editor/document/prototype_table.h"
 #include "editor/document/user_messages.h"
+#include "platform/exit_status.h"
 
 namespace zelta::editor::cli {
 
 // Exit statuses of every command.
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
+using zelta::kExitFailure;
+using zelta::kExitOk;
+using zelta::kExitUsage;
 
 // Prints each message to standard error as one "warning: " line; answers
 // every question with Cancel, so nothing is deleted without a user.
@@ -24,14 +26,27 @@ class PrintedMessages : public UserMessages {
   bool confirm(const std::string& text, MessageIcon icon) override;
 };
 
-// A command's arguments: the "-L DIR" options in order and the rest.
+// A command's arguments.
 struct CommandLine {
-  std::vector<std::string> library_dirs;
-  std::vector<std::string> files;
+  std::vector<std::string> library_dirs;  // -L DIR, in order
+  std::vector<std::string> files;         // the rest, in order
+  std::string out;                        // -o OUT
+  std::optional<int> cell;                // -s CELL
+  bool grid = false;                      // --grid
 };
 
-// False for an unknown option or a "-L" without its directory.
-bool parse_command_line(const std::vector<std::string>& args, CommandLine& line);
+// The options a command takes besides -L.
+struct AcceptedOptions {
+  bool out = false;
+  bool cell = false;
+  bool grid = false;
+};
+
+// Reads ARGS as getopt_long does: options before, among or after the files,
+// a value apart or joined ("-L lib", "-Llib", "-s16", "--library=lib").
+// False for an option the command does not take, an option without its
+// value, a cell size that is no number, or -o given twice.
+bool parse_command_line(const std::vector<std::string>& args, AcceptedOptions accepted, CommandLine& line);
 
 // The folder part of PATH ("." when it has none).
 std::string folder_of(const std::string& path);
@@ -41,7 +56,7 @@ std::string folder_of(const std::string& path);
 // name that DOC's library lacks, each once: the load leaves those blocks out.
 bool load_scheme(Document& doc, const std::string& path, std::vector<std::string>& missing);
 
-// The status of a command that did its work on PATH: kExitOk, or kExitFailed
+// The status of a command that did its work on PATH: kExitOk, or kExitFailure
 // after naming the MISSING block types on standard error.
 int missing_types_status(const std::string& path, const std::vector<std::string>& missing);
 

@@ -31,26 +31,26 @@ class KeptSignals : public SignalList {
 
 int resave_command(const std::vector<std::string>& args) {
   CommandLine line;
-  if (!parse_command_line(args, line) || line.files.size() != 2) return kExitUsage;
+  if (!parse_command_line(args, {}, line) || line.files.size() != 2) return kExitUsage;
   PrintedMessages messages;
   Document doc(messages);
   build_library(doc.prototypes, line, line.files[0], messages);
   std::vector<std::string> missing;
   // What could not be read is never written over OUT.
-  if (!load_scheme(doc, line.files[0], missing)) return kExitFailed;
-  if (!doc.save(line.files[1])) return kExitFailed;
+  if (!load_scheme(doc, line.files[0], missing)) return kExitFailure;
+  if (!doc.save(line.files[1])) return kExitFailure;
   return missing_types_status(line.files[0], missing);
 }
 
 int signals_command(const std::vector<std::string>& args) {
   CommandLine line;
-  if (!parse_command_line(args, line) || line.files.size() != 1) return kExitUsage;
+  if (!parse_command_line(args, {}, line) || line.files.size() != 1) return kExitUsage;
   PrintedMessages messages;
   KeptSignals kept;
   Document doc(messages, &kept);
   build_library(doc.prototypes, line, line.files[0], messages);
   std::vector<std::string> missing;
-  if (!load_scheme(doc, line.files[0], missing)) return kExitFailed;
+  if (!load_scheme(doc, line.files[0], missing)) return kExitFailure;
   for (std::size_t i = 0; i < kept.signals.size(); ++i) {
     std::printf("%zu,%s,%s\n", i, cp1251_to_utf8(kept.signals[i].name).c_str(),
                 cp1251_to_utf8(kept.signals[i].type).c_str());

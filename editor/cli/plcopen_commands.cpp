@@ -1,7 +1,5 @@
 // The PLCopen XML exchange commands: export of a scheme with the block types
 // it places, import of every FBD POU of a project as Y7 files.
-#include <getopt.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,37 +17,6 @@ namespace zelta::editor::cli {
 
 namespace {
 
-struct ExchangeLine {
-  CommandLine line;
-  std::string out;
-};
-
-// "-o OUT" and "-L DIR" (also --output, --library) before or among the files.
-bool parse_exchange_line(const std::vector<std::string>& args, const char* command, ExchangeLine& parsed) {
-  std::vector<std::string> storage{command};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : storage) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  static const option kOptions[] = {
-      {"output", required_argument, nullptr, 'o'}, {"library", required_argument, nullptr, 'L'}, {}};
-  optind = 0;  // getopt keeps its place between calls; 0 starts it afresh
-  opterr = 0;
-  bool out_given = false;
-  for (int c; (c = getopt_long(static_cast<int>(storage.size()), argv.data(), "+o:L:", kOptions, nullptr)) != -1;) {
-    if (c == 'o' && !out_given) {
-      parsed.out = optarg;
-      out_given = true;
-    } else if (c == 'L') {
-      parsed.line.library_dirs.push_back(optarg);
-    } else {
-      return false;
-    }
-  }
-  for (int i = optind; i < static_cast<int>(storage.size()); ++i) parsed.line.files.push_back(storage[static_cast<std::size_t>(i)]);
-  return parsed.line.files.size() == 1;
-}
-
 bool ends_with_xml(const std::string& path) {
   if (path.size() < 4) return false;
   std::string tail = path.substr(path.size() - 4);
@@ -65,24 +32,24 @@ std::string scheme_name(const std::string& path) {
   return name;
 }
 
-int plcopen_export(const ExchangeLine& parsed) {
-  const std::string& path = parsed.line.files[0];
+int plcopen_export(const CommandLine& line) {
+  const std::string& path = line.files[0];
   PrintedMessages messages;
   Document doc(messages);
-  build_library(doc.prototypes, parsed.line, path, messages);
+  build_library(doc.prototypes, line, path, messages);
   std::vector<std::string> missing;
-  if (!load_scheme(doc, path, missing)) return kExitFailed;
+  if (!load_scheme(doc, path, missing)) return kExitFailure;
   // A scheme with blocks left out would be written incomplete.
-  if (missing_types_status(path, missing) != kExitOk) return kExitFailed;
+  if (missing_types_status(path, missing) != kExitOk) return kExitFailure;
   std::string xml, error;
   if (!interop::plcopen::export_project(doc.scheme, scheme_name(path), doc.prototypes, xml, error)) {
     std::fprintf(stderr, "zelta-cli: %s: %s\n", path.c_str(), error.c_str());
-    return kExitFailed;
+    return kExitFailure;
   }
   platform::SystemError write_error;
-  if (platform::write_file_atomically(parsed.out, xml, &write_error) != platform::WriteStatus::ok) {
-    std::fprintf(stderr, "zelta-cli: cannot write %s: %s\n", parsed.out.c_str(), write_error.reason.c_str());
-    return kExitFailed;
+  if (platform::write_file_atomically(line.out, xml, &write_error) != platform::WriteStatus::ok) {
+    std::fprintf(stderr, "zelta-cli: cannot write %s: %s\n", line.out.c_str(), write_error.reason.c_str());
+    return kExitFailure;
   }
   return kExitOk;
 }
@@ -90,31 +57,34 @@ int plcopen_export(const ExchangeLine& parsed) {
 }  // namespace
 
 int exchange_export_command(const std::vector<std::string>& args) {
-  ExchangeLine parsed;
-  if (parse_exchange_line(args, "export", parsed) && ends_with_xml(parsed.out)) return plcopen_export(parsed);
+  CommandLine line;
+  if (parse_command_line(args, {.out = true, .cell = true, .grid = true}, line) && line.files.size() == 1 &&
+      ends_with_xml(line.out)) {
+    return plcopen_export(line);
+  }
   return export_command(args);
 }
 
 int import_command(const std::vector<std::string>& args) {
-  ExchangeLine parsed;
-  if (!parse_exchange_line(args, "import", parsed)) return kExitUsage;
-  const std::string& path = parsed.line.files[0];
+  CommandLine line;
+  if (!parse_command_line(args, {.out = true}, line) || line.files.size() != 1) return kExitUsage;
+  const std::string& path = line.files[0];
   std::string xml;
   platform::SystemError read_error;
   if (!platform::read_regular_file(path, xml, &read_error)) {
     std::fprintf(stderr, "zelta-cli: cannot read %s: %s\n", path.c_str(),
                  read_error.reason.empty() ? "it is no regular file" : read_error.reason.c_str());
-    return kExitFailed;
+    return kExitFailure;
   }
   PrintedMessages messages;
   PrototypeTable library;
-  build_prototype_table(library, parsed.line.library_dirs, messages);
+  build_prototype_table(library, line.library_dirs, messages);
   const interop::plcopen::ImportResult result = interop::plcopen::import_project(xml, library);
   if (!result.readable) {
     std::fprintf(stderr, "zelta-cli: %s:%d: %s\n", path.c_str(), result.error_line, result.error.c_str());
-    return kExitFailed;
+    return kExitFailure;
   }
-  const std::string directory = parsed.out.empty() ? "." : parsed.out;
+  const std::string directory = line.out.empty() ? "." : line.out;
   bool any = false;
   const auto written = interop::plcopen::write_imported(result.pous, directory);
   for (std::size_t i = 0; i < written.size(); ++i) {
@@ -125,7 +95,7 @@ int import_command(const std::vector<std::string>& args) {
     any = any || !written[i].path.empty();
   }
   if (!any) std::fprintf(stderr, "zelta-cli: %s: no POU could be written\n", path.c_str());
-  return any ? kExitOk : kExitFailed;
+  return any ? kExitOk : kExitFailure;
 }
 
 }  // namespace zelta::editor::cli

@@ -25,33 +25,17 @@ constexpr int kLargestCell = 50;
 struct ViewLine {
   CommandLine line;
   int cell = view::kShownCellSize;
-  bool grid = false;
-  std::string out;
 };
 
-// Takes the view's own options out, the rest as every command reads them.
+// The view's commands take -s, and export also -o and --grid; the cell size
+// must be one the view can zoom to.
 bool parse_view_line(const std::vector<std::string>& args, bool exporting, ViewLine& view_line) {
-  std::vector<std::string> rest;
-  bool out_given = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-s") {
-      if (i + 1 >= args.size()) return false;
-      char* end = nullptr;
-      const long cell = std::strtol(args[++i].c_str(), &end, 10);
-      if (args[i].empty() || *end != '\0' || cell < kSmallestCell || cell > kLargestCell) return false;
-      view_line.cell = static_cast<int>(cell);
-    } else if (exporting && args[i] == "--grid") {
-      view_line.grid = true;
-    } else if (exporting && args[i] == "-o") {
-      if (i + 1 >= args.size() || out_given) return false;
-      view_line.out = args[++i];
-      out_given = true;
-    } else {
-      rest.push_back(args[i]);
-    }
-  }
-  if (exporting && !out_given) return false;
-  return parse_command_line(rest, view_line.line) && view_line.line.files.size() == 1;
+  CommandLine& line = view_line.line;
+  if (!parse_command_line(args, {.out = exporting, .cell = true, .grid = exporting}, line)) return false;
+  if (line.cell && (*line.cell < kSmallestCell || *line.cell > kLargestCell)) return false;
+  view_line.cell = line.cell.value_or(view::kShownCellSize);
+  if (exporting && line.out.empty()) return false;
+  return line.files.size() == 1;
 }
 
 // Qt's notes about the environment (no runtime folder...) are no concern of
@@ -126,7 +110,7 @@ int layout_command(const std::vector<std::string>& args) {
   Document doc(messages);
   view::Diagram diagram;
   std::vector<std::string> missing;
-  if (!load_and_update(v, doc, diagram, messages, missing)) return kExitFailed;
+  if (!load_and_update(v, doc, diagram, messages, missing)) return kExitFailure;
   print_layout(doc.scheme, diagram);
   return missing_types_status(v.line.files[0], missing);
 }
@@ -139,12 +123,12 @@ int export_command(const std::vector<std::string>& args) {
   Document doc(messages);
   view::Diagram diagram;
   std::vector<std::string> missing;
-  if (!load_and_update(v, doc, diagram, messages, missing)) return kExitFailed;
+  if (!load_and_update(v, doc, diagram, messages, missing)) return kExitFailure;
   const std::string& file = v.line.files[0];
   const QString title = QString::fromStdString(file.substr(platform::file_name_start(file)));
-  if (!view::export_picture(QString::fromStdString(v.out), doc.scheme, diagram, v.cell, v.grid, title)) {
-    std::fprintf(stderr, "zelta-cli: cannot write %s\n", v.out.c_str());
-    return kExitFailed;
+  if (!view::export_picture(QString::fromStdString(v.line.out), doc.scheme, diagram, v.cell, v.line.grid, title)) {
+    std::fprintf(stderr, "zelta-cli: cannot write %s\n", v.line.out.c_str());
+    return kExitFailure;
   }
   return missing_types_status(file, missing);
 }

@@ -50,8 +50,11 @@ TEST(ZeltaCli, UsageAndBadCommandLines) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("zelta-cli resave [-L LIBDIR]... IN OUT"), std::string::npos);
   EXPECT_NE(help.out.find("zelta-cli signals [-L LIBDIR]... FILE"), std::string::npos);
+  // An option a command does not take, a value missing or malformed, -o twice.
   for (const char* args : {"", "bogus", "resave only-one.y7", "resave -x a.y7 b.y7", "resave a.y7 b.y7 -L",
-                           "signals", "signals a.y7 b.y7"}) {
+                           "signals", "signals a.y7 b.y7", "signals -o x.y7 a.y7", "signals --grid a.y7",
+                           "layout -s3x a.y7", "layout -s 3 a.y7", "layout --grid a.y7",
+                           "export -o a.png -o b.png a.y7", "export a.y7", "import -s 16 a.xml"}) {
     const CliRun run = cli(args);
     EXPECT_EQ(run.exit_code, 2) << args;
     EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
@@ -85,11 +88,13 @@ TEST(ZeltaCli, ResaveLoadsAndSavesAsTheEditorDoes) {
   EXPECT_EQ(fixed.name(fixed.inputs[0].name), "Cmd");  // sorted by position
   EXPECT_EQ(fixed.blocks[0].pins[0], testing::from_input(1));
 
-  // lib2 first: the block matches as it is.
-  const CliRun plain = cli("resave -Llib2 -L lib1 plant.y7 plain.y7");
-  EXPECT_EQ(plain.exit_code, 1);
-  EXPECT_EQ(plain.err.find("несоответствие"), std::string::npos);
-  EXPECT_NE(plain.err.find("PUMP"), std::string::npos);
+  // lib2 first: the block matches as it is, however the options are written.
+  for (const char* args : {"resave -Llib2 -L lib1 plant.y7 plain.y7", "resave --library=lib2 plant.y7 plain.y7 -L lib1"}) {
+    const CliRun plain = cli(args);
+    EXPECT_EQ(plain.exit_code, 1) << args;
+    EXPECT_EQ(plain.err.find("несоответствие"), std::string::npos) << args;
+    EXPECT_NE(plain.err.find("PUMP"), std::string::npos) << args;
+  }
 }
 
 TEST(ZeltaCli, ResaveFailsWhenTheOutputCannotBeWritten) {
