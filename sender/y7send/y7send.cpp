@@ -1,10 +1,13 @@
 // y7send FILE: the dialog that sends an algorithm to a controller.
 // y7send --to ADDRESS[:PORT] [--port N] FILE: the same sequence for scripts.
 #include <QApplication>
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "platform/file_size_signal.h"
 #include "platform/program_path.h"
 #include "platform/version.h"
@@ -43,31 +46,36 @@ bool parse_port(const std::string& text, std::uint16_t& port) {
   return true;
 }
 
+int usage_error() {
+  std::fputs(kUsage, stderr);
+  return zelta::kExitUsage;
+}
+
 int run_for_script(int argc, char** argv) {
   zelta::sender::SendRequest request;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--to" && i + 1 < argc) {
-      request.address = argv[++i];
-    } else if (arg == "--port" && i + 1 < argc) {
-      if (!parse_port(argv[++i], request.port)) {
-        std::fputs(kUsage, stderr);
-        return 2;
-      }
-    } else if (request.algorithm_path.empty() && !arg.starts_with("--")) {
-      request.algorithm_path = arg;
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
+  enum { kTo = 256, kPort };
+  static const option kLong[] = {
+      {"to", required_argument, nullptr, kTo}, {"port", required_argument, nullptr, kPort}, {nullptr, 0, nullptr, 0}};
+  opterr = 0;  // a wrong line is answered with the usage
+  for (int c; (c = getopt_long(argc, argv, "", kLong, nullptr)) != -1;) {
+    switch (c) {
+      case kTo: request.address = optarg; break;
+      case kPort:
+        if (!parse_port(optarg, request.port)) return usage_error();
+        break;
+      default: return usage_error();
     }
   }
-  if (request.address.empty() || request.algorithm_path.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (argc - optind != 1 || request.address.empty()) return usage_error();
+  request.algorithm_path = argv[optind];
   zelta::sender::ProtocolState state;
   ConsoleOutput output;
-  return zelta::sender::run_send_sequence(state, request, output) ? 0 : 1;
+  return zelta::sender::run_send_sequence(state, request, output) ? zelta::kExitOk : zelta::kExitFailure;
+}
+
+// The script form starts with one of its options; anything else is the dialog's file.
+bool is_script_line(const std::string& first) {
+  return first == "--to" || first == "--port" || first.starts_with("--to=") || first.starts_with("--port=");
 }
 
 }  // namespace
@@ -77,20 +85,17 @@ int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
     std::fputs(kUsage, stdout);
-    return 0;
+    return zelta::kExitOk;
   }
   if (first == "--version") {
     std::printf("y7send %s\n", zelta::kVersion);
-    return 0;
+    return zelta::kExitOk;
   }
-  if (first == "--to" || first == "--port") return run_for_script(argc, argv);
+  if (is_script_line(first)) return run_for_script(argc, argv);
 
   namespace tr = zelta::translations;
   const tr::LanguageOption language = tr::take_language_option(argc, argv);
-  if (!language.ok) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (!language.ok) return usage_error();
   // The whole command line is the file name, as a caller that quotes nothing
   // passes it.
   std::string algorithm;
@@ -103,5 +108,5 @@ int main(int argc, char** argv) {
   zelta::sender::SendDialog dialog(state, algorithm, zelta::sender::standard_message_boxes());
   dialog.show();
   dialog.exec();
-  return 0;
+  return zelta::kExitOk;
 }

@@ -82,8 +82,8 @@ TEST_F(InstalledDocumentation, PagesNameEveryOptionOfTheUsage) {
     bool has_options;
   } cases[] = {
       {"y7dump", "-h", true},  {"y7sim", "-h", true}, {"y7comp", "", true},       {"y7make", "", false},
-      {"sg2conv", "-h", true}, {"y7ctl", "-h", true}, {"zelta-cli", "-h", true}, {"zelta", "-h", false},
-      {"bxewin", "-h", true},  {"y7send", "-h", true},
+      {"sg2conv", "-h", true}, {"y7ctl", "-h", true}, {"zelta-cli", "-h", true}, {"zelta", "-h", true},
+      {"bxewin", "-h", true},  {"y7send", "-h", true}, {"y7test", "-h", true},
   };
   for (const std::string& program : built_programs()) {
     EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return c.program == program; }))

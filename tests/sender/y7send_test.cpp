@@ -186,6 +186,13 @@ TEST_F(SendToY7ctl, ThePortMayFollowTheAddress) {
   EXPECT_EQ(read_text("ctl/notes.txt"), "not a scheme");
 }
 
+TEST_F(SendToY7ctl, OptionsMayHaveTheirValuesJoinedAndFollowTheFile) {
+  const auto run =
+      run_program(bin_dir() + "/y7send --port=" + std::to_string(port) + " notes.txt --to=127.0.0.1 2>&1");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "Соединение 127.0.0.1\nПередача алгоритма\nУспешно передано 12 байт\n");
+}
+
 TEST_F(SendToY7ctl, EachRepetitionIsLoggedAsItStarts) {
   // The first request is lost; its repetition after 2 s gets through.
   testing_support::LossyRelay relay(port, {.drop_first = 1});
@@ -215,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, Usage,
     ::testing::Values(UsageCase{"y7send", "--to 127.0.0.1", 2}, UsageCase{"y7send", "--to", 2},
                       UsageCase{"y7send", "--to 127.0.0.1 --port 0 a.y7", 2},
-                      UsageCase{"y7send", "--to 127.0.0.1 a.y7 b.y7", 2}, UsageCase{"y7send", "--version", 0},
+                      UsageCase{"y7send", "--to 127.0.0.1 a.y7 b.y7", 2},
+                      UsageCase{"y7send", "--to 127.0.0.1 --bogus a.y7", 2}, UsageCase{"y7send", "--port=1 a.y7", 2},
+                      UsageCase{"y7send", "--version", 0},
                       UsageCase{"y7ctl", "", 2}, UsageCase{"y7ctl", "--port 70000 .", 2},
                       UsageCase{"y7ctl", "--bind nowhere .", 1}, UsageCase{"y7ctl", "no-such-folder", 1},
                       UsageCase{"y7ctl", "--version", 0}));

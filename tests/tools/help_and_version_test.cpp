@@ -28,6 +28,12 @@ const Program kPrograms[] = {
     {"y7make", "Usage:\tY7MAKE"},
     {"y7sim", "usage: y7sim"},
     {"y7test", "usage: y7test"},
+    {"sg2conv", "usage: sg2conv"},
+    {"y7ctl", "usage: y7ctl"},
+    {"y7send", "usage: y7send"},
+    {"zelta-cli", "usage:\n  zelta-cli"},
+    {"zelta", "usage: zelta"},
+    {"bxewin", "usage: bxewin"},
     {"make_examples", "usage: make_examples"},
     {"make_library", "usage: make_library"},
 #ifdef WITH_BENCH_HELPER
