@@ -1,7 +1,10 @@
 #include "boolexpr/model/translate_command.h"
 
+#include <getopt.h>
+
 #include "boolexpr/model/algorithm_reader.h"
 #include "boolexpr/model/scheme_output.h"
+#include "platform/argument_vector.h"
 
 namespace zelta::bxe {
 
@@ -15,22 +18,23 @@ void print(const std::vector<Message>& messages, std::ostream& err) {
 
 int run_translate_command(const std::vector<std::string>& arguments, const view::TextMeasure& measure,
                           std::ostream& out, std::ostream& err) {
-  std::string file;
+  platform::ArgumentVector vector("bxewin --translate", arguments);
+  opterr = 0;  // a wrong line is answered with the usage
   std::string directory;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "-o" && i + 1 < arguments.size()) {
-      directory = arguments[++i];
-    } else if (file.empty() && !arguments[i].empty() && arguments[i][0] != '-') {
-      file = arguments[i];
+  bool line_ok = true;
+  for (int c; (c = getopt(vector.argc(), vector.argv(), "o:")) != -1;) {
+    if (c == 'o') {
+      directory = optarg;
     } else {
-      file.clear();
-      break;
+      line_ok = false;
     }
   }
-  if (file.empty()) {
+  const std::vector<std::string> files = vector.operands();
+  if (!line_ok || files.size() != 1) {
     err << "usage: bxewin --translate FILE.a1 [-o DIR]\n";
     return 2;
   }
+  const std::string& file = files[0];
   Algorithm algorithm;
   const ReadResult read = read_algorithm_file(file, algorithm);
   if (!read.ok) {

@@ -13,6 +13,7 @@
 #include "editor/document/library.h"
 #include "editor/document/scheme_file.h"
 #include "editor/document/project_types.h"
+#include "platform/argument_vector.h"
 #include "platform/file_lookup.h"
 #include "platform/program_path.h"
 
@@ -30,22 +31,15 @@ bool PrintedMessages::confirm(const std::string& text, MessageIcon icon) {
 }
 
 bool parse_command_line(const std::vector<std::string>& args, AcceptedOptions accepted, CommandLine& line) {
-  // getopt reads a C argument vector whose first entry is the program's name.
-  std::vector<std::string> storage{"zelta-cli"};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : storage) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  platform::ArgumentVector vector("zelta-cli", args);
   enum { kGrid = 256 };
   static const option kLong[] = {{"library", required_argument, nullptr, 'L'},
                                  {"output", required_argument, nullptr, 'o'},
                                  {"grid", no_argument, nullptr, kGrid},
                                  {nullptr, 0, nullptr, 0}};
-  optind = 0;  // 0 starts getopt afresh: it keeps its place between calls
   opterr = 0;  // a wrong line is answered with the usage
   bool out_given = false;
-  const int count = static_cast<int>(storage.size());
-  for (int c; (c = getopt_long(count, argv.data(), "L:o:s:", kLong, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(vector.argc(), vector.argv(), "L:o:s:", kLong, nullptr)) != -1;) {
     switch (c) {
       case 'L': line.library_dirs.push_back(optarg); break;
       case 'o':
@@ -69,8 +63,7 @@ bool parse_command_line(const std::vector<std::string>& args, AcceptedOptions ac
       default: return false;
     }
   }
-  // getopt moved the files behind the options in ARGV, not in STORAGE.
-  line.files.assign(argv.begin() + optind, argv.end() - 1);
+  line.files = vector.operands();
   return true;
 }
 

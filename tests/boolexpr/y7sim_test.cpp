@@ -167,6 +167,9 @@ TEST(TranslateCommand, WritesIntoTheFolderAndPrintsThePath) {
   const auto here = run_program("'" + bin_dir() + "/bxewin' --translate plant.a1 2>/dev/null");
   EXPECT_EQ(here.out, "plant.y7\n");
   EXPECT_TRUE(std::filesystem::exists("plant.y7"));
+  std::filesystem::create_directory("joined");
+  const auto joined = run_program("'" + bin_dir() + "/bxewin' --translate -ojoined plant.a1 2>&1");
+  EXPECT_EQ(joined.out, "joined/plant.y7\n");
   const auto nowhere = run_program("'" + bin_dir() + "/bxewin' --translate plant.a1 -o missing 2>&1");
   EXPECT_EQ(nowhere.exit_code, 1);
   EXPECT_NE(nowhere.out.find("missing/plant.y7"), std::string::npos) << nowhere.out;
@@ -182,8 +185,11 @@ TEST(TranslateCommand, PrintsTheBoxesOfAReaderErrorAndFails) {
   const auto missing = run_program("'" + bin_dir() + "/bxewin' --translate nothing.a1 2>&1");
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.out, "Error\nSyntax Error\n");
-  const auto usage = run_program("'" + bin_dir() + "/bxewin' --translate 2>&1");
-  EXPECT_EQ(usage.exit_code, 2);
+  for (const char* line : {"", " -x bad.a1", " bad.a1 other.a1", " bad.a1 -o"}) {
+    const auto usage = run_program("'" + bin_dir() + "/bxewin' --translate" + line + " 2>&1");
+    EXPECT_EQ(usage.exit_code, 2) << line;
+    EXPECT_EQ(usage.out, "usage: bxewin --translate FILE.a1 [-o DIR]\n") << line;
+  }
 }
 
 TEST(TranslateCommand, WarnsOfAnUndrivenTargetAndStillWrites) {
