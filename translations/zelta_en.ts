@@ -507,6 +507,48 @@
         <translation>A program is still running: %1
 </translation>
     </message>
+    <message>
+        <source>Импорт из PLCopen XML</source>
+        <translation>Import PLCopen XML</translation>
+    </message>
+    <message>
+        <source>Файл не импортирован:
+%1</source>
+        <translation>The file was not imported:
+%1</translation>
+    </message>
+    <message>
+        <source>Импорт заменит файлы:
+%1
+Продолжить?</source>
+        <translation>The import replaces these files:
+%1
+Continue?</translation>
+    </message>
+    <message>
+        <source>Импорт из %1:
+%2</source>
+        <translation>Import from %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Экспорт в PLCopen XML</source>
+        <translation>Export PLCopen XML</translation>
+    </message>
+    <message>
+        <source>Схема не экспортирована:
+%1</source>
+        <translation>The diagram was not exported:
+%1</translation>
+    </message>
+    <message>
+        <source>Импорт из PLCopen XML...</source>
+        <translation>Import PLCopen XML...</translation>
+    </message>
+    <message>
+        <source>Экспорт в PLCopen XML...</source>
+        <translation>Export PLCopen XML...</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

@@ -48,6 +48,8 @@ inline constexpr int kPasteElements = 33003;
 inline constexpr int kPinValuesShow = 33020;
 inline constexpr int kFind = 33030;
 inline constexpr int kFindNext = 33031;
+inline constexpr int kPlcopenImport = 33040;
+inline constexpr int kPlcopenExport = 33041;
 
 // Bars and their contents.
 inline constexpr int kDebugPanelId = 168;

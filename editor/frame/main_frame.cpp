@@ -123,6 +123,11 @@ void CMainFrame::buildMenus() {
   addCommand(file, kFileSaveAs, QCoreApplication::translate("MainFrame", "Сохранить &как..."), {},
              [this] { saveAsCommand(); });
   file->addSeparator();
+  addCommand(file, kPlcopenImport, QCoreApplication::translate("MainFrame", "Импорт из PLCopen XML..."), {},
+             [this] { importPlcopen(); });
+  addCommand(file, kPlcopenExport, QCoreApplication::translate("MainFrame", "Экспорт в PLCopen XML..."), {},
+             [this] { exportPlcopen(); });
+  file->addSeparator();
   addCommand(file, kProjectCreate, QCoreApplication::translate("MainFrame", "Создать проект..."), {}, [this] {
     ProjectDialog dialog(this);
     dialog.exec();

@@ -110,6 +110,10 @@ class CMainFrame : public QMainWindow {
   void openCommand();
   bool saveCommand();
   bool saveAsCommand();
+  // PLCopen XML: every FBD POU of a project written as a scheme beside it,
+  // the first opened; the open scheme written as a project.
+  void importPlcopen();
+  void exportPlcopen();
   QPoint placeAt() const;
   void insertBlock();
   void insertItem();

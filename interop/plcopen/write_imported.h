@@ -14,6 +14,10 @@ struct WrittenPou {
   std::string reason;
 };
 
+// DIRECTORY/NAME.y7 for a POU that is ok and whose name is a plain file
+// name; empty otherwise.
+std::string imported_file_path(const ImportedPou& pou, const std::string& directory);
+
 // Writes every imported POU that is ok as DIRECTORY/NAME.y7; one entry per
 // POU in the file's order. A file that cannot be written is a skip with the
 // system's reason.

@@ -98,6 +98,8 @@ TEST_P(LanguageFrameTest, MainCommands) {
       {kFileNew, {"", "&New", "&Новый"}},
       {kFileOpen, {"", "&Open...", "&Открыть..."}},
       {kFileSave, {"", "&Save", "&Сохранить"}},
+      {kPlcopenImport, {"", "Import PLCopen XML...", "Импорт из PLCopen XML..."}},
+      {kPlcopenExport, {"", "Export PLCopen XML...", "Экспорт в PLCopen XML..."}},
       {kInsertBlock, {"", "&Block", "&Блок"}},
       {kProperties, {"", "P&roperties", "&Свойства"}},
       {kDebugScheme, {"", "Debug Scheme", "Отладка схемы"}},
