@@ -2,63 +2,24 @@
 
 #include <array>
 
+#include "core/builtin_catalogue.h"
 #include "editor/document/text_1251.h"
 
 namespace zelta::editor {
 
 namespace {
 
-struct BuiltinType {
-  const char* type;
-  const char* description;  // UTF-8 here, held in code page 1251
-  std::vector<const char*> inputs;
-  const char* output;
-};
+// The slots hold the built-ins in the order the editor's library has always
+// listed them; what each one is comes from the catalogue.
+constexpr std::array<const char*, kBuiltinTypeCount> kSlotNames = {
+    "ADD",   "SUB",         "MUL",           "DIV",         "MOD",           "EXPT", "ABS",   "AND",
+    "OR",    "XOR",         "NOT",           "MAX",         "MIN",           "MOVE", "EQ",    "NE",
+    "GT",    "LT",          "GE",            "LE",          "SQRT",          "LN",   "LOG",   "EXP",
+    "SIN",   "COS",         "TAN",           "ASIN",        "ACOS",          "ATAN", "TRUNC", "INT_TO_REAL",
+    "DINT_TO_LREAL", "REAL_TO_INT", "LREAL_TO_DINT", "SEL", "CLOCK",        "UADD", "USUB"};
 
-const std::array<BuiltinType, kBuiltinTypeCount>& builtin_types() {
-  static const std::array<BuiltinType, kBuiltinTypeCount> types = {{
-      {"ADD", "сложение", {"ANY_NUM", "ANY_NUM"}, "ANY_NUM"},
-      {"SUB", "вычитание", {"ANY_NUM", "ANY_NUM"}, "ANY_NUM"},
-      {"MUL", "умножение", {"ANY_NUM", "ANY_NUM"}, "ANY_NUM"},
-      {"DIV", "деление", {"ANY_NUM", "ANY_NUM"}, "ANY_NUM"},
-      {"MOD", "остаток от деления", {"ANY_NUM", "ANY_NUM"}, "ANY_NUM"},
-      {"EXPT", "возведение в степень", {"ANY_NUM", "ANY_NUM"}, "ANY_NUM"},
-      {"ABS", "модуль числа", {"ANY_NUM"}, "ANY_NUM"},
-      {"AND", "побитное И", {"ANY_BIT", "ANY_BIT"}, "ANY_BIT"},
-      {"OR", "побитное ИЛИ", {"ANY_BIT", "ANY_BIT"}, "ANY_BIT"},
-      {"XOR", "побитное исключающее ИЛИ", {"ANY_BIT", "ANY_BIT"}, "ANY_BIT"},
-      {"NOT", "побитная инверсия", {"ANY_BIT"}, "ANY_BIT"},
-      {"MAX", "максимальный элемент", {"ANY_ELEMENTARY", "ANY_ELEMENTARY"}, "ANY_ELEMENTARY"},
-      {"MIN", "минимальный элемент", {"ANY_ELEMENTARY", "ANY_ELEMENTARY"}, "ANY_ELEMENTARY"},
-      {"MOVE", "присваивание", {"ANY_ELEMENTARY"}, "ANY_ELEMENTARY"},
-      {"EQ", "равно", {"ANY_ELEMENTARY", "ANY_ELEMENTARY"}, "BOOL"},
-      {"NE", "не равно", {"ANY_ELEMENTARY", "ANY_ELEMENTARY"}, "BOOL"},
-      {"GT", "больше", {"ANY_ELEMENTARY", "ANY_ELEMENTARY"}, "BOOL"},
-      {"LT", "меньше", {"ANY_ELEMENTARY", "ANY_ELEMENTARY"}, "BOOL"},
-      {"GE", "больше или равно", {"ANY_ELEMENTARY", "ANY_ELEMENTARY"}, "BOOL"},
-      {"LE", "меньше или равно", {"ANY_ELEMENTARY", "ANY_ELEMENTARY"}, "BOOL"},
-      {"SQRT", "квадратный корень", {"ANY_REAL"}, "ANY_REAL"},
-      {"LN", "натуральный логарифм", {"ANY_REAL"}, "ANY_REAL"},
-      {"LOG", "десятичный логарифм", {"ANY_REAL"}, "ANY_REAL"},
-      {"EXP", "экспонента", {"ANY_REAL"}, "ANY_REAL"},
-      {"SIN", "синус", {"ANY_REAL"}, "ANY_REAL"},
-      {"COS", "косинус", {"ANY_REAL"}, "ANY_REAL"},
-      {"TAN", "тангенс", {"ANY_REAL"}, "ANY_REAL"},
-      {"ASIN", "арксинус", {"ANY_REAL"}, "ANY_REAL"},
-      {"ACOS", "арккосинус", {"ANY_REAL"}, "ANY_REAL"},
-      {"ATAN", "арктангенс", {"ANY_REAL"}, "ANY_REAL"},
-      {"TRUNC", "отброс дробной части", {"LREAL"}, "DINT"},
-      {"INT_TO_REAL", "преобразование типов", {"INT"}, "REAL"},
-      {"DINT_TO_LREAL", "преобразование типов", {"DINT"}, "LREAL"},
-      {"REAL_TO_INT", "округление", {"REAL"}, "INT"},
-      {"LREAL_TO_DINT", "округление", {"LREAL"}, "DINT"},
-      {"SEL", "переключатель", {"BOOL", "ANY_ELEMENTARY", "ANY_ELEMENTARY"}, "ANY_ELEMENTARY"},
-      {"CLOCK", "счётчик времени", {"BOOL"}, "TIME"},
-      {"UADD", "беззнаковое сложение", {"ANY_MAGNITUDE", "ANY_MAGNITUDE"}, "ANY_MAGNITUDE"},
-      {"USUB", "беззнаковое вычитание", {"ANY_MAGNITUDE", "ANY_MAGNITUDE"}, "ANY_MAGNITUDE"},
-  }};
-  return types;
-}
+// An extensible function is placed with two inputs; more are added on the sheet.
+constexpr int kPlacedExtensibleInputs = 2;
 
 struct TypeClass {
   const char* name;
@@ -87,22 +48,23 @@ const std::vector<TypeClass>& type_classes() {
 }  // namespace
 
 Scheme make_builtin_type(int slot) {
-  const BuiltinType& t = builtin_types()[static_cast<std::size_t>(slot)];
+  const BuiltinFunction& function = *find_builtin(kSlotNames[static_cast<std::size_t>(slot)]);
+  const int arity = fixed_arity(function.arity);
   Scheme scheme;
-  scheme.names.push_back(t.type);
-  scheme.description = utf8_to_1251_lossy(t.description);
+  scheme.names.push_back(function.name);
+  scheme.description = utf8_to_1251_lossy(function.description);
   const std::uint16_t pin_name = find_or_add_name(scheme, "");
   int row = 2;
-  for (const char* type : t.inputs) {
+  for (int pin = 0; pin < (arity > 0 ? arity : kPlacedExtensibleInputs); ++pin) {
     Input input;
-    input.type = find_or_add_name(scheme, type);
+    input.type = find_or_add_name(scheme, builtin_input_type(function, pin));
     input.name = pin_name;
     input.y = static_cast<std::uint8_t>(row);
     row += 2;
     scheme.inputs.push_back(input);
   }
   Output output;
-  output.type = find_or_add_name(scheme, t.output);
+  output.type = find_or_add_name(scheme, function.result_type);
   output.name = pin_name;
   output.x = 10;
   output.y = 2;
