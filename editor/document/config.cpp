@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/package_file.h"
 #include "platform/program_path.h"
@@ -94,12 +95,8 @@ void remember_parameters(Config& config, const std::string& parameters) {
 Config parse_config(std::string_view text) {
   Config config;
   Section section = Section::none;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    // A file edited on Windows ends its lines with CR LF.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // A file edited on Windows ends its lines with CR LF; split_lines drops the CR.
+  for (const std::string_view line : split_lines(text)) {
     const std::string key = normalised(line);
     if (header_of(key, section)) continue;
     take_line(config, section, line, key);
