@@ -99,7 +99,9 @@ class LoadedPlugin {
   LoadedPlugin(const char* library, const std::string& file, const std::vector<std::string>& inputs) {
     ok_ = shp::bind_plugin(plugin_, library) == shp::kBound && plugin_.start("") == 0 &&
           plugin_.load_shema(file.c_str()) == 0;
-    for (std::size_t i = 0; ok_ && i < inputs.size(); ++i) ok_ = plugin_.set_input(static_cast<int>(i), inputs[i].c_str()) == 0;
+    for (std::size_t i = 0; ok_ && i < inputs.size(); ++i) {
+      ok_ = plugin_.set_input(static_cast<int>(i), inputs[i].c_str()) == 0;
+    }
   }
   ~LoadedPlugin() {
     if (ok_) plugin_.stop();

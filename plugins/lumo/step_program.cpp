@@ -93,6 +93,38 @@ void wide_call(const Op* op, const Op* end, ClockMs clock_ms, double last, doubl
   run_next(op, end, clock_ms, result, last);
 }
 
+// A wide call of F on N arguments all read as they are: the function is
+// inlined and its loops run a known number of times.
+template <BuiltinFn F, std::size_t N>
+void plain_wide_call(const Op* op, const Op* end, ClockMs clock_ms, double last, double) {
+  double x[N];
+  for (std::size_t i = 0; i < N; ++i) x[i] = *op->arguments[i].value;
+  const double result = F(x, N, clock_ms);
+  *op->out = result;
+  run_next(op, end, clock_ms, result, last);
+}
+
+constexpr std::size_t kFirstWide = 4;
+constexpr std::size_t kWideCounts = kMaxPins - kFirstWide + 1;
+
+template <std::size_t Code, std::size_t... N>
+constexpr std::array<OpHandler, kWideCounts> plain_wide_calls(std::index_sequence<N...>) {
+  if constexpr (has_builtin_function(Code)) {
+    return {plain_wide_call<kBuiltinFunctions[Code], kFirstWide + N>...};
+  } else {
+    return {};
+  }
+}
+
+template <std::size_t... Code>
+constexpr auto plain_wide_table(std::index_sequence<Code...>) {
+  return std::array<std::array<OpHandler, kWideCounts>, sizeof...(Code)>{
+      plain_wide_calls<Code>(std::make_index_sequence<kWideCounts>{})...};
+}
+
+// Entry [code][count - 4].
+constexpr auto kPlainWideCalls = plain_wide_table(std::make_index_sequence<kBuiltinCodeCount>{});
+
 template <BuiltinFn F, std::size_t MaxCount, bool AnyRead, typename... Fixed>
 OpHandler with_pins(const Read* reads, const Source* sources, std::size_t count);
 
@@ -102,8 +134,10 @@ OpHandler with_read(const Read* reads, const Source* sources, std::size_t count)
     return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kPlain, S>>(reads, sources, count);
   } else {
     switch (reads[sizeof...(Fixed)]) {
-      case Read::kInvert: return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kInvert, S>>(reads, sources, count);
-      case Read::kToBool: return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kToBool, S>>(reads, sources, count);
+      case Read::kInvert:
+        return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kInvert, S>>(reads, sources, count);
+      case Read::kToBool:
+        return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kToBool, S>>(reads, sources, count);
       case Read::kPlain: break;
     }
     return with_pins<F, MaxCount, AnyRead, Fixed..., Pin<Read::kPlain, S>>(reads, sources, count);
@@ -191,6 +225,16 @@ std::array<Source, 3> sources_of(const std::vector<Op>& ops, std::size_t i) {
   return sources;
 }
 
+// A wide call of four or more arguments all read as they are has a handler
+// made for its function and count; any other the general one.
+OpHandler wide_handler(const Op& wide) {
+  const bool plain = std::all_of(wide.arguments, wide.arguments + wide.count,
+                                 [](const Argument& a) { return a.read == Read::kPlain; });
+  const OpHandler made =
+      plain && wide.count >= kFirstWide ? kPlainWideCalls[wide.code][wide.count - kFirstWide] : nullptr;
+  return made ? made : wide_call;
+}
+
 // Every op's handler, made for its kind, its reads and the arguments that
 // the two ops before it hand on.
 void choose_handlers(StepProgram& program) {
@@ -200,7 +244,7 @@ void choose_handlers(StepProgram& program) {
     switch (op.kind) {
       case OpKind::kCopy: op.run = copy_handler(op.reads[0], sources[0]); break;
       case OpKind::kCall: op.run = call_handler(op.code, op.reads.data(), sources.data(), op.count); break;
-      case OpKind::kWideCall: op.run = wide_call; break;
+      case OpKind::kWideCall: op.run = wide_handler(op); break;
     }
   }
 }
@@ -251,7 +295,8 @@ void store_results_where_copied(StepProgram& program, const std::unordered_set<c
     if (!is_copy_op(op) && i + 1 < program.ops.size()) {
       const Op& next = program.ops[i + 1];
       const bool only_this_copy = writers[op.out] == 1 && writers[next.out] == 1;
-      if (is_copy_op(next) && next.reads[0] == Read::kPlain && next.in[0] == op.out && !observed.contains(op.out) && only_this_copy) {
+      const bool plain_copy = is_copy_op(next) && next.reads[0] == Read::kPlain;
+      if (plain_copy && next.in[0] == op.out && !observed.contains(op.out) && only_this_copy) {
         moved[op.out] = next.out;
         op.out = next.out;
         ++i;

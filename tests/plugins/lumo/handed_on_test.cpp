@@ -40,7 +40,8 @@ void save_chain() {
     const std::uint16_t code = code_at(k);
     std::vector<SourceRef> pins;
     for (const int back : pin_order(k, code)) pins.push_back(values[values.size() - static_cast<std::size_t>(back)]);
-    values.push_back(block_output(s.block(find_builtin(code)->name, "B" + std::to_string(k), 1 + k, (k % 8) * 8, pins)));
+    const int block = s.block(find_builtin(code)->name, "B" + std::to_string(k), 1 + k, (k % 8) * 8, pins);
+    values.push_back(block_output(block));
   }
   s.output("Out", "LREAL", 250, 0, values.back());
   ASSERT_EQ(s.save(kScheme), 0);
