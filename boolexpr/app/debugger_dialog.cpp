@@ -49,14 +49,14 @@ DebuggerDialog::DebuggerDialog(Debugger& debugger, QWidget* parent) : QDialog(pa
   layout->addLayout(buttons);
   resize(420, 480);
 
-  connect(start_, &QPushButton::clicked, this, &DebuggerDialog::start_or_pause);
+  connect(start_, &QPushButton::clicked, this, &DebuggerDialog::startOrPause);
   connect(quit, &QPushButton::clicked, this, &QDialog::accept);
   connect(&timer_, &QTimer::timeout, this, &DebuggerDialog::step);
   clock_.start();
   refresh();
 }
 
-void DebuggerDialog::start_or_pause() {
+void DebuggerDialog::startOrPause() {
   if (start_->isChecked()) {
     timer_.start(kDebugStepMs);
   } else {

@@ -31,7 +31,7 @@ class DebuggerDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void start_or_pause();
+  void startOrPause();
   void refresh();
 
   Debugger& debugger_;

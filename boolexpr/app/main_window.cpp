@@ -33,22 +33,22 @@ QString about_text() {
 MainWindow::MainWindow(User& user, QString sender, QWidget* parent)
     : QMainWindow(parent), user_(user), sender_(std::move(sender)) {
   QMenu* file = menuBar()->addMenu(QCoreApplication::translate("Bxewin", "Файл"));
-  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Новый"), kIdNew, &MainWindow::new_file);
-  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Открыть"), kIdOpen, &MainWindow::open_file);
-  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Сохранить"), kIdSave, &MainWindow::save_file);
+  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Новый"), kIdNew, &MainWindow::newFile);
+  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Открыть"), kIdOpen, &MainWindow::openFile);
+  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Сохранить"), kIdSave, &MainWindow::saveFile);
   file->addSeparator();
-  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Выход"), kIdExit, &MainWindow::close_window);
-  add_action(menuBar(), QT_TRANSLATE_NOOP("Bxewin", "Переменные"), kIdVariables, &MainWindow::edit_variables);
+  add_action(file, QT_TRANSLATE_NOOP("Bxewin", "Выход"), kIdExit, &MainWindow::closeWindow);
+  add_action(menuBar(), QT_TRANSLATE_NOOP("Bxewin", "Переменные"), kIdVariables, &MainWindow::editVariables);
   add_action(menuBar(), QT_TRANSLATE_NOOP("Bxewin", "Отладка"), kIdDebug, &MainWindow::debug);
   add_action(menuBar(), QT_TRANSLATE_NOOP("Bxewin", "Переслать!"), kIdSend, &MainWindow::send);
   add_action(menuBar(), QT_TRANSLATE_NOOP("Bxewin", "Помощь"), kIdHelp, &MainWindow::about);
   editor_ = new ProgramEditor(algorithm_.program);
   setCentralWidget(editor_);
   editor_->setFocus();
-  set_path({});
+  setPath({});
 }
 
-void MainWindow::close_window() { close(); }
+void MainWindow::closeWindow() { close(); }
 
 QAction* MainWindow::add_action(QWidget* menu, const char* text, int id, void (MainWindow::*slot)()) {
   auto* action = new QAction(QCoreApplication::translate("Bxewin", text), this);
@@ -58,23 +58,23 @@ QAction* MainWindow::add_action(QWidget* menu, const char* text, int id, void (M
   return action;
 }
 
-void MainWindow::set_path(const QString& path) {
+void MainWindow::setPath(const QString& path) {
   path_ = path;
   setWindowTitle(QString("BXE - %1").arg(path.isEmpty() ? QString(kNoName) : path));
 }
 
-void MainWindow::show_all(const std::vector<Message>& messages) {
+void MainWindow::showAll(const std::vector<Message>& messages) {
   for (const Message& message : messages) user_.show(message);
 }
 
-void MainWindow::new_file() {
+void MainWindow::newFile() {
   algorithm_ = Algorithm{};
   editor_->edit().set_cursor({});
   editor_->update();
-  set_path({});
+  setPath({});
 }
 
-void MainWindow::open_file() {
+void MainWindow::openFile() {
   if (const std::optional<QString> path = user_.open_path()) open(*path);
 }
 
@@ -82,12 +82,12 @@ bool MainWindow::open(const QString& path) {
   const ReadResult result = read_algorithm_file(path.toStdString(), algorithm_);
   editor_->edit().set_cursor({});
   editor_->update();
-  show_all(result.messages);
-  if (result.ok) set_path(path);
+  showAll(result.messages);
+  if (result.ok) setPath(path);
   return result.ok;
 }
 
-void MainWindow::save_file() {
+void MainWindow::saveFile() {
   const std::optional<QString> path = user_.save_path(path_);
   if (!path) return;
   if (!write_algorithm_file(path->toStdString(), algorithm_)) {
@@ -100,12 +100,12 @@ void MainWindow::save_file() {
 std::optional<Algorithm> MainWindow::compiled() {
   Algorithm algorithm;
   const ReadResult result = read_algorithm(algorithm_text(algorithm_), algorithm);
-  show_all(result.messages);
+  showAll(result.messages);
   if (!result.ok) return std::nullopt;
   return algorithm;
 }
 
-void MainWindow::edit_variables() {
+void MainWindow::editVariables() {
   VariablesDialog dialog(algorithm_.variables, this);
   if (dialog.exec() == QDialog::Accepted) algorithm_.variables = dialog.variables();
 }
@@ -116,7 +116,7 @@ void MainWindow::debug() {
   Debugger debugger;
   std::vector<Message> messages;
   const bool started = debugger.start(*algorithm, messages);
-  show_all(messages);
+  showAll(messages);
   if (!started) return;
   DebuggerDialog dialog(debugger, this);
   dialog.exec();
@@ -128,7 +128,7 @@ void MainWindow::send() {
   std::vector<Message> messages;
   const std::string name = path_.isEmpty() ? std::string(kNoName) : path_.toStdString();
   const std::optional<std::string> scheme = write_translation(*algorithm, name, {}, view::FontMeasure(kViewCell), messages);
-  show_all(messages);
+  showAll(messages);
   if (!scheme) return;
   if (!QProcess::startDetached(sender_, {QString::fromStdString(*scheme)})) {
     user_.show(Message{"Error", "Не удаётся запустить " + sender_.toStdString(), MessageIcon::kStop});

@@ -34,20 +34,20 @@ class MainWindow : public QMainWindow {
   Algorithm& algorithm() { return algorithm_; }
   ProgramEditor* editor() const { return editor_; }
 
-  void new_file();
-  void open_file();
+  void newFile();
+  void openFile();
   bool open(const QString& path);
-  void save_file();
-  void edit_variables();
+  void saveFile();
+  void editVariables();
   void debug();
   void send();
   void about();
-  void close_window();
+  void closeWindow();
 
  private:
   QAction* add_action(QWidget* menu, const char* text, int id, void (MainWindow::*slot)());
-  void set_path(const QString& path);
-  void show_all(const std::vector<Message>& messages);
+  void setPath(const QString& path);
+  void showAll(const std::vector<Message>& messages);
   // The algorithm as its file would read back, equations compiled; nothing
   // after showing why when it does not read.
   std::optional<Algorithm> compiled();

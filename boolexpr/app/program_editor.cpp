@@ -56,10 +56,10 @@ ProgramEditor::ProgramEditor(std::vector<DisplayLine>& lines, QWidget* parent)
   setBackgroundRole(QPalette::Base);
 }
 
-int ProgramEditor::char_width() const { return fontMetrics().horizontalAdvance('M'); }
+int ProgramEditor::charWidth() const { return fontMetrics().horizontalAdvance('M'); }
 
 // Room above the letters for the deepest inversion of any line.
-int ProgramEditor::bar_room() const {
+int ProgramEditor::barRoom() const {
   int deepest = 1;
   for (const DisplayLine& line : lines_) {
     for (const DisplayChar& dc : line) deepest = std::max(deepest, dc.depth);
@@ -67,16 +67,16 @@ int ProgramEditor::bar_room() const {
   return kBarStep * deepest + 2;
 }
 
-int ProgramEditor::line_height() const { return fontMetrics().height() + bar_room() + kLineGap; }
+int ProgramEditor::lineHeight() const { return fontMetrics().height() + barRoom() + kLineGap; }
 
-QSize ProgramEditor::sizeHint() const { return QSize(char_width() * 60, line_height() * 12); }
+QSize ProgramEditor::sizeHint() const { return QSize(charWidth() * 60, lineHeight() * 12); }
 
-QRect ProgramEditor::char_cell(int line, int column) const {
-  return QRect(kMargin + column * char_width(), kMargin + line * line_height() + bar_room(), char_width(),
+QRect ProgramEditor::charCell(int line, int column) const {
+  return QRect(kMargin + column * charWidth(), kMargin + line * lineHeight() + barRoom(), charWidth(),
                fontMetrics().height());
 }
 
-int ProgramEditor::bar_y(int line, int level) const { return char_cell(line, 0).top() - kBarStep * level; }
+int ProgramEditor::barY(int line, int level) const { return charCell(line, 0).top() - kBarStep * level; }
 
 void ProgramEditor::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -84,25 +84,25 @@ void ProgramEditor::paintEvent(QPaintEvent*) {
   for (std::size_t l = 0; l < lines_.size(); ++l) {
     for (std::size_t k = 0; k < lines_[l].size(); ++k) {
       const DisplayChar& dc = lines_[l][k];
-      const QRect cell = char_cell(static_cast<int>(l), static_cast<int>(k));
+      const QRect cell = charCell(static_cast<int>(l), static_cast<int>(k));
       if (dc.c == kArrowGlyph || dc.c == kDoubleArrowGlyph) {
         draw_arrow(painter, cell, dc.c == kDoubleArrowGlyph);
       } else {
         painter.drawText(cell.left(), cell.top() + fontMetrics().ascent(), shown_char(dc.c));
       }
       for (int level = 1; level <= dc.depth; ++level) {
-        const int y = bar_y(static_cast<int>(l), level);
+        const int y = barY(static_cast<int>(l), level);
         painter.drawLine(cell.left(), y, cell.right(), y);
       }
     }
   }
   if (hasFocus()) {
-    const QRect cell = char_cell(edit_.cursor().line, edit_.cursor().column);
+    const QRect cell = charCell(edit_.cursor().line, edit_.cursor().column);
     painter.drawLine(cell.topLeft(), cell.bottomLeft());
   }
 }
 
-bool ProgramEditor::type_text(const QString& text) {
+bool ProgramEditor::typeText(const QString& text) {
   const std::optional<std::string> bytes = utf8_to_cp1251(text.toStdString());
   if (!bytes || bytes->empty()) return false;
   for (const char c : *bytes) {
@@ -140,7 +140,7 @@ void ProgramEditor::keyPressEvent(QKeyEvent* event) {
       } else if (text == "&" || text == "*") {
         edit_.type_and();
       } else {
-        handled = type_text(text);
+        handled = typeText(text);
       }
   }
   if (!handled) {
@@ -153,7 +153,7 @@ void ProgramEditor::keyPressEvent(QKeyEvent* event) {
 
 void ProgramEditor::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  edit_.set_cursor(Cursor{(at.y() - kMargin) / line_height(), (at.x() - kMargin + char_width() / 2) / char_width()});
+  edit_.set_cursor(Cursor{(at.y() - kMargin) / lineHeight(), (at.x() - kMargin + charWidth() / 2) / charWidth()});
   setFocus();
   update();
 }

@@ -19,8 +19,8 @@ class ProgramEditor : public QWidget {
 
   // Where character `column` of line `line` is drawn, and the height of the
   // bar of inversion level `level` over it.
-  QRect char_cell(int line, int column) const;
-  int bar_y(int line, int level) const;
+  QRect charCell(int line, int column) const;
+  int barY(int line, int level) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -28,10 +28,10 @@ class ProgramEditor : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  int char_width() const;
-  int line_height() const;
-  int bar_room() const;
-  bool type_text(const QString& text);
+  int charWidth() const;
+  int lineHeight() const;
+  int barRoom() const;
+  bool typeText(const QString& text);
 
   std::vector<DisplayLine>& lines_;
   ProgramEdit edit_;

@@ -78,11 +78,11 @@ VariablesDialog::VariablesDialog(std::vector<Variable> variables, QWidget* paren
   layout->addWidget(buttons);
 
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { select(row); });
-  connect(name_, &QLineEdit::textEdited, this, &VariablesDialog::store_name);
-  connect(threshold_, &QDoubleSpinBox::valueChanged, this, &VariablesDialog::store_threshold);
-  connect(input_, &QRadioButton::toggled, this, [this](bool on) { if (on) store_kind(VariableKind::kInput); });
-  connect(output_, &QRadioButton::toggled, this, [this](bool on) { if (on) store_kind(VariableKind::kOutput); });
-  connect(temp_, &QRadioButton::toggled, this, [this](bool on) { if (on) store_kind(VariableKind::kTemp); });
+  connect(name_, &QLineEdit::textEdited, this, &VariablesDialog::storeName);
+  connect(threshold_, &QDoubleSpinBox::valueChanged, this, &VariablesDialog::storeThreshold);
+  connect(input_, &QRadioButton::toggled, this, [this](bool on) { if (on) storeKind(VariableKind::kInput); });
+  connect(output_, &QRadioButton::toggled, this, [this](bool on) { if (on) storeKind(VariableKind::kOutput); });
+  connect(temp_, &QRadioButton::toggled, this, [this](bool on) { if (on) storeKind(VariableKind::kTemp); });
   connect(previous, &QPushButton::clicked, this, [this] { select(current_ - 1); });
   connect(next, &QPushButton::clicked, this, [this] { select(current_ + 1); });
   connect(add_button, &QPushButton::clicked, this, &VariablesDialog::add);
@@ -90,11 +90,11 @@ VariablesDialog::VariablesDialog(std::vector<Variable> variables, QWidget* paren
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  refresh_list();
+  refreshList();
   select(variables_.empty() ? -1 : 0);
 }
 
-void VariablesDialog::refresh_list() {
+void VariablesDialog::refreshList() {
   const QSignalBlocker blocker(list_);
   list_->clear();
   for (const Variable& variable : variables_) list_->addItem(QString::fromStdString(cp1251_to_utf8(variable.name)));
@@ -108,10 +108,10 @@ void VariablesDialog::select(int index) {
     const QSignalBlocker blocker(list_);
     list_->setCurrentRow(current_);
   }
-  show_current();
+  showCurrent();
 }
 
-void VariablesDialog::show_current() {
+void VariablesDialog::showCurrent() {
   showing_ = true;
   const bool any = current_ >= 0;
   for (QWidget* field : std::initializer_list<QWidget*>{name_, threshold_, input_, output_, temp_}) field->setEnabled(any);
@@ -128,7 +128,7 @@ void VariablesDialog::show_current() {
   showing_ = false;
 }
 
-void VariablesDialog::store_name(const QString& text) {
+void VariablesDialog::storeName(const QString& text) {
   if (current_ < 0) return;
   const std::optional<std::string> name = variable_name(text);
   if (!name) return;
@@ -136,11 +136,11 @@ void VariablesDialog::store_name(const QString& text) {
   list_->item(current_)->setText(QString::fromStdString(cp1251_to_utf8(*name)));
 }
 
-void VariablesDialog::store_threshold(double value) {
+void VariablesDialog::storeThreshold(double value) {
   if (current_ >= 0 && !showing_) variables_[static_cast<std::size_t>(current_)].threshold = value;
 }
 
-void VariablesDialog::store_kind(VariableKind kind) {
+void VariablesDialog::storeKind(VariableKind kind) {
   if (current_ >= 0 && !showing_) variables_[static_cast<std::size_t>(current_)].kind = kind;
 }
 
@@ -148,8 +148,8 @@ void VariablesDialog::add() {
   const int number = static_cast<int>(variables_.size()) + 1;
   variables_.push_back(Variable{"X" + std::to_string(number), VariableKind::kInput, kDefaultThreshold});
   current_ = static_cast<int>(variables_.size()) - 1;
-  refresh_list();
-  show_current();
+  refreshList();
+  showCurrent();
   name_->setFocus();
   name_->selectAll();
 }
@@ -158,8 +158,8 @@ void VariablesDialog::remove() {
   if (current_ < 0) return;
   variables_.erase(variables_.begin() + current_);
   current_ = std::min(current_, static_cast<int>(variables_.size()) - 1);
-  refresh_list();
-  show_current();
+  refreshList();
+  showCurrent();
 }
 
 }  // namespace zelta::bxe

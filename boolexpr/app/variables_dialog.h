@@ -24,11 +24,11 @@ class VariablesDialog : public QDialog {
 
  private:
   void select(int index);
-  void refresh_list();
-  void show_current();
-  void store_name(const QString& text);
-  void store_threshold(double value);
-  void store_kind(VariableKind kind);
+  void refreshList();
+  void showCurrent();
+  void storeName(const QString& text);
+  void storeThreshold(double value);
+  void storeKind(VariableKind kind);
   void add();
   void remove();
 

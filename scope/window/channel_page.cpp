@@ -63,17 +63,17 @@ ChannelPage::ChannelPage(Oscillograph& model, QWidget* parent)
   layout->addLayout(form);
   layout->addLayout(defaults_row(this, defaults, old));
 
-  connect(list_, &QTreeWidget::currentItemChanged, this, [this] { show_selection(); });
+  connect(list_, &QTreeWidget::currentItemChanged, this, [this] { showSelection(); });
   connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
     const int row = list_->indexOfTopLevelItem(item);
     if (row >= 0) entries_[static_cast<std::size_t>(row)].shown = item->checkState(0) == Qt::Checked;
   });
-  connect(top_, &QPushButton::clicked, this, [this] { move_to(0); });
-  connect(up_, &QPushButton::clicked, this, [this] { move_to(selected() - 1); });
-  connect(down_, &QPushButton::clicked, this, [this] { move_to(selected() + 1); });
-  connect(bottom_, &QPushButton::clicked, this, [this] { move_to(static_cast<int>(entries_.size()) - 1); });
-  connect(select_all, &QPushButton::clicked, this, [this] { set_all_shown(1); });
-  connect(clear_all, &QPushButton::clicked, this, [this] { set_all_shown(0); });
+  connect(top_, &QPushButton::clicked, this, [this] { moveTo(0); });
+  connect(up_, &QPushButton::clicked, this, [this] { moveTo(selected() - 1); });
+  connect(down_, &QPushButton::clicked, this, [this] { moveTo(selected() + 1); });
+  connect(bottom_, &QPushButton::clicked, this, [this] { moveTo(static_cast<int>(entries_.size()) - 1); });
+  connect(select_all, &QPushButton::clicked, this, [this] { setAllShown(1); });
+  connect(clear_all, &QPushButton::clicked, this, [this] { setAllShown(0); });
   connect(height_, &QLineEdit::editingFinished, this, [this] {
     if (selected() < 0) return;
     ChannelEntry& entry = entries_[static_cast<std::size_t>(selected())];
@@ -105,7 +105,7 @@ ChannelPage::ChannelPage(Oscillograph& model, QWidget* parent)
   connect(defaults, &QPushButton::clicked, this, [this] {
     for (ChannelEntry& entry : entries_) apply_channel_defaults(entry, text_line_height_);
     const int row = selected();
-    fill_list();
+    fillList();
     if (row >= 0) list_->setCurrentItem(list_->topLevelItem(row));
   });
   connect(old, &QPushButton::clicked, this, [this] {
@@ -113,16 +113,16 @@ ChannelPage::ChannelPage(Oscillograph& model, QWidget* parent)
     for (ChannelEntry& entry : entries_) {
       if (entry.height == 0) apply_channel_defaults(entry, text_line_height_);
     }
-    fill_list();
+    fillList();
     if (original_selection_ >= 0) list_->setCurrentItem(list_->topLevelItem(original_selection_));
   });
 
-  fill_list();
+  fillList();
   const int selection = model.configuration().selection;
   if (selection >= 0 && selection < static_cast<int>(entries_.size())) {
     list_->setCurrentItem(list_->topLevelItem(selection));
   }
-  show_selection();
+  showSelection();
 }
 
 int ChannelPage::selected() const {
@@ -130,7 +130,7 @@ int ChannelPage::selected() const {
   return item ? list_->indexOfTopLevelItem(item) : -1;
 }
 
-void ChannelPage::fill_list() {
+void ChannelPage::fillList() {
   const QSignalBlocker blocker(list_);
   list_->clear();
   for (const ChannelEntry& entry : entries_) {
@@ -138,10 +138,10 @@ void ChannelPage::fill_list() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, entry.shown ? Qt::Checked : Qt::Unchecked);
   }
-  show_selection();
+  showSelection();
 }
 
-void ChannelPage::show_selection() {
+void ChannelPage::showSelection() {
   const int row = selected();
   const int last = static_cast<int>(entries_.size()) - 1;
   top_->setEnabled(row > 0);
@@ -160,20 +160,20 @@ void ChannelPage::show_selection() {
   lower_->setText(bound_text(entry.lower));
 }
 
-void ChannelPage::move_to(int to) {
+void ChannelPage::moveTo(int to) {
   const int from = selected();
   if (from < 0 || to < 0 || to >= static_cast<int>(entries_.size()) || to == from) return;
   ChannelEntry moved = entries_[static_cast<std::size_t>(from)];
   entries_.erase(entries_.begin() + from);
   entries_.insert(entries_.begin() + to, moved);
-  fill_list();
+  fillList();
   list_->setCurrentItem(list_->topLevelItem(to));
 }
 
-void ChannelPage::set_all_shown(int shown) {
+void ChannelPage::setAllShown(int shown) {
   for (ChannelEntry& entry : entries_) entry.shown = shown;
   const int row = selected();
-  fill_list();
+  fillList();
   if (row >= 0) list_->setCurrentItem(list_->topLevelItem(row));
 }
 

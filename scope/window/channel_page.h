@@ -21,10 +21,10 @@ class ChannelPage : public PropertyPage {
   const std::vector<ChannelEntry>& entries() const { return entries_; }
 
  private:
-  void fill_list();
-  void show_selection();
-  void move_to(int to);
-  void set_all_shown(int shown);
+  void fillList();
+  void showSelection();
+  void moveTo(int to);
+  void setAllShown(int shown);
   int selected() const;
 
   Oscillograph& model_;

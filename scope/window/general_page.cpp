@@ -88,20 +88,20 @@ GeneralPage::GeneralPage(Oscillograph& model, QWidget* parent)
   connect(align_, &QComboBox::currentIndexChanged, this, [this](int index) { edited_.name_align = index; });
   connect(show_name_, &QCheckBox::toggled, this, [this](bool on) { edited_.show_name = on; });
   connect(show_type_, &QCheckBox::toggled, this, [this](bool on) { edited_.show_type = on; });
-  connect(tick_, &QLineEdit::editingFinished, this, &GeneralPage::read_edits);
-  connect(buffer_, &QLineEdit::editingFinished, this, &GeneralPage::read_edits);
+  connect(tick_, &QLineEdit::editingFinished, this, &GeneralPage::readEdits);
+  connect(buffer_, &QLineEdit::editingFinished, this, &GeneralPage::readEdits);
   connect(defaults, &QPushButton::clicked, this, [this] {
     edited_ = Settings();
-    show_settings();
+    showSettings();
   });
   connect(old, &QPushButton::clicked, this, [this] {
     edited_ = original_;
-    show_settings();
+    showSettings();
   });
-  show_settings();
+  showSettings();
 }
 
-void GeneralPage::show_settings() {
+void GeneralPage::showSettings() {
   const Settings s = edited_;
   purpose_->setCurrentIndex(s.colour_select);
   grid_->setCurrentIndex(s.grid_type);
@@ -114,7 +114,7 @@ void GeneralPage::show_settings() {
   swatch_->update();
 }
 
-void GeneralPage::read_edits() {
+void GeneralPage::readEdits() {
   edited_.tick = clamp_tick(edit_int(tick_, edited_.tick));
   edited_.buffer_size = clamp_buffer_size(edit_int(buffer_, edited_.buffer_size));
   tick_->setText(QString::number(edited_.tick));
@@ -122,7 +122,7 @@ void GeneralPage::read_edits() {
 }
 
 void GeneralPage::apply() {
-  read_edits();
+  readEdits();
   Settings current = model_.settings();
   Settings edited = edited_;
   current.dirty = edited.dirty = false;

@@ -21,8 +21,8 @@ class GeneralPage : public PropertyPage {
   const Settings& edited() const { return edited_; }
 
  private:
-  void show_settings();
-  void read_edits();
+  void showSettings();
+  void readEdits();
 
   Oscillograph& model_;
   Settings edited_;

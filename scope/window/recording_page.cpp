@@ -41,12 +41,12 @@ RecordingPage::RecordingPage(Oscillograph& model, QWidget* parent) : PropertyPag
     }
   });
   const RecordingOptions original = model.configuration().recording;
-  connect(defaults, &QPushButton::clicked, this, [this] { show_options(RecordingOptions()); });
-  connect(old, &QPushButton::clicked, this, [this, original] { show_options(original); });
-  show_options(original);
+  connect(defaults, &QPushButton::clicked, this, [this] { showOptions(RecordingOptions()); });
+  connect(old, &QPushButton::clicked, this, [this, original] { showOptions(original); });
+  showOptions(original);
 }
 
-void RecordingPage::show_options(const RecordingOptions& options) {
+void RecordingPage::showOptions(const RecordingOptions& options) {
   enabled_->setChecked(options.enabled != 0);
   file_->setText(QString::fromLocal8Bit(options.file_name.c_str()));
   text_->setText(QString::fromStdString(cp1251_to_utf8(options.text)));

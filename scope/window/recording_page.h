@@ -19,7 +19,7 @@ class RecordingPage : public PropertyPage {
   RecordingOptions edited() const;
 
  private:
-  void show_options(const RecordingOptions& options);
+  void showOptions(const RecordingOptions& options);
 
   Oscillograph& model_;
   QCheckBox* enabled_;

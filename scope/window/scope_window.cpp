@@ -19,13 +19,13 @@ ScopeWindow::ScopeWindow(Oscillograph& model, QWidget* parent)
   // Every repaint copies the whole image: nothing needs erasing first.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setMouseTracking(false);
-  add_action(kIdCursor, QCoreApplication::translate("Scope", "Выводить курсор"))->setCheckable(true);
+  makeAction(kIdCursor, QCoreApplication::translate("Scope", "Выводить курсор"))->setCheckable(true);
   menu_.addSeparator();
-  add_action(kIdRecordToFile, QCoreApplication::translate("Scope", "Записывать в файл"))->setCheckable(true);
+  makeAction(kIdRecordToFile, QCoreApplication::translate("Scope", "Записывать в файл"))->setCheckable(true);
   menu_.addSeparator();
-  add_action(kIdChannels, QCoreApplication::translate("Scope", "Параметры каналов"));
-  add_action(kIdRecording, QCoreApplication::translate("Scope", "Параметры записи в файл"));
-  add_action(kIdGeneral, QCoreApplication::translate("Scope", "Общие параметры"));
+  makeAction(kIdChannels, QCoreApplication::translate("Scope", "Параметры каналов"));
+  makeAction(kIdRecording, QCoreApplication::translate("Scope", "Параметры записи в файл"));
+  makeAction(kIdGeneral, QCoreApplication::translate("Scope", "Общие параметры"));
   connect(menu_.findChild<QAction*>(id_name(kIdCursor)), &QAction::triggered, this, [this] {
     view_.cursor_shown = !view_.cursor_shown;
     redraw();
@@ -33,18 +33,18 @@ ScopeWindow::ScopeWindow(Oscillograph& model, QWidget* parent)
   connect(menu_.findChild<QAction*>(id_name(kIdRecordToFile)), &QAction::triggered, this,
           [this] { model_.set_recording_active(!model_.recording_active()); });
   connect(menu_.findChild<QAction*>(id_name(kIdChannels)), &QAction::triggered, this,
-          [this] { open_sheet(Page::kChannels); });
+          [this] { openSheet(Page::kChannels); });
   connect(menu_.findChild<QAction*>(id_name(kIdRecording)), &QAction::triggered, this,
-          [this] { open_sheet(Page::kRecording); });
+          [this] { openSheet(Page::kRecording); });
   connect(menu_.findChild<QAction*>(id_name(kIdGeneral)), &QAction::triggered, this,
-          [this] { open_sheet(Page::kGeneral); });
+          [this] { openSheet(Page::kGeneral); });
   model_.set_listener(this);
-  update_ranges();
+  updateRanges();
 }
 
 ScopeWindow::~ScopeWindow() { model_.set_listener(nullptr); }
 
-QAction* ScopeWindow::add_action(int id, const QString& text) {
+QAction* ScopeWindow::makeAction(int id, const QString& text) {
   QAction* action = menu_.addAction(text);
   action->setObjectName(id_name(id));
   action->setParent(&menu_);
@@ -52,7 +52,7 @@ QAction* ScopeWindow::add_action(int id, const QString& text) {
 }
 
 void ScopeWindow::channels_changed() {
-  update_ranges();
+  updateRanges();
   redraw();
 }
 
@@ -63,7 +63,7 @@ void ScopeWindow::redraw() {
   viewport()->update();
 }
 
-void ScopeWindow::update_ranges() {
+void ScopeWindow::updateRanges() {
   const QSize client = viewport()->size();
   const Layout& layout = model_.layout();
   const int tick = model_.settings().tick;
@@ -81,7 +81,7 @@ void ScopeWindow::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   const QSize client = viewport()->size();
   image_ = client.isEmpty() ? QImage() : QImage(client, QImage::Format_RGB32);
-  update_ranges();
+  updateRanges();
   redraw();
 }
 
@@ -108,7 +108,7 @@ void ScopeWindow::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, draw());
 }
 
-void ScopeWindow::set_cursor_from(const QPoint& point) {
+void ScopeWindow::setCursorFrom(const QPoint& point) {
   const QRect inside = viewport()->rect().adjusted(2, 2, -2, -2);
   if (!inside.contains(point)) return;
   const int position = view_.horizontal + (viewport()->width() - point.x() - 2) / model_.settings().tick;
@@ -118,14 +118,14 @@ void ScopeWindow::set_cursor_from(const QPoint& point) {
 }
 
 void ScopeWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) set_cursor_from(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) setCursorFrom(event->position().toPoint());
 }
 
 void ScopeWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) set_cursor_from(event->position().toPoint());
+  if (event->buttons() & Qt::LeftButton) setCursorFrom(event->position().toPoint());
 }
 
-void ScopeWindow::update_menu() {
+void ScopeWindow::updateMenu() {
   const MenuState state =
       menu_state(view_.cursor_shown, model_.running(), model_.recording_enabled(), model_.recording_active());
   const auto action = [this](int id) { return menu_.findChild<QAction*>(id_name(id)); };
@@ -137,11 +137,11 @@ void ScopeWindow::update_menu() {
 }
 
 void ScopeWindow::contextMenuEvent(QContextMenuEvent* event) {
-  update_menu();
+  updateMenu();
   menu_.exec(event->globalPos());
 }
 
-void ScopeWindow::open_sheet(Page page) {
+void ScopeWindow::openSheet(Page page) {
   // The host may republish the signal list first, unless a recording runs.
   if (!model_.recording_active()) model_.refresh();
   PropertySheet sheet(model_, page, this);

@@ -28,9 +28,9 @@ class ScopeWindow : public QAbstractScrollArea, public ModelListener {
   // Repaints from the image as it is.
   void invalidate() { viewport()->update(); }
   // Sets the menu's check marks and enabled states from the session.
-  void update_menu();
+  void updateMenu();
   // Opens the property sheet on a page (modal).
-  void open_sheet(Page page);
+  void openSheet(Page page);
   // The image as last drawn (for looking at it without a screen).
   const QImage& image() const { return image_; }
   // Draws now if needed and returns the image.
@@ -46,9 +46,9 @@ class ScopeWindow : public QAbstractScrollArea, public ModelListener {
 
  private:
   void redraw();
-  void update_ranges();
-  void set_cursor_from(const QPoint& point);
-  QAction* add_action(int id, const QString& text);
+  void updateRanges();
+  void setCursorFrom(const QPoint& point);
+  QAction* makeAction(int id, const QString& text);
 
   Oscillograph& model_;
   QImage image_;

@@ -121,30 +121,30 @@ SendDialog::SendDialog(ProtocolState& state, const std::string& algorithm, Messa
   // The file comes from the command line; the address is what the user types.
   address_->setFocus();
 
-  connect(send_, &QPushButton::clicked, this, &SendDialog::start_sending);
+  connect(send_, &QPushButton::clicked, this, &SendDialog::startSending);
   connect(back, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-SendDialog::~SendDialog() { stop_worker(); }
+SendDialog::~SendDialog() { stopWorker(); }
 
 void SendDialog::done(int result) {
-  stop_worker();
+  stopWorker();
   QDialog::done(result);
 }
 
-void SendDialog::stop_worker() {
+void SendDialog::stopWorker() {
   if (!worker_.joinable()) return;
   stop_ = true;
   worker_.join();
 }
 
-void SendDialog::add_log_entry(const QString& entry) {
+void SendDialog::addLogEntry(const QString& entry) {
   QTextCursor cursor(log_->document());
   cursor.movePosition(QTextCursor::Start);
   cursor.insertText(entry);
 }
 
-void SendDialog::start_sending() {
+void SendDialog::startSending() {
   if (worker_.joinable()) return;
   send_->setEnabled(false);
   stop_ = false;
@@ -155,7 +155,7 @@ void SendDialog::start_sending() {
   request.policy = settings_.policy;
   request.stop = &stop_;
   auto output = std::make_shared<DialogOutput>(
-      this, [this](const QString& entry) { add_log_entry(entry); },
+      this, [this](const QString& entry) { addLogEntry(entry); },
       [this](const std::string& title, const std::string& text) { boxes_.show(this, title, text); });
   worker_ = std::thread([this, request, output] {
     const bool success = run_send_sequence(state_, request, *output);
@@ -164,7 +164,7 @@ void SendDialog::start_sending() {
         [this, success] {
           if (worker_.joinable()) worker_.join();
           send_->setEnabled(true);
-          emit finished_sending(success);
+          emit finishedSending(success);
         },
         Qt::QueuedConnection);
   });

@@ -53,15 +53,15 @@ class SendDialog : public QDialog {
 
  signals:
   // The send sequence has ended (successfully or not).
-  void finished_sending(bool success);
+  void finishedSending(bool success);
 
  protected:
   void done(int result) override;
 
  private:
-  void start_sending();
-  void add_log_entry(const QString& entry);
-  void stop_worker();
+  void startSending();
+  void addLogEntry(const QString& entry);
+  void stopWorker();
 
   ProtocolState& state_;
   MessageBoxes& boxes_;

@@ -202,15 +202,15 @@ TEST_F(Window, BarsAreDrawnOverInvertedCharactersOnly) {
   const QColor background = editor->palette().color(QPalette::Base);
   // The share of a row of a character's cell that differs from the background.
   const auto inked = [&](int column, int y) {
-    const QRect cell = editor->char_cell(0, column);
+    const QRect cell = editor->charCell(0, column);
     int count = 0;
     for (int x = cell.left(); x <= cell.right(); ++x) count += image.pixelColor(x, y) != background ? 1 : 0;
     return count * 100 / cell.width();
   };
-  EXPECT_GT(inked(2, editor->bar_y(0, 1)), 80);  // over A
-  EXPECT_GT(inked(2, editor->bar_y(0, 2)), 80);
-  EXPECT_EQ(inked(4, editor->bar_y(0, 1)), 0);  // over B
-  EXPECT_EQ(inked(0, editor->bar_y(0, 1)), 0);  // over Y
+  EXPECT_GT(inked(2, editor->barY(0, 1)), 80);  // over A
+  EXPECT_GT(inked(2, editor->barY(0, 2)), 80);
+  EXPECT_EQ(inked(4, editor->barY(0, 1)), 0);  // over B
+  EXPECT_EQ(inked(0, editor->barY(0, 1)), 0);  // over Y
 }
 
 // Keys with text beyond ASCII, which QTest::keyClicks cannot send.

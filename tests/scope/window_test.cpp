@@ -99,7 +99,7 @@ TEST_F(ScopeWidgets, MenuOfTheWindowCarriesTheStateAndTogglesTheCursor) {
   window.resize(300, 200);
   model_.apply_recording({1, (dir_.path() / "r.sg2").string(), "", 256});
   model_.begin(10);
-  window.update_menu();
+  window.updateMenu();
   QAction* record = window.menu().findChild<QAction*>(id_name(kIdRecordToFile));
   EXPECT_TRUE(record->isEnabled());
   EXPECT_TRUE(record->isChecked());
@@ -110,7 +110,7 @@ TEST_F(ScopeWidgets, MenuOfTheWindowCarriesTheStateAndTogglesTheCursor) {
   EXPECT_FALSE(window.view().cursor_shown);
   window.menu().findChild<QAction*>(id_name(kIdCursor))->trigger();
   EXPECT_TRUE(window.view().cursor_shown);
-  window.update_menu();
+  window.updateMenu();
   EXPECT_TRUE(window.menu().findChild<QAction*>(id_name(kIdCursor))->isChecked());
 }
 
@@ -287,7 +287,7 @@ TEST_F(ScopeWidgets, SheetCallsTheRefreshCallbackOutsideARecording) {
       if (auto* sheet = qobject_cast<PropertySheet*>(w)) sheet->reject();
     }
   });
-  window.open_sheet(Page::kGeneral);
+  window.openSheet(Page::kGeneral);
   EXPECT_EQ(calls, 1);
 }
 

@@ -106,7 +106,7 @@ TEST_F(SendDialogTest, SendsTheSchemeAndLogsNewestFirst) {
   ControllerOnLoopback controller("ctl");
   SendDialog dialog(state, "motor.y7", boxes, {controller.port(), {50, 20}});
   dialog.show();
-  QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+  QSignalSpy finished(&dialog, &SendDialog::finishedSending);
   send(dialog, "127.0.0.1");
   ASSERT_TRUE(finished.wait(10000));
   EXPECT_TRUE(finished.at(0).at(0).toBool());
@@ -150,7 +150,7 @@ TEST_F(SendDialogTest, StaysResponsiveAndLogsWhileTheControllerIsSilent) {
   // A period long enough to see the log before the first repetition is logged.
   SendDialog dialog(state, "motor.y7", boxes, {silent.local_endpoint().port, {1000, 1}});
   dialog.show();
-  QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+  QSignalSpy finished(&dialog, &SendDialog::finishedSending);
   send(dialog, "127.0.0.1");
   // The window's thread shows the first entries while the transfer waits.
   QTRY_VERIFY_WITH_TIMEOUT(entries(dialog).size() == 2, 5000);
@@ -166,7 +166,7 @@ TEST_F(SendDialogTest, LogsEachRepetitionAsItHappens) {
   platform::UdpSocket silent = testing_support::loopback_socket();
   SendDialog dialog(state, "motor.y7", boxes, {silent.local_endpoint().port, {1000, 2}});
   dialog.show();
-  QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+  QSignalSpy finished(&dialog, &SendDialog::finishedSending);
   send(dialog, "127.0.0.1");
   // The first repetition is on the screen while the second is still awaited.
   QTRY_VERIFY_WITH_TIMEOUT(entries(dialog).size() == 3, 5000);
@@ -189,7 +189,7 @@ TEST_F(SendDialogTest, TheProtocolsRepeatCountIsTheOneLogged) {
   std::ofstream("notes.txt") << "no scheme";
   SendDialog dialog(state, "notes.txt", boxes, {relay.port(), RetryPolicy{}});
   dialog.show();
-  QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+  QSignalSpy finished(&dialog, &SendDialog::finishedSending);
   send(dialog, "127.0.0.1");
   ASSERT_TRUE(finished.wait(10000));
   EXPECT_TRUE(finished.at(0).at(0).toBool());
@@ -208,7 +208,7 @@ TEST_F(SendDialogTest, TakesAPortAfterTheAddress) {
   SendDialog dialog(state, "notes.txt", boxes, {elsewhere.local_endpoint().port, {2000, 15}});
   std::ofstream("notes.txt") << "no scheme";
   dialog.show();
-  QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+  QSignalSpy finished(&dialog, &SendDialog::finishedSending);
   send(dialog, ("127.0.0.1:" + std::to_string(controller.port())).c_str());
   ASSERT_TRUE(finished.wait(5000));
   EXPECT_TRUE(finished.at(0).at(0).toBool());
@@ -225,7 +225,7 @@ TEST_F(SendDialogTest, RefusesABadPortWithoutSending) {
     RecordingBoxes shown;
     SendDialog dialog(state, "motor.y7", shown, {silent.local_endpoint().port, {50, 1}});
     dialog.show();
-    QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+    QSignalSpy finished(&dialog, &SendDialog::finishedSending);
     send(dialog, typed.c_str());
     ASSERT_TRUE(finished.wait(5000)) << typed;
     EXPECT_FALSE(finished.at(0).at(0).toBool()) << typed;
@@ -255,7 +255,7 @@ TEST_F(SendDialogTest, ClosingStopsATransferAtOnce) {
 TEST_F(SendDialogTest, AnAddressThatDoesNotResolveShowsABoxAndALogLine) {
   SendDialog dialog(state, "motor.y7", boxes);
   dialog.show();
-  QSignalSpy finished(&dialog, &SendDialog::finished_sending);
+  QSignalSpy finished(&dialog, &SendDialog::finishedSending);
   send(dialog, "999.1.1.1");
   ASSERT_TRUE(finished.wait(5000));
   ASSERT_EQ(boxes.shown.size(), 1u);
