@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/integer_conversion.h"
+#include "runtime/sh_plc.h"
 
 namespace zelta {
 
@@ -110,24 +111,15 @@ inline double clock(const double* x, std::size_t, ClockMs clock_ms) {
   return (truncate_to_int64(x[0]) != 0 && clock_ms) ? clock_ms() : 0.0;
 }
 
-inline double identity(double v) { return v; }
-inline double fabs_of(double v) { return std::fabs(v); }
-inline double sqrt_of(double v) { return std::sqrt(v); }
-inline double log_of(double v) { return std::log(v); }
-inline double log10_of(double v) { return std::log10(v); }
-inline double exp_of(double v) { return std::exp(v); }
-inline double sin_of(double v) { return std::sin(v); }
-inline double cos_of(double v) { return std::cos(v); }
-inline double tan_of(double v) { return std::tan(v); }
-inline double asin_of(double v) { return std::asin(v); }
-inline double acos_of(double v) { return std::acos(v); }
-inline double atan_of(double v) { return std::atan(v); }
+// NOT without a branch; it gives what the run-time's not1 gives.
 inline double not_of(double v) { return bool_of<std::equal_to<>>(v, 0.0); }
-inline double trunc_of(double v) { return static_cast<double>(truncate_to_int64(v)); }
-inline double int_to_real_of(double v) { return wrap_to_int16(truncate_to_int64(v)); }
-inline double dint_to_lreal_of(double v) { return wrap_to_int32(truncate_to_int64(v)); }
-inline double real_to_int_of(double v) { return real_to_int(v); }
-inline double lreal_to_dint_of(double v) { return wrap_to_int32(round_to_int64(v)); }
+
+// The functions of one input are the run-time's own, so that the engines and
+// compiled schemes compute them with the same code.
+template <sh_number (*Function)(double)>
+double unary_runtime(const double* x, std::size_t, ClockMs) {
+  return Function(x[0]);
+}
 
 }  // namespace builtin_functions
 
@@ -154,27 +146,31 @@ inline constexpr std::array<BuiltinFn, kBuiltinCodeCount> kBuiltinFunctions = []
   t[16] = f::lt;
   t[17] = f::le;
   t[18] = f::expt;
-  t[19] = f::unary<f::identity>;
-  t[20] = f::unary<f::fabs_of>;
-  t[21] = f::unary<f::sqrt_of>;
-  t[22] = f::unary<f::log_of>;
-  t[23] = f::unary<f::log10_of>;
-  t[24] = f::unary<f::exp_of>;
-  t[25] = f::unary<f::sin_of>;
-  t[26] = f::unary<f::cos_of>;
-  t[27] = f::unary<f::tan_of>;
-  t[28] = f::unary<f::asin_of>;
-  t[29] = f::unary<f::acos_of>;
-  t[30] = f::unary<f::atan_of>;
+  t[19] = f::unary_runtime<move1>;
+  t[20] = f::unary_runtime<abs1>;
+  t[21] = f::unary_runtime<sqrt1>;
+  t[22] = f::unary_runtime<ln1>;
+  t[23] = f::unary_runtime<log1>;
+  t[24] = f::unary_runtime<exp1>;
+  t[25] = f::unary_runtime<sin1>;
+  t[26] = f::unary_runtime<cos1>;
+  t[27] = f::unary_runtime<tan1>;
+  t[28] = f::unary_runtime<asin1>;
+  t[29] = f::unary_runtime<acos1>;
+  t[30] = f::unary_runtime<atan1>;
   t[31] = f::unary<f::not_of>;
-  t[32] = f::unary<f::trunc_of>;
-  t[33] = f::unary<f::int_to_real_of>;
-  t[34] = f::unary<f::dint_to_lreal_of>;
-  t[35] = f::unary<f::real_to_int_of>;
-  t[36] = f::unary<f::lreal_to_dint_of>;
+  t[32] = f::unary_runtime<trunc1>;
+  t[33] = f::unary_runtime<int_to_real1>;
+  t[34] = f::unary_runtime<dint_to_lreal1>;
+  t[35] = f::unary_runtime<real_to_int1>;
+  t[36] = f::unary_runtime<lreal_to_dint1>;
   t[37] = f::sel;
   t[38] = f::clock;
-  for (std::size_t code = 39; code <= 43; ++code) t[code] = f::unary<f::identity>;
+  t[39] = f::unary_runtime<move1>;  // DO_COMPLEX keeps its first input, as do_complex2 does
+  t[40] = f::unary_runtime<re1>;
+  t[41] = f::unary_runtime<im1>;
+  t[42] = f::unary_runtime<xabs1>;
+  t[43] = f::unary_runtime<xangle1>;
   t[44] = f::folded_int64<f::WrappingSub>;
   t[45] = f::folded_int64<f::WrappingAdd>;
   return t;
