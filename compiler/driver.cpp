@@ -1,11 +1,11 @@
 #include "compiler/driver.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
-#include <string_view>
 #include <sstream>
+#include <string_view>
 
 #include "compiler/block_type.h"
 #include "compiler/compile_error.h"
@@ -88,16 +88,13 @@ Failure compile(const CompilerOptions& options, std::ostream& console) {
 }
 
 bool has_argument(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> wanted) {
-  return std::ranges::any_of(arguments, [&](const std::string& argument) {
-    return std::ranges::find(wanted, argument) != wanted.end();
-  });
+  return std::ranges::any_of(
+      arguments, [&](const std::string& argument) { return std::ranges::find(wanted, argument) != wanted.end(); });
 }
 
 }  // namespace
 
-void print_error(std::ostream& console, const CompileError& error) {
-  console << "\n" << error_line(error) << "\n\n";
-}
+void print_error(std::ostream& console, const CompileError& error) { console << "\n" << error_line(error) << "\n\n"; }
 
 int run_y7comp(const std::vector<std::string>& arguments, std::ostream& console) {
   // Asking for help or the version wins over whatever else the line holds.

@@ -75,8 +75,7 @@ Failure OperandTexts::source(const SourceRef& ref, std::string& text) {
       traced('c', text);
       return std::nullopt;
     }
-    default:
-      return block_source(ref, text);
+    default: return block_source(ref, text);
   }
 }
 

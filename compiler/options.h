@@ -9,9 +9,9 @@
 namespace zelta::compiler {
 
 struct CompilerOptions {
-  bool debug = false;       // -d: trace the block type lookups and operand texts
-  bool full_names = false;  // -f: header file names keep the whole class name
-  bool locals = false;      // -O: each function computed once per step into a local
+  bool debug = false;                      // -d: trace the block type lookups and operand texts
+  bool full_names = false;                 // -f: header file names keep the whole class name
+  bool locals = false;                     // -O: each function computed once per step into a local
   std::vector<std::string> include_paths;  // -iPATH / -IPATH, in command-line order
   std::string file_name;                   // the scheme, as typed
 };

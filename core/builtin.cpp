@@ -60,9 +60,7 @@ void build_prototype(Scheme& scheme, std::string_view builtin_name) {
   output.type = static_cast<std::uint16_t>(find_or_add_name(scheme, function->result_type));
 }
 
-BuiltinFn builtin_function(std::uint16_t code) {
-  return code < kBuiltinCodeCount ? kBuiltinFunctions[code] : nullptr;
-}
+BuiltinFn builtin_function(std::uint16_t code) { return code < kBuiltinCodeCount ? kBuiltinFunctions[code] : nullptr; }
 
 bool evaluate_builtin(std::uint16_t code, std::span<const double> x, double& result, ClockMs clock_ms) {
   const BuiltinFn function = builtin_function(code);

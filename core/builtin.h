@@ -23,7 +23,6 @@ BuiltinFn builtin_function(std::uint16_t code);
 
 // Computes the output of built-in `code` from its inputs. False for a code
 // outside the catalogue.
-bool evaluate_builtin(std::uint16_t code, std::span<const double> inputs, double& result,
-                      ClockMs clock_ms = nullptr);
+bool evaluate_builtin(std::uint16_t code, std::span<const double> inputs, double& result, ClockMs clock_ms = nullptr);
 
 }  // namespace zelta

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "core/integer_conversion.h"
 #include "runtime/sh_plc.h"
@@ -40,15 +40,23 @@ inline double pick_if(double a, double b, double if_true, double if_false) {
 
 // TRUE (-1) or FALSE (0) by a comparison.
 template <typename Compare>
-inline double bool_of(double a, double b) { return pick_if<Compare>(a, b, -1.0, 0.0); }
+inline double bool_of(double a, double b) {
+  return pick_if<Compare>(a, b, -1.0, 0.0);
+}
 
 // A second operand a call does not give reads 0.
 inline double second(const double* x, std::size_t n) { return n > 1 ? x[1] : 0.0; }
 
 // Sums and differences on 64-bit integers wrap around instead of overflowing.
-struct BitAnd { std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a & b; } };
-struct BitOr { std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a | b; } };
-struct BitXor { std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a ^ b; } };
+struct BitAnd {
+  std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a & b; }
+};
+struct BitOr {
+  std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a | b; }
+};
+struct BitXor {
+  std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a ^ b; }
+};
 struct WrappingSub {
   std::int64_t operator()(std::int64_t a, std::int64_t b) const {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));

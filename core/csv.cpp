@@ -1,6 +1,5 @@
 #include "core/csv.h"
 
-
 namespace zelta {
 
 namespace {

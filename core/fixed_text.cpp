@@ -3,10 +3,10 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace zelta {
 
@@ -80,7 +80,7 @@ std::uint64_t exactly_scaled_magnitude(double value, int decimals) {
 std::uint64_t scaled_magnitude(double magnitude, int decimals) {
   const double product = magnitude * kPowersOfTenAsDoubles[decimals];
   if (product < 0x1p52) {
-    const auto whole = static_cast<std::int64_t>(product);  // signed: one instruction
+    const auto whole = static_cast<std::int64_t>(product);         // signed: one instruction
     const double fraction = product - static_cast<double>(whole);  // exact
     const double doubt = product * 0x1p-52;
     if (fraction < 0.5 - doubt) return static_cast<std::uint64_t>(whole);

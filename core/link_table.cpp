@@ -17,16 +17,13 @@ int temp_driver_column(const Scheme& scheme, std::size_t temp) {
   for (std::size_t hops = 0; hops <= scheme.temps.size(); ++hops) {
     const SourceRef& ref = scheme.temps[temp].source;
     switch (ref.kind) {
-      case kSourceInput:
-        return ref.index < scheme.inputs.size() ? scheme.inputs[ref.index].x : 0;
-      case kSourceConstant:
-        return ref.index < scheme.constants.size() ? scheme.constants[ref.index].x : 0;
+      case kSourceInput: return ref.index < scheme.inputs.size() ? scheme.inputs[ref.index].x : 0;
+      case kSourceConstant: return ref.index < scheme.constants.size() ? scheme.constants[ref.index].x : 0;
       case kSourceTemp:
         if (ref.index >= scheme.temps.size()) return 0;
         temp = ref.index;
         break;
-      default:
-        return ref.kind < scheme.blocks.size() ? scheme.blocks[ref.kind].x : 0;
+      default: return ref.kind < scheme.blocks.size() ? scheme.blocks[ref.kind].x : 0;
     }
   }
   return 0;  // temps feeding each other in a ring
@@ -34,14 +31,12 @@ int temp_driver_column(const Scheme& scheme, std::size_t temp) {
 
 int source_column(const Scheme& scheme, const Link& link) {
   switch (link.source_kind) {
-    case kSourceInput:
-      return link.source_index < scheme.inputs.size() ? scheme.inputs[link.source_index].x : 0;
+    case kSourceInput: return link.source_index < scheme.inputs.size() ? scheme.inputs[link.source_index].x : 0;
     case kSourceConstant:
       return link.source_index < scheme.constants.size() ? scheme.constants[link.source_index].x : 0;
     case kSourceTemp:
       return link.source_index < scheme.temps.size() ? temp_driver_column(scheme, link.source_index) : 0;
-    default:
-      return link.source_kind < scheme.blocks.size() ? scheme.blocks[link.source_kind].x : 0;
+    default: return link.source_kind < scheme.blocks.size() ? scheme.blocks[link.source_kind].x : 0;
   }
 }
 

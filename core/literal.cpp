@@ -134,8 +134,7 @@ std::string prefixed_literal(const std::string& text, std::initializer_list<std:
 
 }  // namespace
 
-std::string normalise_literal(std::string_view type, std::optional<std::string_view> given,
-                              int ticks_per_ms) {
+std::string normalise_literal(std::string_view type, std::optional<std::string_view> given, int ticks_per_ms) {
   std::optional<std::string> text;
   if (given) {
     std::string_view raw = *given;

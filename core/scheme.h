@@ -44,10 +44,10 @@ enum LoadStatus : std::uint16_t {
   kStatusBadArity = 10,
   kStatusBadMagic = 13,
   // Refusals of malformed files that a careless reader would accept.
-  kStatusTruncated = 20,        // the file ends before its tag 0 or inside the name table
-  kStatusDanglingSource = 21,   // a SourceRef names a record that does not exist
-  kStatusTooManyBlocks = 22,    // more than 253 blocks
-  kStatusCountingError = 23,    // the link table cannot be ordered within the pass limit
+  kStatusTruncated = 20,       // the file ends before its tag 0 or inside the name table
+  kStatusDanglingSource = 21,  // a SourceRef names a record that does not exist
+  kStatusTooManyBlocks = 22,   // more than 253 blocks
+  kStatusCountingError = 23,   // the link table cannot be ordered within the pass limit
   // A link into a constant: only a block index of 253 could name one, and
   // schemes with that many blocks are refused with 22 first.
   kStatusConstantSink = 99,

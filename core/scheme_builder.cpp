@@ -55,9 +55,7 @@ void SchemeBuilder::connect(int block, int pin, SourceRef driver) {
   scheme_.blocks[static_cast<std::size_t>(block)].pins[static_cast<std::size_t>(pin)] = driver;
 }
 
-void SchemeBuilder::drive(SourceRef temp, SourceRef driver) {
-  scheme_.temps[temp.index].source = driver;
-}
+void SchemeBuilder::drive(SourceRef temp, SourceRef driver) { scheme_.temps[temp.index].source = driver; }
 
 int SchemeBuilder::save(const std::string& path, std::string* error) { return save_scheme(scheme_, path, error); }
 

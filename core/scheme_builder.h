@@ -25,8 +25,7 @@ class SchemeBuilder {
   SourceRef constant(const std::string& type, const std::string& text, int x, int y);
   SourceRef temp(const std::string& name, const std::string& type, SourceRef driver);
   // Returns the block's index; block_output(index, pin) reads it.
-  int block(const std::string& type, const std::string& instance, int x, int y,
-            const std::vector<SourceRef>& pins);
+  int block(const std::string& type, const std::string& instance, int x, int y, const std::vector<SourceRef>& pins);
   void output(const std::string& name, const std::string& type, int x, int y, SourceRef driver);
 
   // Connects pin `pin` of an existing block (for feedback, which needs the

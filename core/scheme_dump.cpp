@@ -46,8 +46,8 @@ std::string dump_scheme(const Scheme& s, bool with_links) {
   out += "\nOUTPUTS:\n";
   for (std::size_t i = 0; i < s.outputs.size(); ++i) {
     const OutputRec& r = s.outputs[i];
-    append(out, "%u - <%s>:<%s> (%u:%u) |%u,%u,%u|\n", unsigned(i), name(r.name), name(r.type), r.x, r.y,
-           r.source.mode, r.source.kind, r.source.index);
+    append(out, "%u - <%s>:<%s> (%u:%u) |%u,%u,%u|\n", unsigned(i), name(r.name), name(r.type), r.x, r.y, r.source.mode,
+           r.source.kind, r.source.index);
   }
   out += "\nBLOCKS:\n";
   for (std::size_t i = 0; i < s.blocks.size(); ++i) {
@@ -64,8 +64,8 @@ std::string dump_scheme(const Scheme& s, bool with_links) {
   out += "\nTEMP VARS:\n";
   for (std::size_t i = 0; i < s.temps.size(); ++i) {
     const TempVarRec& r = s.temps[i];
-    append(out, "%u - <%s>:<%s> |%u,%u,%u|\n", unsigned(i), name(r.name), name(r.type), r.source.mode,
-           r.source.kind, r.source.index);
+    append(out, "%u - <%s>:<%s> |%u,%u,%u|\n", unsigned(i), name(r.name), name(r.type), r.source.mode, r.source.kind,
+           r.source.index);
   }
   if (with_links) {
     out += "\nLINKS:\n";

@@ -109,18 +109,14 @@ TextLine* TextList::search_from(std::size_t start) {
 }
 
 bool TextList::sort(int criterion) {
-  auto by = [](auto key) {
-    return [key](const TextLine& a, const TextLine& b) { return key(a) < key(b); };
-  };
+  auto by = [](auto key) { return [key](const TextLine& a, const TextLine& b) { return key(a) < key(b); }; };
   switch (criterion) {
     case 0: lines_.sort(by([](const TextLine& l) -> const std::string& { return l.text; })); break;
     case 1: lines_.sort(by([](const TextLine& l) { return l.key1; })); break;
     case 2: lines_.sort(by([](const TextLine& l) { return l.key2; })); break;
     case 3: lines_.sort(by([](const TextLine& l) { return l.key3; })); break;
     case 4: lines_.sort(by([](const TextLine& l) { return l.key4; })); break;
-    default:
-      report(kTextBadSortCriterion);
-      return false;
+    default: report(kTextBadSortCriterion); return false;
   }
   found_ = 0;
   return true;
@@ -160,8 +156,8 @@ bool TextList::load(const std::string& path) {
 
 void TextList::print() const {
   for (const TextLine& l : lines_) {
-    std::printf("%i\t%i\t%i\t%4.4X\t%u\t%4.4lf\t%s\n", l.key1, l.key2, l.key3, static_cast<unsigned>(l.key4),
-                l.key5, l.value, l.text.c_str());
+    std::printf("%i\t%i\t%i\t%4.4X\t%u\t%4.4lf\t%s\n", l.key1, l.key2, l.key3, static_cast<unsigned>(l.key4), l.key5,
+                l.value, l.text.c_str());
   }
 }
 

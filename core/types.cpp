@@ -7,9 +7,9 @@ namespace zelta {
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kNumericTypes = {
-    "SINT", "INT", "DINT", "LINT", "USINT", "UINT", "UDINT", "ULINT",
-    "BYTE", "WORD", "DWORD", "LWORD", "REAL", "LREAL", "COMPLEX"};
+constexpr std::array<std::string_view, 15> kNumericTypes = {"SINT",  "INT",   "DINT",  "LINT",  "USINT",
+                                                            "UINT",  "UDINT", "ULINT", "BYTE",  "WORD",
+                                                            "DWORD", "LWORD", "REAL",  "LREAL", "COMPLEX"};
 
 constexpr std::array<std::string_view, 9> kFurtherElementaryTypes = {
     "BOOL", "STRING", "WSTRING", "TIME", "DATE", "TOD", "DT", "TIME_OF_DATE", "DATE_AND_TIME"};

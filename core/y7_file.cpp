@@ -158,8 +158,8 @@ void load_scheme_file(Scheme& scheme, std::string_view load_name, platform::Fold
   if (is_inline_name(load_name)) {
     const std::string text(inline_base64_text(load_name));
     bytes.resize(text.size() + 1);
-    const int produced = base64_decode(bytes.data(), text.c_str(), static_cast<int>(bytes.size()),
-                                       static_cast<int>(text.size()));
+    const int produced =
+        base64_decode(bytes.data(), text.c_str(), static_cast<int>(bytes.size()), static_cast<int>(text.size()));
     if (produced < 1) {
       scheme.status = kStatusBadInline;
       return;
@@ -197,9 +197,7 @@ int save_scheme(Scheme& scheme, const std::string& path, std::string* error) {
   if (error) *error = failure.reason;
   switch (status) {
     case platform::WriteStatus::ok: return 0;
-    case platform::WriteStatus::cannot_create:
-      scheme.status = kStatusCannotOpen;
-      return kStatusCannotOpen;
+    case platform::WriteStatus::cannot_create: scheme.status = kStatusCannotOpen; return kStatusCannotOpen;
     default: return -1;
   }
 }
@@ -213,8 +211,8 @@ int base64_decode(std::uint8_t* out, const char* text, int out_size, int text_le
     while (k < 4 && pos < text_length && text[pos] != '\0' && text[pos] != '=') {
       const int value = base64_value(text[pos]);
       if (value < 0) {
-        std::fprintf(stderr, "%s:%d> bad symbol 0x%02X ('%c') at pos. %d [%i]\n", "y7_file.cpp",
-                    kBase64DecodeLine, static_cast<unsigned char>(text[pos]), text[pos], pos, value);
+        std::fprintf(stderr, "%s:%d> bad symbol 0x%02X ('%c') at pos. %d [%i]\n", "y7_file.cpp", kBase64DecodeLine,
+                     static_cast<unsigned char>(text[pos]), text[pos], pos, value);
         return -1;
       }
       group[k++] = value;

@@ -15,8 +15,8 @@ void write_source(std::vector<std::uint8_t>& out, const SourceRef& ref) {
   out.push_back(ref.index);
 }
 
-void write_placed(std::vector<std::uint8_t>& out, std::uint8_t tag, std::uint16_t type,
-                  std::uint16_t name, std::uint8_t x, std::uint8_t y) {
+void write_placed(std::vector<std::uint8_t>& out, std::uint8_t tag, std::uint16_t type, std::uint16_t name,
+                  std::uint8_t x, std::uint8_t y) {
   out.push_back(tag);
   write_u16(out, type);
   write_u16(out, name);
@@ -26,8 +26,8 @@ void write_placed(std::vector<std::uint8_t>& out, std::uint8_t tag, std::uint16_
 
 }  // namespace
 
-HeaderStatus read_name_table(const std::uint8_t* data, std::size_t size,
-                             std::vector<std::string>& names, std::size_t& records_start) {
+HeaderStatus read_name_table(const std::uint8_t* data, std::size_t size, std::vector<std::string>& names,
+                             std::size_t& records_start) {
   if (size < 2 || data[0] != 'Y' || data[1] != '7') return HeaderStatus::bad_magic;
   if (size < kHeaderSize) return HeaderStatus::truncated;
   const std::size_t names_end = static_cast<std::size_t>(data[2] | (data[3] << 8));

@@ -101,8 +101,7 @@ constexpr std::size_t kMaxNameTableEnd = 0xFFFF;
 // field read past the end is 0).
 class ByteReader {
  public:
-  ByteReader(const std::uint8_t* data, std::size_t size, std::size_t pos)
-      : data_(data), size_(size), pos_(pos) {}
+  ByteReader(const std::uint8_t* data, std::size_t size, std::size_t pos) : data_(data), size_(size), pos_(pos) {}
 
   bool at_end() const { return pos_ >= size_; }
   bool overrun() const { return overrun_; }
@@ -138,8 +137,8 @@ enum class HeaderStatus { ok, bad_magic, truncated };
 // Checks the magic and splits the name table into NAMES (bytes as stored).
 // The table must lie inside the data and end with its last name's zero byte;
 // on ok RECORDS_START is the offset of the first record's tag.
-HeaderStatus read_name_table(const std::uint8_t* data, std::size_t size,
-                             std::vector<std::string>& names, std::size_t& records_start);
+HeaderStatus read_name_table(const std::uint8_t* data, std::size_t size, std::vector<std::string>& names,
+                             std::size_t& records_start);
 
 // Record bodies, read after their tag.
 BlockRec read_block(ByteReader& in);

@@ -1,8 +1,8 @@
 #include "make/build_driver.h"
 
 #include "core/text_list.h"
-#include "platform/atomic_file.h"
 #include "make/project_file.h"
+#include "platform/atomic_file.h"
 #include "platform/command_interpreter.h"
 #include "platform/file_lookup.h"
 #include "platform/version.h"

@@ -45,8 +45,7 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-WriteStatus write_file_atomically(const std::string& path, std::string_view bytes,
-                                  SystemError* error) {
+WriteStatus write_file_atomically(const std::string& path, std::string_view bytes, SystemError* error) {
   // A dot-name in the same folder: rename() is atomic only within one file system.
   std::string temp = temporary_pattern(path);
   const int fd = ::mkstemp(temp.data());

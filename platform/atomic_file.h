@@ -19,8 +19,7 @@ enum class WriteStatus {
 
 // Replaces PATH with BYTES. On any failure the target is as it was and no
 // temporary file is left behind; ERROR (when given) gets the system's reason.
-WriteStatus write_file_atomically(const std::string& path, std::string_view bytes,
-                                  SystemError* error = nullptr);
+WriteStatus write_file_atomically(const std::string& path, std::string_view bytes, SystemError* error = nullptr);
 
 // Reads a whole regular file. False when PATH is missing, a directory or unreadable.
 bool read_regular_file(const std::string& path, std::string& bytes, SystemError* error = nullptr);

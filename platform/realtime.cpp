@@ -25,8 +25,7 @@ void sleep_until_ns(std::int64_t deadline_ns) {
   timespec deadline{};
   deadline.tv_sec = static_cast<time_t>(deadline_ns / kNsPerSecond);
   deadline.tv_nsec = static_cast<long>(deadline_ns % kNsPerSecond);
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
 }
 
 bool make_thread_realtime(int priority, SystemError* error) {

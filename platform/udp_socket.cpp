@@ -1,12 +1,12 @@
 #include "platform/udp_socket.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <chrono>
 #include <utility>
@@ -59,8 +59,7 @@ bool resolve_host_name(const std::string& name, std::uint32_t& address, SystemEr
 
 UdpSocket::~UdpSocket() { close(); }
 
-UdpSocket::UdpSocket(UdpSocket&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(std::move(other.error_)) {}
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)), error_(std::move(other.error_)) {}
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
   if (this != &other) {
@@ -105,8 +104,8 @@ bool UdpSocket::send(std::span<const std::uint8_t> bytes) {
 bool UdpSocket::send_to(std::span<const std::uint8_t> bytes, const Ipv4Endpoint& peer) {
   const sockaddr_in address = to_sockaddr(peer);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
-                 sizeof address) >= 0) {
+    if (::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address), sizeof address) >=
+        0) {
       return true;
     }
     if (errno != ECONNREFUSED && errno != EINTR) break;
@@ -131,8 +130,7 @@ ReceiveResult UdpSocket::receive(std::vector<std::uint8_t>& bytes, std::size_t m
     bytes.resize(max_size);
     sockaddr_in sender{};
     socklen_t sender_size = sizeof sender;
-    const ssize_t got =
-        ::recvfrom(fd_, bytes.data(), max_size, 0, reinterpret_cast<sockaddr*>(&sender), &sender_size);
+    const ssize_t got = ::recvfrom(fd_, bytes.data(), max_size, 0, reinterpret_cast<sockaddr*>(&sender), &sender_size);
     if (got < 0) {
       bytes.clear();
       if (errno == EINTR) continue;

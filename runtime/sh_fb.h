@@ -20,9 +20,7 @@ inline std::uint32_t sh_uint32(double v) {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(sh_truncate(v)));
 }
 
-inline std::uint64_t sh_ticks_per_second_int() {
-  return static_cast<std::uint64_t>(static_cast<double>(INSECOND));
-}
+inline std::uint64_t sh_ticks_per_second_int() { return static_cast<std::uint64_t>(static_cast<double>(INSECOND)); }
 
 // Timers count whole milliseconds; a preset time is cut down to them.
 inline std::uint32_t sh_ticks_to_ms(std::uint32_t ticks) {
@@ -60,8 +58,7 @@ struct sh_timing {
 
 // TON and TOF while timing: once PT has elapsed Q becomes `q_when_done`, ET
 // holds PT and timing stops; until then Q is the opposite and ET counts.
-inline void sh_delay(sh_timing& timing, std::uint32_t now_ms, double pt, SH_BOOL& q, SH_TIME& et,
-                     bool q_when_done) {
+inline void sh_delay(sh_timing& timing, std::uint32_t now_ms, double pt, SH_BOOL& q, SH_TIME& et, bool q_when_done) {
   if (!timing.running) return;
   const std::uint32_t preset = sh_uint32(pt);
   const std::uint32_t elapsed = timing.elapsed(now_ms);

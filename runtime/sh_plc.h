@@ -146,23 +146,20 @@ inline double sh_min(std::initializer_list<double> x) {
 }
 
 // name1 .. name8 for a function of any number of inputs.
-#define SH_PLC_FUNCTIONS_1_TO_8(name)                                                                  \
-  inline sh_number name##1(double a) { return sh_##name({a}); }                                        \
-  inline sh_number name##2(double a, double b) { return sh_##name({a, b}); }                           \
-  inline sh_number name##3(double a, double b, double c) { return sh_##name({a, b, c}); }              \
-  inline sh_number name##4(double a, double b, double c, double d) { return sh_##name({a, b, c, d}); } \
-  inline sh_number name##5(double a, double b, double c, double d, double e) {                         \
-    return sh_##name({a, b, c, d, e});                                                                 \
-  }                                                                                                    \
-  inline sh_number name##6(double a, double b, double c, double d, double e, double f) {               \
-    return sh_##name({a, b, c, d, e, f});                                                              \
-  }                                                                                                    \
-  inline sh_number name##7(double a, double b, double c, double d, double e, double f, double g) {     \
-    return sh_##name({a, b, c, d, e, f, g});                                                           \
-  }                                                                                                    \
-  inline sh_number name##8(double a, double b, double c, double d, double e, double f, double g,       \
-                           double h) {                                                                 \
-    return sh_##name({a, b, c, d, e, f, g, h});                                                        \
+#define SH_PLC_FUNCTIONS_1_TO_8(name)                                                                               \
+  inline sh_number name##1(double a) { return sh_##name({a}); }                                                     \
+  inline sh_number name##2(double a, double b) { return sh_##name({a, b}); }                                        \
+  inline sh_number name##3(double a, double b, double c) { return sh_##name({a, b, c}); }                           \
+  inline sh_number name##4(double a, double b, double c, double d) { return sh_##name({a, b, c, d}); }              \
+  inline sh_number name##5(double a, double b, double c, double d, double e) { return sh_##name({a, b, c, d, e}); } \
+  inline sh_number name##6(double a, double b, double c, double d, double e, double f) {                            \
+    return sh_##name({a, b, c, d, e, f});                                                                           \
+  }                                                                                                                 \
+  inline sh_number name##7(double a, double b, double c, double d, double e, double f, double g) {                  \
+    return sh_##name({a, b, c, d, e, f, g});                                                                        \
+  }                                                                                                                 \
+  inline sh_number name##8(double a, double b, double c, double d, double e, double f, double g, double h) {        \
+    return sh_##name({a, b, c, d, e, f, g, h});                                                                     \
   }
 
 SH_PLC_FUNCTIONS_1_TO_8(add)

@@ -60,9 +60,7 @@ SCOPE_EXPORT void SaveLoadHandle(int save, const char* scheme_path) {
 
 SCOPE_EXPORT void BeginHandle(double steps_per_second) { instance().model.begin(steps_per_second); }
 
-SCOPE_EXPORT int NewValueNameHandle(const char* name, double value) {
-  return instance().model.new_value(name, value);
-}
+SCOPE_EXPORT int NewValueNameHandle(const char* name, double value) { return instance().model.new_value(name, value); }
 
 SCOPE_EXPORT int NextStepHandle() {
   instance().model.next_step();

@@ -56,7 +56,8 @@ bool sets_within_steps(const Options& options, std::string& error) {
 }  // namespace
 
 const char* usage() {
-  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--realtime] [--sg2 OUT] [--every N] FILE\n"
+  return "usage: y7sim [-p PLUGIN] [-n STEPS] [-s [STEP:]NAME=TEXT]... [-x PARAMS] [--values] [--realtime] [--sg2 OUT] "
+         "[--every N] FILE\n"
          "  -p PLUGIN   a plug-in file, or lumo, runa or basra beside y7sim (default lumo)\n"
          "              or any NAME for NAME.so there: online shows a running y7ctl's\n"
          "              values (-x HOST[:PORT], FILE the scheme the controller runs)\n"
@@ -122,9 +123,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       }
       case 'h': options.help = true; return options;
       case 'V': options.version = true; return options;
-      default:
-        error = "unknown option or missing argument: " + std::string(argv[optind - 1]);
-        return {};
+      default: error = "unknown option or missing argument: " + std::string(argv[optind - 1]); return {};
     }
   }
   if (optind != argc - 1) {

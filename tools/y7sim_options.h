@@ -25,7 +25,7 @@ struct Options {
   int every = 1;           // --every N: a row for every Nth step only
   bool help = false;
   bool version = false;
-  std::string file;        // for ShP_LoadShema, unchanged
+  std::string file;  // for ShP_LoadShema, unchanged
 };
 
 // The options of a command line, or nothing after writing why to `error`.

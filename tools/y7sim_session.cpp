@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include <unistd.h>
 
+#include "core/csv.h"
 #include "core/scheme.h"
 #include "platform/file_lookup.h"
 #include "plugins/diagnosis/function_block_note.h"
 #include "plugins/diagnosis/refusal_diagnosis.h"
 #include "plugins/shp/result_message.h"
-#include "core/csv.h"
 #include "tools/csv_rows.h"
 #include "tools/step_pacer.h"
 #include "tools/y7sim_recording.h"
@@ -159,8 +159,7 @@ bool find_set_inputs(const Options& options, const Items& items, std::vector<int
 }
 
 // Sets the inputs due at the step; false after reporting a refusal.
-bool set_inputs_for_step(const Options& options, const shp::Plugin& plugin, const std::vector<int>& indices,
-                         int step) {
+bool set_inputs_for_step(const Options& options, const shp::Plugin& plugin, const std::vector<int>& indices, int step) {
   for (std::size_t i = 0; i < options.sets.size(); ++i) {
     if (options.sets[i].step != step) continue;
     const int result = plugin.set_input(indices[i], options.sets[i].text.c_str());

@@ -47,8 +47,8 @@ std::vector<ChainCase> chain_cases() {
   };
   for (const BuiltinFunction& f : builtin_catalogue()) {
     const int fixed = fixed_arity(f.arity);
-    std::vector<int> arities = fixed ? std::vector<int>{fixed} : std::vector<int>(std::begin(kExtensibleArities),
-                                                                                 std::end(kExtensibleArities));
+    std::vector<int> arities = fixed ? std::vector<int>{fixed}
+                                     : std::vector<int>(std::begin(kExtensibleArities), std::end(kExtensibleArities));
     // SEL's selector is BOOL; its inputs take any type.
     const char* pin_type = f.code == 37 ? f.input_types[1] : f.input_types[0];
     for (const int arity : arities) {

@@ -18,9 +18,7 @@ class Native final : public zelta::bench::NativeStep {
     scheme_.enable = v[8];
   }
   int step() override { return scheme_.step(); }
-  std::vector<double> watched_outputs() const override {
-    return {scheme_.x0, scheme_.NATIVE_LAST, scheme_.flag};
-  }
+  std::vector<double> watched_outputs() const override { return {scheme_.x0, scheme_.NATIVE_LAST, scheme_.flag}; }
 
  private:
   NATIVE_CLASS scheme_;

@@ -36,7 +36,8 @@ void save_project_scheme(int i) {
   const SourceRef state = s.temp("State", "LREAL", block_output(hold));
   for (int k = 0; k < 6; ++k) {
     x += 10;
-    value = block_output(s.block(k % 2 ? "MUL" : "ADD", "Calc" + std::to_string(k), x, 2, {value, k % 3 ? gain : state}));
+    value =
+        block_output(s.block(k % 2 ? "MUL" : "ADD", "Calc" + std::to_string(k), x, 2, {value, k % 3 ? gain : state}));
     value = block_output(s.block("MIN", "Clamp" + std::to_string(k), x + 5, 2, {value, limit}));
   }
   const SourceRef high = block_output(s.block("GT", "High", x + 10, 4, {value, b}));

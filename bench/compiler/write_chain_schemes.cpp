@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   }
   std::ofstream table(folder + "chain_table.inc");
   table << "// Written by write_chain_schemes: one native step maker per chain case, in case order.\n"
-        << namespaces << "constexpr NativeMaker kNativeChains[] = {\n" << entries << "};\n";
+        << namespaces << "constexpr NativeMaker kNativeChains[] = {\n"
+        << entries << "};\n";
   return table ? 0 : 1;
 }

@@ -61,8 +61,7 @@ BENCHMARK(BM_CycleLatenessAt1ms)->Arg(10)->Iterations(1)->Unit(benchmark::kSecon
 // The controller's transfer side on loopback, telling when each write ended.
 class TransferSide {
  public:
-  explicit TransferSide(sender::ControllerRuntime& runtime)
-      : controller_("plc", [](const std::string&) {}) {
+  explicit TransferSide(sender::ControllerRuntime& runtime) : controller_("plc", [](const std::string&) {}) {
     socket_.open();
     socket_.bind({0x7F000001, 0});
     controller_.on_written([this, &runtime](const std::string& name) {

@@ -34,7 +34,8 @@ Scheme scheme_in_order(const std::vector<int>& order) {
   auto pick_source = [&](int logical) {
     std::uniform_int_distribution<int> any(0, logical + kInputs - 1);
     const int choice = any(random);
-    return choice < kInputs ? inputs[static_cast<std::size_t>(choice)] : block_output(stored_at[static_cast<std::size_t>(choice - kInputs)]);
+    return choice < kInputs ? inputs[static_cast<std::size_t>(choice)]
+                            : block_output(stored_at[static_cast<std::size_t>(choice - kInputs)]);
   };
   std::vector<std::vector<SourceRef>> pins(kBlocks);
   for (int logical = 0; logical < kBlocks; ++logical) {
@@ -48,7 +49,8 @@ Scheme scheme_in_order(const std::vector<int>& order) {
             block_pins);
   }
   for (int o = 0; o < kOutputs; ++o) {
-    b.output("Out" + std::to_string(o), "INT", 255, o, block_output(stored_at[static_cast<std::size_t>(kBlocks - 1 - o)]));
+    b.output("Out" + std::to_string(o), "INT", 255, o,
+             block_output(stored_at[static_cast<std::size_t>(kBlocks - 1 - o)]));
   }
   return b.scheme();
 }
@@ -79,7 +81,8 @@ std::vector<int> worst_settling_order() {
 }
 
 void LoadLargestScheme(benchmark::State& state) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zelta-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zelta-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "big.y7").string();
   Scheme scheme = scheme_in_order(worst_settling_order());

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "editor/commands/command_ids.h"
 #include "editor/document/editing.h"
 #include "editor/document/library.h"
 #include "editor/document/selection.h"
-#include "editor/commands/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
@@ -23,8 +23,8 @@
 namespace {
 
 using namespace zelta::editor;
-using zelta::SourceRef;
 using zelta::kSourceInput;
+using zelta::SourceRef;
 
 class Quiet : public FrameMessages {
  public:
@@ -58,7 +58,8 @@ void build_sheet(Document& doc) {
   }
   for (int r = 0; r < kRows; ++r) {
     const int o = insert_item(doc, ItemKind::output, "Q" + std::to_string(r), "REAL", 246, 3 + 11 * r);
-    doc.scheme.outputs[static_cast<std::size_t>(o)].source = SourceRef{0, static_cast<std::uint8_t>((kColumns - 1) * kRows + r), 0};
+    doc.scheme.outputs[static_cast<std::size_t>(o)].source =
+        SourceRef{0, static_cast<std::uint8_t>((kColumns - 1) * kRows + r), 0};
   }
 }
 

@@ -19,7 +19,8 @@ editor::Scheme big_scheme(const editor::PrototypeTable& types) {
     const int index = editor::add_block(s, types, "B" + std::to_string(b), b % 3 ? "ADD" : "MAX", 10 + 10 * (b / 25),
                                         2 + 4 * (b % 25));
     editor::Block& block = s.blocks[static_cast<std::size_t>(index)];
-    block.pins[0] = b ? SourceRef{kLinkDirect, static_cast<std::uint8_t>(b - 1), 0} : SourceRef{kLinkDirect, kSourceInput, 0};
+    block.pins[0] =
+        b ? SourceRef{kLinkDirect, static_cast<std::uint8_t>(b - 1), 0} : SourceRef{kLinkDirect, kSourceInput, 0};
     block.pins[1] = SourceRef{b % 7 ? kLinkDirect : kLinkInverted, kSourceInput, static_cast<std::uint8_t>(b % 25)};
     if (b % 10 == 9) {
       const int o = editor::add_output(s, "Out" + std::to_string(b), "INT", 120, 2 * (b / 10));

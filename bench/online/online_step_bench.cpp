@@ -48,8 +48,7 @@ void BM_OnlineStep64Items(benchmark::State& state) {
   }
   // The controller may still be loading its program.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (plugin.load_shema("plc/items64.y7") != shp::kOk && std::chrono::steady_clock::now() < until) {
-  }
+  while (plugin.load_shema("plc/items64.y7") != shp::kOk && std::chrono::steady_clock::now() < until) {}
   if (plugin.func() != shp::kOk || plugin.get_step() <= 0) {
     state.SkipWithError(shp::plugin_message(plugin).c_str());
     return;

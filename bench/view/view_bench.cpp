@@ -49,9 +49,7 @@ editor::Scheme full_sheet() {
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kRows && index(c, r) < kMaxBlocks; ++r) {
       editor::Block& b = s.blocks[index(c, r)];
-      const auto from = [&](int cc, int rr) {
-        return SourceRef{0, static_cast<std::uint8_t>(index(cc, rr)), 0};
-      };
+      const auto from = [&](int cc, int rr) { return SourceRef{0, static_cast<std::uint8_t>(index(cc, rr)), 0}; };
       b.pins[0] = c == 0 ? SourceRef{0, kSourceInput, static_cast<std::uint8_t>(r)} : from(c - 1, r);
       b.pins[1] = c == 0 ? SourceRef{0, kSourceInput, static_cast<std::uint8_t>((r + 3) % kRows)}
                          : from(c - 1, (r + 3) % kRows);

@@ -28,7 +28,8 @@ std::string test_file_text() {
   const char* inputs[] = {"In0", "In1", "In2", "In3", "In4", "In5", "In6", "In7", "Enable"};
   const std::vector<std::string> values = bench::bench_input_texts();
   std::string settings;
-  for (std::size_t i = 0; i < values.size(); ++i) settings += (i ? ", " : "") + std::string(inputs[i]) + "=" + values[i];
+  for (std::size_t i = 0; i < values.size(); ++i)
+    settings += (i ? ", " : "") + std::string(inputs[i]) + "=" + values[i];
   std::string text = "scheme bench50.y7\nengine runa\nperiod 10ms\n";
   for (int c = 0; c < kCases; ++c) {
     text += "\ncase \"run " + std::to_string(c) + "\"\nstep 0: set " + settings + "\n";

@@ -92,7 +92,8 @@ bool DebuggerDialog::eventFilter(QObject* watched, QEvent* event) {
   const auto* press = static_cast<QMouseEvent*>(event);
   const int row = table_->rowAt(press->position().toPoint().y());
   const std::vector<DebugItem> items = debugger_.items();
-  if (row < 0 || static_cast<std::size_t>(row) >= items.size() || items[static_cast<std::size_t>(row)].table != runa::ItemTable::kInputs) {
+  if (row < 0 || static_cast<std::size_t>(row) >= items.size() ||
+      items[static_cast<std::size_t>(row)].table != runa::ItemTable::kInputs) {
     return true;
   }
   if (press->button() == Qt::LeftButton) debugger_.lower(items[static_cast<std::size_t>(row)].index);

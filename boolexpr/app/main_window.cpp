@@ -127,7 +127,8 @@ void MainWindow::send() {
   if (!algorithm) return;
   std::vector<Message> messages;
   const std::string name = path_.isEmpty() ? std::string(kNoName) : path_.toStdString();
-  const std::optional<std::string> scheme = write_translation(*algorithm, name, {}, view::FontMeasure(kViewCell), messages);
+  const std::optional<std::string> scheme =
+      write_translation(*algorithm, name, {}, view::FontMeasure(kViewCell), messages);
   showAll(messages);
   if (!scheme) return;
   if (!QProcess::startDetached(sender_, {QString::fromStdString(*scheme)})) {

@@ -80,9 +80,15 @@ VariablesDialog::VariablesDialog(std::vector<Variable> variables, QWidget* paren
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { select(row); });
   connect(name_, &QLineEdit::textEdited, this, &VariablesDialog::storeName);
   connect(threshold_, &QDoubleSpinBox::valueChanged, this, &VariablesDialog::storeThreshold);
-  connect(input_, &QRadioButton::toggled, this, [this](bool on) { if (on) storeKind(VariableKind::kInput); });
-  connect(output_, &QRadioButton::toggled, this, [this](bool on) { if (on) storeKind(VariableKind::kOutput); });
-  connect(temp_, &QRadioButton::toggled, this, [this](bool on) { if (on) storeKind(VariableKind::kTemp); });
+  connect(input_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) storeKind(VariableKind::kInput);
+  });
+  connect(output_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) storeKind(VariableKind::kOutput);
+  });
+  connect(temp_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) storeKind(VariableKind::kTemp);
+  });
   connect(previous, &QPushButton::clicked, this, [this] { select(current_ - 1); });
   connect(next, &QPushButton::clicked, this, [this] { select(current_ + 1); });
   connect(add_button, &QPushButton::clicked, this, &VariablesDialog::add);
@@ -114,7 +120,8 @@ void VariablesDialog::select(int index) {
 void VariablesDialog::showCurrent() {
   showing_ = true;
   const bool any = current_ >= 0;
-  for (QWidget* field : std::initializer_list<QWidget*>{name_, threshold_, input_, output_, temp_}) field->setEnabled(any);
+  for (QWidget* field : std::initializer_list<QWidget*>{name_, threshold_, input_, output_, temp_})
+    field->setEnabled(any);
   if (any) {
     const Variable& variable = variables_[static_cast<std::size_t>(current_)];
     name_->setText(QString::fromStdString(cp1251_to_utf8(variable.name)));

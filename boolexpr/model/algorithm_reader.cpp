@@ -150,10 +150,12 @@ ReadResult read_algorithm(std::string_view text, Algorithm& algorithm) {
     }
   }
   for (int s = 0; s < kSectionCount; ++s) {
-    if (counts[static_cast<std::size_t>(s)] == 0) return failure({numbered_error(1, kSectionNames[static_cast<std::size_t>(s)])});
+    if (counts[static_cast<std::size_t>(s)] == 0)
+      return failure({numbered_error(1, kSectionNames[static_cast<std::size_t>(s)])});
   }
   for (int s = 0; s < kSectionCount; ++s) {
-    if (counts[static_cast<std::size_t>(s)] > 1) return failure({numbered_error(2, kSectionNames[static_cast<std::size_t>(s)])});
+    if (counts[static_cast<std::size_t>(s)] > 1)
+      return failure({numbered_error(2, kSectionNames[static_cast<std::size_t>(s)])});
   }
   if (text_before_header) return failure({numbered_error(3, "")});
 

@@ -9,7 +9,7 @@ namespace {
 unsigned char to_upper_1251(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
   if (c >= 0xE0) return static_cast<unsigned char>(c - 0x20);  // а..я
-  if (c == 0xB8) return 0xA8;                                   // ё
+  if (c == 0xB8) return 0xA8;                                  // ё
   return c;
 }
 

@@ -143,9 +143,12 @@ class TermParser {
       if (ch == '\\') {
         ++k;
         switch (c(k)) {
-          case 'N': case 'n': ch = '\n'; break;
-          case 'R': case 'r': ch = '\r'; break;
-          case 'T': case 't': ch = '\t'; break;
+          case 'N':
+          case 'n': ch = '\n'; break;
+          case 'R':
+          case 'r': ch = '\r'; break;
+          case 'T':
+          case 't': ch = '\t'; break;
           default: ch = c(k);
         }
       }

@@ -15,7 +15,8 @@ bool is_operand_char(unsigned char c) { return is_name_char(c) || c == '#' || c 
 void ProgramEdit::ensure_line() {
   if (lines_.empty()) lines_.emplace_back();
   cursor_.line = std::clamp(cursor_.line, 0, static_cast<int>(lines_.size()) - 1);
-  cursor_.column = std::clamp(cursor_.column, 0, static_cast<int>(lines_[static_cast<std::size_t>(cursor_.line)].size()));
+  cursor_.column =
+      std::clamp(cursor_.column, 0, static_cast<int>(lines_[static_cast<std::size_t>(cursor_.line)].size()));
 }
 
 DisplayLine& ProgramEdit::line() {

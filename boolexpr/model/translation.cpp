@@ -28,9 +28,9 @@ SourceRef invert(SourceRef ref) {
 bool is_block(SourceRef ref) { return ref.kind <= kMaxBlockKind; }
 
 bool records_fit(const Scheme& scheme) {
-  return scheme.blocks.size() <= static_cast<std::size_t>(kMaxBlocks) &&
-         scheme.inputs.size() <= kMaxRecordsPerKind && scheme.temps.size() <= kMaxRecordsPerKind &&
-         scheme.outputs.size() <= kMaxRecordsPerKind && scheme.constants.size() <= kMaxRecordsPerKind;
+  return scheme.blocks.size() <= static_cast<std::size_t>(kMaxBlocks) && scheme.inputs.size() <= kMaxRecordsPerKind &&
+         scheme.temps.size() <= kMaxRecordsPerKind && scheme.outputs.size() <= kMaxRecordsPerKind &&
+         scheme.constants.size() <= kMaxRecordsPerKind;
 }
 
 // The header and the names with their zero bytes within the u16 offset that
@@ -79,9 +79,7 @@ class Translator {
   SourceRef temp(const std::string& name, SourceRef driver) {
     return full() ? unconnected() : builder_.temp(name, "BOOL", driver);
   }
-  SourceRef constant(const char* text) {
-    return full() ? unconnected() : builder_.constant("BOOL", text, 0, 0);
-  }
+  SourceRef constant(const char* text) { return full() ? unconnected() : builder_.constant("BOOL", text, 0, 0); }
   void output(const std::string& name, SourceRef driver) {
     if (!full()) builder_.output(name, "BOOL", 0, 0, driver);
   }
@@ -130,9 +128,7 @@ class Translator {
     for (const Op& op : term) {
       switch (op.kind) {
         case Op::kVariable: stack.push_back(operand_[static_cast<std::size_t>(op.index)]); break;
-        case Op::kNumber:
-          stack.push_back(constant(op.number != 0 ? "TRUE" : "FALSE"));
-          break;
+        case Op::kNumber: stack.push_back(constant(op.number != 0 ? "TRUE" : "FALSE")); break;
         case Op::kNot: stack.back() = invert(stack.back()); break;
         case Op::kAnd:
         case Op::kOr: {
@@ -171,7 +167,8 @@ class Translator {
       const Piece& piece = equation.pieces[b];
       for (std::size_t d = 0; d < piece.terms.size(); ++d) {
         const int move = block("MOVE", {add_term(piece.terms[d])});
-        terms.push_back(temp(format("tmp_e%d_b%d_d%d", e, static_cast<int>(b), static_cast<int>(d)), block_output(move)));
+        terms.push_back(
+            temp(format("tmp_e%d_b%d_d%d", e, static_cast<int>(b), static_cast<int>(d)), block_output(move)));
       }
       pieces.push_back(temp(format("tmp_e%d_b%d", e, static_cast<int>(b)), block_output(combine(terms))));
     }
@@ -189,7 +186,8 @@ class Translator {
 
     const Variable& target = algorithm_.variables[static_cast<std::size_t>(equation.target)];
     if (results.empty()) {
-      messages.push_back(Message{"Warning", cp1251_to_utf8(target.name) + ": нет части после \"=>\", цель не управляется",
+      messages.push_back(Message{"Warning",
+                                 cp1251_to_utf8(target.name) + ": нет части после \"=>\", цель не управляется",
                                  MessageIcon::kExclamation});
       return;
     }
@@ -240,9 +238,7 @@ class Translator {
 
 Message scheme_too_big_message() { return Message{"Error", "Алгоритм не помещается в схему", MessageIcon::kStop}; }
 
-Translation translate(const Algorithm& algorithm, const std::string& name) {
-  return Translator(algorithm, name).run();
-}
+Translation translate(const Algorithm& algorithm, const std::string& name) { return Translator(algorithm, name).run(); }
 
 std::string scheme_name_of(const std::string& algorithm_path) {
   const std::size_t slash = algorithm_path.find_last_of("/\\");

@@ -30,10 +30,12 @@ int plcopen_export(const CommandLine& line) {
   // A scheme with blocks left out would be written incomplete.
   if (missing_types_status(path, missing) != kExitOk) return kExitFailure;
   std::string error;
-  switch (interop::plcopen::export_file(doc.scheme, interop::plcopen::pou_name_of(path), doc.prototypes, line.out,
-                                        error)) {
+  switch (
+      interop::plcopen::export_file(doc.scheme, interop::plcopen::pou_name_of(path), doc.prototypes, line.out, error)) {
     case interop::plcopen::ExportStatus::ok: return kExitOk;
-    case interop::plcopen::ExportStatus::refused: std::fprintf(stderr, "zelta-cli: %s: %s\n", path.c_str(), error.c_str()); break;
+    case interop::plcopen::ExportStatus::refused:
+      std::fprintf(stderr, "zelta-cli: %s: %s\n", path.c_str(), error.c_str());
+      break;
     case interop::plcopen::ExportStatus::cannot_write: std::fprintf(stderr, "zelta-cli: %s\n", error.c_str()); break;
   }
   return kExitFailure;

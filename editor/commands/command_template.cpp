@@ -69,9 +69,8 @@ Pieces expand_marks(std::string_view template_text, std::string_view scheme_path
   const SchemePathParts parts = split_scheme_path(scheme_path);
   // A path without a folder is relative to the current one; "/" alone would
   // name the root.
-  const std::string folder = parts.folder.empty() && scheme_path.find_first_of("/\\") != 0
-                                 ? std::string(".")
-                                 : parts.folder;
+  const std::string folder =
+      parts.folder.empty() && scheme_path.find_first_of("/\\") != 0 ? std::string(".") : parts.folder;
   Pieces pieces{{std::string(template_text), true}};
   pieces = replace_marks(pieces, {"!/", "!\\"}, folder + "/");
   pieces = replace_marks(pieces, {"!.!"}, parts.stem + "." + parts.extension);

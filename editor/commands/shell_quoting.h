@@ -21,8 +21,8 @@ class ShellQuoting {
   Place place() const { return places_.empty() ? Place::plain : places_.back(); }
 
   std::vector<Place> places_;
-  bool escaped_ = false;  // the last character followed was an escaping backslash
-  bool dollar_ = false;   // the last character followed was an unescaped "$"
+  bool escaped_ = false;    // the last character followed was an escaping backslash
+  bool dollar_ = false;     // the last character followed was an unescaped "$"
   bool word_start_ = true;  // outside quotes, a "#" here starts a comment
 };
 

@@ -9,8 +9,9 @@ namespace zelta::editor {
 // Insert block, insert input/output, new, open, save as, print, print
 // preview, printer setup, external programs: none of them while a run holds
 // the diagram.
-inline constexpr int kCommandsOffDuringRun[] = {kInsertBlock, kInsertItem, kFileNew, kFileOpen, kFileSaveAs,
-                                                kFilePrint, kFilePrintPreview, kFilePrintSetup, kExternalPrograms};
+inline constexpr int kCommandsOffDuringRun[] = {kInsertBlock,      kInsertItem,     kFileNew,
+                                                kFileOpen,         kFileSaveAs,     kFilePrint,
+                                                kFilePrintPreview, kFilePrintSetup, kExternalPrograms};
 
 struct DebugCommandState {
   bool debug_enabled = false;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "editor/debug/run_file_check.h"
 #include "editor/commands/command_template.h"
+#include "editor/debug/run_file_check.h"
 #include "platform/file_lookup.h"
 #include "platform/package_file.h"
 #include "plugins/diagnosis/function_block_note.h"
@@ -38,9 +38,7 @@ std::string value_text(Get get, int index) {
   return buffer;
 }
 
-bool step_failed(int result) {
-  return result == shp::kNotLoaded || result == shp::kBadInt || result == shp::kNoAnswer;
-}
+bool step_failed(int result) { return result == shp::kNotLoaded || result == shp::kBadInt || result == shp::kNoAnswer; }
 
 bool input_value_refused(int result) { return result >= shp::kBadBool && result <= shp::kBadTime; }
 

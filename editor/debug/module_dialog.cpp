@@ -17,7 +17,6 @@
 
 namespace zelta::editor {
 
-
 namespace {
 
 QGroupBox* group(const QString& title, QWidget* parent, std::initializer_list<QWidget*> widgets) {

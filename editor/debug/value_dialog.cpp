@@ -11,7 +11,6 @@
 
 namespace zelta::editor {
 
-
 ValueDialog::ValueDialog(const std::string& text, QWidget* parent) : QDialog(parent) {
   setObjectName(id_name(kValueDialogId));
   setWindowTitle(QCoreApplication::translate("Debug", "Значение входа"));

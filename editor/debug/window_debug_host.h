@@ -23,7 +23,7 @@ class WindowDebugHost : public QObject, public DebugHost {
     std::function<void()> redraw;
     std::function<bool()> save_modified;
     std::function<std::string()> document_path;
-    std::function<void()> tick;  // the timer fired
+    std::function<void()> tick;                       // the timer fired
     std::function<void(const std::string&)> console;  // shows the console bar with the text added
   };
   WindowDebugHost(QWidget* window, Hooks hooks);

@@ -18,8 +18,7 @@ QString id_name(int id) { return QStringLiteral("id%1").arg(id); }
 
 }  // namespace
 
-ExternalProgramsDialog::ExternalProgramsDialog(QStringList names, QStringList templates,
-                                               QWidget* parent)
+ExternalProgramsDialog::ExternalProgramsDialog(QStringList names, QStringList templates, QWidget* parent)
     : QDialog(parent), templates_(std::move(templates)) {
   setObjectName(id_name(kExternalProgramsDialogId));
   setWindowTitle(QCoreApplication::translate("Dialogs", "Внешние программы обработки"));
@@ -55,8 +54,7 @@ ExternalProgramsDialog::ExternalProgramsDialog(QStringList names, QStringList te
   layout->addWidget(command_line_);
   layout->addWidget(buttons);
 
-  connect(names_box_, &QComboBox::currentIndexChanged, this,
-          &ExternalProgramsDialog::showTemplateOf);
+  connect(names_box_, &QComboBox::currentIndexChanged, this, &ExternalProgramsDialog::showTemplateOf);
   showTemplateOf(names_box_->currentIndex());
 }
 

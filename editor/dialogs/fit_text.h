@@ -43,8 +43,9 @@ inline void fit_to_text(QLineEdit* edit, const QStringList& texts) {
   QStyleOptionFrame option;
   option.initFrom(edit);
   option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-  const int outer =
-      edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, edit->sizeHint().height()), edit).width();
+  const int outer = edit->style()
+                        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, edit->sizeHint().height()), edit)
+                        .width();
   edit->setMinimumWidth(std::min(std::max(edit->minimumWidth(), outer), widest_on_screen(edit)));
 }
 

@@ -43,9 +43,7 @@ QFont preview_font() {
 // The selected type drawn as it will look on the sheet, in a fixed cell.
 class Preview : public QWidget {
  public:
-  Preview(const Document& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    setMinimumSize(300, 200);
-  }
+  Preview(const Document& doc, QWidget* parent) : QWidget(parent), doc_(doc) { setMinimumSize(300, 200); }
   std::function<int()> slot;
   std::function<QString()> instance;
 

@@ -12,10 +12,9 @@ namespace zelta::editor {
 QString name_refusal(const Document& doc, std::string_view name) {
   if (name.empty() || name_accepted(doc, name)) return {};
   const auto same = [&](std::string_view other) { return equal_ignoring_case_1251(name, other); };
-  const bool type_name =
-      std::any_of(elementary_types().begin(), elementary_types().end(), same) ||
-      std::any_of(doc.prototypes.slots.begin(), doc.prototypes.slots.end(),
-                  [&](const std::optional<Scheme>& type) { return type && same(type->name(0)); });
+  const bool type_name = std::any_of(elementary_types().begin(), elementary_types().end(), same) ||
+                         std::any_of(doc.prototypes.slots.begin(), doc.prototypes.slots.end(),
+                                     [&](const std::optional<Scheme>& type) { return type && same(type->name(0)); });
   if (type_name) return QCoreApplication::translate("Dialogs", kNameReserved);
   if (std::any_of(doc.scheme.names.begin(), doc.scheme.names.end(), same))
     return QCoreApplication::translate("Dialogs", kNameExists);

@@ -180,9 +180,9 @@ class BlockOutputsPage : public PropertyPage {
   void showPin() {
     const Block& block = doc_.scheme.blocks[b_];
     const int j = pin_->currentIndex();
-    const std::string pin_type =
-        j >= 0 && static_cast<std::size_t>(j) < block.output_types.size() ? block.output_types[static_cast<std::size_t>(j)]
-                                                                         : std::string();
+    const std::string pin_type = j >= 0 && static_cast<std::size_t>(j) < block.output_types.size()
+                                     ? block.output_types[static_cast<std::size_t>(j)]
+                                     : std::string();
     type_->setText(shown(pin_type));
     const std::vector<std::string>* members = type_class_members(pin_type);
     const int temp = j >= 0 ? temp_of_output(doc_.scheme, b_, static_cast<std::size_t>(j)) : -1;

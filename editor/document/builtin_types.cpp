@@ -11,12 +11,45 @@ namespace {
 
 // The slots hold the built-ins in the order the editor's library has always
 // listed them; what each one is comes from the catalogue.
-constexpr std::array<const char*, kBuiltinTypeCount> kSlotNames = {
-    "ADD",   "SUB",         "MUL",           "DIV",         "MOD",           "EXPT", "ABS",   "AND",
-    "OR",    "XOR",         "NOT",           "MAX",         "MIN",           "MOVE", "EQ",    "NE",
-    "GT",    "LT",          "GE",            "LE",          "SQRT",          "LN",   "LOG",   "EXP",
-    "SIN",   "COS",         "TAN",           "ASIN",        "ACOS",          "ATAN", "TRUNC", "INT_TO_REAL",
-    "DINT_TO_LREAL", "REAL_TO_INT", "LREAL_TO_DINT", "SEL", "CLOCK",        "UADD", "USUB"};
+constexpr std::array<const char*, kBuiltinTypeCount> kSlotNames = {"ADD",
+                                                                   "SUB",
+                                                                   "MUL",
+                                                                   "DIV",
+                                                                   "MOD",
+                                                                   "EXPT",
+                                                                   "ABS",
+                                                                   "AND",
+                                                                   "OR",
+                                                                   "XOR",
+                                                                   "NOT",
+                                                                   "MAX",
+                                                                   "MIN",
+                                                                   "MOVE",
+                                                                   "EQ",
+                                                                   "NE",
+                                                                   "GT",
+                                                                   "LT",
+                                                                   "GE",
+                                                                   "LE",
+                                                                   "SQRT",
+                                                                   "LN",
+                                                                   "LOG",
+                                                                   "EXP",
+                                                                   "SIN",
+                                                                   "COS",
+                                                                   "TAN",
+                                                                   "ASIN",
+                                                                   "ACOS",
+                                                                   "ATAN",
+                                                                   "TRUNC",
+                                                                   "INT_TO_REAL",
+                                                                   "DINT_TO_LREAL",
+                                                                   "REAL_TO_INT",
+                                                                   "LREAL_TO_DINT",
+                                                                   "SEL",
+                                                                   "CLOCK",
+                                                                   "UADD",
+                                                                   "USUB"};
 
 // An extensible function is placed with two inputs; more are added on the sheet.
 constexpr int kPlacedExtensibleInputs = 2;
@@ -28,8 +61,8 @@ struct TypeClass {
 
 const std::vector<TypeClass>& type_classes() {
   static const std::vector<std::string> kElementary = {
-      "REAL",  "LREAL", "INT",  "LINT",  "DINT", "SINT",   "ULINT",   "UDINT",         "UINT", "USINT",       "TIME",
-      "LWORD", "DWORD", "WORD", "BYTE",  "BOOL", "STRING", "WSTRING", "DATE_AND_TIME", "DATE", "TIME_OF_DAY", "COMPLEX"};
+      "REAL",  "LREAL", "INT",  "LINT", "DINT", "SINT",   "ULINT",   "UDINT",         "UINT", "USINT",       "TIME",
+      "LWORD", "DWORD", "WORD", "BYTE", "BOOL", "STRING", "WSTRING", "DATE_AND_TIME", "DATE", "TIME_OF_DAY", "COMPLEX"};
   static const std::vector<TypeClass> classes = {
       {"ANY", kElementary},
       {"ANY_ELEMENTARY", kElementary},

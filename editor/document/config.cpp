@@ -28,12 +28,9 @@ std::string normalised(std::string_view line) {
 }
 
 bool header_of(const std::string& key, Section& section) {
-  static const std::pair<const char*, Section> kHeaders[] = {{"[run_exe]", Section::run_exe},
-                                                             {"[dbg_dll]", Section::dbg_dll},
-                                                             {"[ip_addr]", Section::ip_addr},
-                                                             {"[debugy7]", Section::debugy7},
-                                                             {"[libpath]", Section::libpath},
-                                                             {"[language]", Section::language}};
+  static const std::pair<const char*, Section> kHeaders[] = {
+      {"[run_exe]", Section::run_exe}, {"[dbg_dll]", Section::dbg_dll}, {"[ip_addr]", Section::ip_addr},
+      {"[debugy7]", Section::debugy7}, {"[libpath]", Section::libpath}, {"[language]", Section::language}};
   for (const auto& [header, which] : kHeaders) {
     if (key.starts_with(header)) {
       section = which;
@@ -107,7 +104,8 @@ Config parse_config(std::string_view text) {
 std::string config_text(const Config& config) {
   std::string out = "[RUN_EXE]\n";
   for (std::size_t i = 0; i < config.program_names.size(); ++i) {
-    out += config.program_names[i] + "=" + (i < config.program_commands.size() ? config.program_commands[i] : "") + "\n";
+    out +=
+        config.program_names[i] + "=" + (i < config.program_commands.size() ? config.program_commands[i] : "") + "\n";
   }
   out += "[DBG_DLL]\n";
   for (const std::string& line : config.debug_modules) out += line + "\n";

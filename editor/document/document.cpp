@@ -133,9 +133,9 @@ bool Document::save(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   platform::SystemError error;
   const bool fits = scheme_file_bytes(scheme, bytes);
-  if (!fits || platform::write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                                      bytes.size()),
-                                               &error) != platform::WriteStatus::ok) {
+  if (!fits ||
+      platform::write_file_atomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                      &error) != platform::WriteStatus::ok) {
     messages_.show(format_text(kWriteError, {path}) + (error.reason.empty() ? "" : "\n" + error.reason),
                    MessageIcon::stop);
     push_snapshot();

@@ -144,9 +144,9 @@ int type_slot_of_choice(const PrototypeTable& table, int source, int n) {
 int insert_block(Document& doc, int slot, const std::string& instance, int x, int y) {
   if (!editable(doc)) return -1;
   const bool filled = slot >= 0 && slot < kPrototypeSlots && doc.prototypes.slots[static_cast<std::size_t>(slot)];
-  const int index =
-      filled ? add_block(doc.scheme, doc.prototypes, instance, doc.prototypes.slots[static_cast<std::size_t>(slot)]->name(0), x, y)
-             : -1;
+  const int index = filled ? add_block(doc.scheme, doc.prototypes, instance,
+                                       doc.prototypes.slots[static_cast<std::size_t>(slot)]->name(0), x, y)
+                           : -1;
   if (index < 0) {
     doc.messages().show(kCannotAddBlock, MessageIcon::stop);
     return -1;
@@ -224,8 +224,8 @@ int temp_of_output(const Scheme& scheme, std::size_t block, std::size_t output) 
   return -1;
 }
 
-bool apply_temp_variable(Document& doc, std::size_t block, std::size_t output, bool attach,
-                         const std::string& name, const std::string& type) {
+bool apply_temp_variable(Document& doc, std::size_t block, std::size_t output, bool attach, const std::string& name,
+                         const std::string& type) {
   Scheme& s = doc.scheme;
   if (!editable(doc) || block >= s.blocks.size() || output >= s.blocks[block].output_count) return false;
   const int existing = temp_of_output(s, block, output);

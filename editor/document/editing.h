@@ -54,8 +54,8 @@ int temp_of_output(const Scheme& scheme, std::size_t block, std::size_t output);
 // ATTACH: replaces the output's temp variable by one named NAME of TYPE and
 // moves every link straight from that output onto it. Otherwise removes it,
 // which links its users straight to the output again.
-bool apply_temp_variable(Document& doc, std::size_t block, std::size_t output, bool attach,
-                         const std::string& name, const std::string& type);
+bool apply_temp_variable(Document& doc, std::size_t block, std::size_t output, bool attach, const std::string& name,
+                         const std::string& type);
 
 bool apply_input(Document& doc, std::size_t input, const std::string& name, const std::string& type);
 bool apply_constant(Document& doc, std::size_t constant, const std::string& text, const std::string& type);

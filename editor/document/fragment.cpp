@@ -119,8 +119,11 @@ PasteResult paste_fragment(Document& doc, const Scheme& f, int x, int y) {
     return PasteResult::unknown_types;
   }
   Scheme& s = doc.scheme;
-  const auto fits = [](std::size_t have, std::size_t add, int most) { return have + add <= static_cast<std::size_t>(most); };
-  if (!fits(s.blocks.size(), f.blocks.size(), kMaxBlocks) || !fits(s.inputs.size(), f.inputs.size(), kMaxRecordsPerKind) ||
+  const auto fits = [](std::size_t have, std::size_t add, int most) {
+    return have + add <= static_cast<std::size_t>(most);
+  };
+  if (!fits(s.blocks.size(), f.blocks.size(), kMaxBlocks) ||
+      !fits(s.inputs.size(), f.inputs.size(), kMaxRecordsPerKind) ||
       !fits(s.constants.size(), f.constants.size(), kMaxRecordsPerKind) ||
       !fits(s.outputs.size(), f.outputs.size(), kMaxRecordsPerKind) ||
       !fits(s.temps.size(), f.temps.size(), kMaxRecordsPerKind)) {

@@ -38,7 +38,8 @@ std::vector<std::string> y7_file_names(const std::string& directory) {
 
 void add_builtin_types(PrototypeTable& table) {
   table = PrototypeTable{};
-  for (int slot = 0; slot < kBuiltinTypeCount; ++slot) table.slots[static_cast<std::size_t>(slot)] = make_builtin_type(slot);
+  for (int slot = 0; slot < kBuiltinTypeCount; ++slot)
+    table.slots[static_cast<std::size_t>(slot)] = make_builtin_type(slot);
   table.last_filled = kLastBuiltinSlot;
 }
 
@@ -51,9 +52,7 @@ void scan_library_directory(PrototypeTable& table, const std::string& directory,
     const std::string path = folder + name;
     switch (read_scheme_file(path, type)) {
       case FileRead::cannot_open: continue;
-      case FileRead::malformed:
-        messages.show(format_text(kDamagedFile, {path}), MessageIcon::stop);
-        continue;
+      case FileRead::malformed: messages.show(format_text(kDamagedFile, {path}), MessageIcon::stop); continue;
       case FileRead::ok: break;
     }
     if (table.find(type.name(0)) >= 0) continue;
@@ -62,8 +61,7 @@ void scan_library_directory(PrototypeTable& table, const std::string& directory,
   }
 }
 
-void build_prototype_table(PrototypeTable& table, const std::vector<std::string>& directories,
-                           UserMessages& messages) {
+void build_prototype_table(PrototypeTable& table, const std::vector<std::string>& directories, UserMessages& messages) {
   add_builtin_types(table);
   for (const std::string& directory : directories) scan_library_directory(table, directory, messages);
 }

@@ -21,7 +21,6 @@ void add_builtin_types(PrototypeTable& table);
 void scan_library_directory(PrototypeTable& table, const std::string& directory, UserMessages& messages);
 
 // The built-in types, then each directory in order.
-void build_prototype_table(PrototypeTable& table, const std::vector<std::string>& directories,
-                           UserMessages& messages);
+void build_prototype_table(PrototypeTable& table, const std::vector<std::string>& directories, UserMessages& messages);
 
 }  // namespace zelta::editor

@@ -48,8 +48,8 @@ int cell_of_coordinate(int coordinate, int cell_size) {
   return std::min(cell, 255);
 }
 
-int add_block(Scheme& diagram, const PrototypeTable& table, const std::string& instance, const std::string& type,
-              int x, int y) {
+int add_block(Scheme& diagram, const PrototypeTable& table, const std::string& instance, const std::string& type, int x,
+              int y) {
   const int slot = table.find(type);
   if (slot < 0 || diagram.blocks.size() >= static_cast<std::size_t>(kMaxBlocks)) return -1;
   Block block;

@@ -34,7 +34,7 @@ int cell_of_coordinate(int coordinate, int cell_size);
 // Places a block of type TYPE with its pins unconnected; returns its index,
 // or -1 when no type has that name or the diagram already holds the most
 // blocks a link can name (nothing is then added).
-int add_block(Scheme& diagram, const PrototypeTable& table, const std::string& instance, const std::string& type,
-              int x, int y);
+int add_block(Scheme& diagram, const PrototypeTable& table, const std::string& instance, const std::string& type, int x,
+              int y);
 
 }  // namespace zelta::editor

@@ -13,8 +13,7 @@ int append_record(std::vector<Record>& table, Record record) {
 }
 
 template <typename Record, typename Raw>
-void remove_with_names(Scheme& scheme, std::vector<Record>& table, std::size_t index,
-                       std::uint16_t Raw::*name_field) {
+void remove_with_names(Scheme& scheme, std::vector<Record>& table, std::size_t index, std::uint16_t Raw::*name_field) {
   const std::string name = scheme.name(table[index].*name_field);
   const std::string type = scheme.name(table[index].type);
   table.erase(table.begin() + static_cast<std::ptrdiff_t>(index));
@@ -167,9 +166,7 @@ void delete_constant(Scheme& scheme, std::size_t c) {
   unlink_indexed(scheme, kSourceConstant, c);
 }
 
-void delete_output(Scheme& scheme, std::size_t o) {
-  remove_with_names(scheme, scheme.outputs, o, &OutputRec::name);
-}
+void delete_output(Scheme& scheme, std::size_t o) { remove_with_names(scheme, scheme.outputs, o, &OutputRec::name); }
 
 void swap_inputs(Scheme& scheme, std::size_t i, std::size_t j) {
   if (i == j) return;

@@ -24,11 +24,11 @@
 #include "editor/dialogs/property_sheets.h"
 #include "editor/document/block_drop.h"
 #include "editor/document/editing.h"
+#include "editor/document/project_types.h"
 #include "editor/document/selection.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/program_runner.h"
-#include "editor/document/project_types.h"
 #include "editor/frame/zelta_view.h"
 
 namespace zelta::editor {
@@ -44,7 +44,8 @@ class QuietMessages : public UserMessages {
 };
 
 QString display_name(const Document& doc) {
-  return doc.scheme.path.empty() ? QStringLiteral("FBD") : QFileInfo(QString::fromStdString(doc.scheme.path)).fileName();
+  return doc.scheme.path.empty() ? QStringLiteral("FBD")
+                                 : QFileInfo(QString::fromStdString(doc.scheme.path)).fileName();
 }
 
 }  // namespace
@@ -138,9 +139,15 @@ void CMainFrame::insertItem() {
   Scheme& s = doc_.scheme;
   const ItemKind kind = dialog.kind();
   switch (kind) {
-    case ItemKind::input: for (Input& r : s.inputs) r.selected = false; break;
-    case ItemKind::output: for (Output& r : s.outputs) r.selected = false; break;
-    case ItemKind::constant: for (Constant& r : s.constants) r.selected = false; break;
+    case ItemKind::input:
+      for (Input& r : s.inputs) r.selected = false;
+      break;
+    case ItemKind::output:
+      for (Output& r : s.outputs) r.selected = false;
+      break;
+    case ItemKind::constant:
+      for (Constant& r : s.constants) r.selected = false;
+      break;
   }
   const QPoint at = placeAt();
   const int index = insert_item(doc_, kind, dialog.name(), dialog.type(), at.x(), at.y());
@@ -192,8 +199,7 @@ void CMainFrame::properties() {
 }
 
 void CMainFrame::copyToClipboard() {
-  QGuiApplication::clipboard()->setImage(
-      editor_.model.bitmap(doc_.scheme, view_->gridShown()));
+  QGuiApplication::clipboard()->setImage(editor_.model.bitmap(doc_.scheme, view_->gridShown()));
   statusBar()->showMessage(QCoreApplication::translate("MainFrame", "Схема скопирована в папку обмена"), 3000);
 }
 
@@ -207,9 +213,8 @@ void CMainFrame::print() {
 void CMainFrame::printPreview() {
   if (!printer_) printer_ = std::make_unique<QPrinter>();
   QPrintPreviewDialog dialog(printer_.get(), this);
-  connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
-    editor_.model.print(*printer, doc_.scheme, display_name(doc_));
-  });
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* printer) { editor_.model.print(*printer, doc_.scheme, display_name(doc_)); });
   dialog.exec();
 }
 

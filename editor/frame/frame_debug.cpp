@@ -3,11 +3,11 @@
 #include <QDockWidget>
 #include <QScrollBar>
 
+#include "editor/commands/command_ids.h"
 #include "editor/debug/debug_panel.h"
 #include "editor/debug/debug_session.h"
 #include "editor/debug/scope_feed.h"
 #include "editor/debug/window_debug_host.h"
-#include "editor/commands/command_ids.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"

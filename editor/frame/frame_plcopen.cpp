@@ -50,7 +50,8 @@ void CMainFrame::importPlcopen() {
   const std::vector<plcopen::WrittenPou> written = plcopen::write_imported(project.pous, folder);
   std::vector<std::string> report;
   for (std::size_t i = 0; i < written.size(); ++i) {
-    for (const std::string& warning : project.pous[i].warnings) report.push_back(written[i].name + ": warning: " + warning);
+    for (const std::string& warning : project.pous[i].warnings)
+      report.push_back(written[i].name + ": warning: " + warning);
     report.push_back(plcopen::report_line(written[i]));
   }
   const std::string first = plcopen::first_written(written);
@@ -70,7 +71,8 @@ void CMainFrame::exportPlcopen() {
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xml");
   // An unsaved scheme goes out under the name of the file it is written to.
-  const std::string name = interop::plcopen::pou_name_of(doc_.scheme.path.empty() ? path.toStdString() : doc_.scheme.path);
+  const std::string name =
+      interop::plcopen::pou_name_of(doc_.scheme.path.empty() ? path.toStdString() : doc_.scheme.path);
   std::string error;
   if (interop::plcopen::export_file(doc_.scheme, name, doc_.prototypes, path.toStdString(), error) !=
           interop::plcopen::ExportStatus::ok &&

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "editor/document/document.h"
+#include "editor/document/project_types.h"
 #include "editor/frame/frame_messages.h"
 #include "editor/frame/main_frame.h"
-#include "editor/document/project_types.h"
 #include "editor/frame/scope_library.h"
 #include "platform/file_size_signal.h"
 #include "platform/package_file.h"

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "editor/commands/command_ids.h"
 #include "editor/debug/debug_panel.h"
 #include "editor/debug/debug_session.h"
 #include "editor/debug/scope_feed.h"
@@ -27,7 +28,6 @@
 #include "editor/dialogs/control_ids.h"
 #include "editor/dialogs/project_dialog.h"
 #include "editor/document/builtin_types.h"
-#include "editor/commands/command_ids.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/library_tree.h"
 #include "editor/frame/program_runner.h"
@@ -61,7 +61,9 @@ QIcon glyph_icon(const QString& glyph, const QColor& colour = Qt::black) {
 }  // namespace
 
 CMainFrame::CMainFrame(Document& doc, FrameSetup setup)
-    : doc_(doc), setup_(std::move(setup)), editor_(doc),
+    : doc_(doc),
+      setup_(std::move(setup)),
+      editor_(doc),
       runner_(std::make_unique<ProgramRunner>(setup_.program_directory)) {
   setObjectName(QStringLiteral("CMainFrame"));
   open_in_new_editor = [](const QString& path) {
@@ -201,8 +203,9 @@ void CMainFrame::buildMenus() {
     });
   };
   const auto bar_toggle = [&](int id, int bar_id, const QString& text) {
-    toggle(id, text, [this, bar_id] { return bar(bar_id)->isVisible(); },
-           [this, bar_id](bool on) { bar(bar_id)->setVisible(on); });
+    toggle(
+        id, text, [this, bar_id] { return bar(bar_id)->isVisible(); },
+        [this, bar_id](bool on) { bar(bar_id)->setVisible(on); });
   };
   toggle(
       kViewToolbar, QCoreApplication::translate("MainFrame", "Панель инструментов"),
@@ -356,8 +359,8 @@ void CMainFrame::buildBars() {
   make_bar(kConsoleBarId, QStringLiteral("Console Bar"), Qt::BottomDockWidgetArea)->setWidget(console_);
   QDockWidget* scope_bar =
       make_bar(kScopeBarId, QCoreApplication::translate("MainFrame", "Осциллограф"), Qt::RightDockWidgetArea);
-  QWidget* scope_window = setup_.scope && setup_.scope->loaded() ? setup_.scope->functions().create_window(scope_bar)
-                                                                  : nullptr;
+  QWidget* scope_window =
+      setup_.scope && setup_.scope->loaded() ? setup_.scope->functions().create_window(scope_bar) : nullptr;
   if (scope_window) {
     scope_bar->setWidget(scope_window);
   } else if (setup_.messages) {
@@ -473,7 +476,8 @@ void CMainFrame::addRecentFile(const QString& path) {
   files.removeAll(full);
   files.prepend(full);
   for (int i = 0; i < kMruCount; ++i)
-    setup_.settings->setValue(kRecentGroup + QStringLiteral("/File%1").arg(i + 1), i < files.size() ? files[i] : QString());
+    setup_.settings->setValue(kRecentGroup + QStringLiteral("/File%1").arg(i + 1),
+                              i < files.size() ? files[i] : QString());
   updateCommands();
 }
 

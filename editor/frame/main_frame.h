@@ -88,8 +88,7 @@ class CMainFrame : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  QAction* addCommand(QMenu* menu, int id, const QString& text, const QKeySequence& key,
-                      std::function<void()> handler);
+  QAction* addCommand(QMenu* menu, int id, const QString& text, const QKeySequence& key, std::function<void()> handler);
   void buildMenus();
   void buildToolbar();
   void buildStatusBar();

@@ -20,9 +20,7 @@ ProgramRunner::ProgramRunner(QString program_directory, QObject* parent)
 
 ProgramRunner::~ProgramRunner() { stop(); }
 
-bool ProgramRunner::isRunning() const {
-  return process_ != nullptr && process_->state() != QProcess::NotRunning;
-}
+bool ProgramRunner::isRunning() const { return process_ != nullptr && process_->state() != QProcess::NotRunning; }
 
 QString ProgramRunner::resolveProgram(const QString& program) const {
   if (program.contains('/') || program_directory_.isEmpty()) return program;

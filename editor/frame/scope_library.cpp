@@ -16,14 +16,13 @@ bool ScopeLibrary::load(const std::string& file) {
   platform::LibraryHandle library = platform::open_library(file);
   if (library == nullptr) return false;
   ScopeFunctions f;
-  const bool all = bind(library, "CreateWindowHandle", f.create_window) &&
-                   bind(library, "SetListCallBackHandle", f.set_list_callback) &&
-                   bind(library, "SetListSizeHandle", f.set_list_size) &&
-                   bind(library, "SetListItemHandle", f.set_list_item) &&
-                   bind(library, "SaveLoadHandle", f.save_load) && bind(library, "BeginHandle", f.begin) &&
-                   bind(library, "NewValueNameHandle", f.new_value_name) &&
-                   bind(library, "NextStepHandle", f.next_step) && bind(library, "EndHandle", f.end) &&
-                   bind(library, "RedrawHandle", f.redraw);
+  const bool all =
+      bind(library, "CreateWindowHandle", f.create_window) &&
+      bind(library, "SetListCallBackHandle", f.set_list_callback) &&
+      bind(library, "SetListSizeHandle", f.set_list_size) && bind(library, "SetListItemHandle", f.set_list_item) &&
+      bind(library, "SaveLoadHandle", f.save_load) && bind(library, "BeginHandle", f.begin) &&
+      bind(library, "NewValueNameHandle", f.new_value_name) && bind(library, "NextStepHandle", f.next_step) &&
+      bind(library, "EndHandle", f.end) && bind(library, "RedrawHandle", f.redraw);
   if (!all) {
     platform::close_library(library);
     return false;

@@ -5,9 +5,9 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -185,7 +185,8 @@ void CZeltaView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     editor_.select_at(at.x(), at.y());
     viewport()->update();
-    if (!debug_ && context_menu_ != nullptr && editor_.any_selected()) context_menu_->popup(event->globalPosition().toPoint());
+    if (!debug_ && context_menu_ != nullptr && editor_.any_selected())
+      context_menu_->popup(event->globalPosition().toPoint());
     return;
   }
   if (event->button() != Qt::LeftButton) return;
@@ -207,16 +208,12 @@ void CZeltaView::mousePressEvent(QMouseEvent* event) {
       refresh();
       Q_EMIT diagramChanged();
       return;
-    case PressResult::link_drag:
-      viewport()->setMouseTracking(true);
-      break;
+    case PressResult::link_drag: viewport()->setMouseTracking(true); break;
     case PressResult::element_move:
       moving_ = true;
       move_from_ = move_to_ = at;
       break;
-    case PressResult::nothing:
-      startBand(at, false);
-      break;
+    case PressResult::nothing: startBand(at, false); break;
   }
   viewport()->update();
 }

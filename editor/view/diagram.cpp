@@ -29,9 +29,7 @@ Cell block_output_cell(const editor::Scheme& scheme, const Diagram& diagram, int
   return cell(x, block.y + 1 + pin);
 }
 
-Cell temp_label_cell(const editor::Block& block, int pin) {
-  return cell(block.x + block.width + 1, block.y + 1 + pin);
-}
+Cell temp_label_cell(const editor::Block& block, int pin) { return cell(block.x + block.width + 1, block.y + 1 + pin); }
 
 Cell input_pin_cell(const editor::Input& input) { return cell(input.x + input.width, input.y); }
 Cell constant_pin_cell(const editor::Constant& constant) { return cell(constant.x + constant.width, constant.y); }

@@ -19,8 +19,8 @@ namespace zelta::view {
 using editor::kLastBuiltinSlot;
 
 struct Diagram {
-  std::vector<int> temp_widths;              // per temp variable, in cells
-  std::vector<std::string> resolved_types;   // per block; empty when none
+  std::vector<int> temp_widths;             // per temp variable, in cells
+  std::vector<std::string> resolved_types;  // per block; empty when none
   std::vector<Link> links;
   // While links are dragged: the pin cell a drop at the mouse would connect.
   std::optional<Cell> drop_target;

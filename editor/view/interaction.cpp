@@ -172,7 +172,7 @@ bool end_link_drag(editor::Scheme& scheme, Diagram& diagram, int cell, int x, in
       const PinHit from = find_source(scheme, diagram, [&](Cell c) { return c == link.source; });
       if (from.kind == PinKind::none) continue;
       SourceRef& ref = sink.kind == PinKind::output ? scheme.outputs[sink.element].source
-                                                     : scheme.blocks[sink.element].pins[sink.pin];
+                                                    : scheme.blocks[sink.element].pins[sink.pin];
       ref = reference_to(scheme, from, ref.mode);
     }
   }

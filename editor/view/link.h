@@ -33,8 +33,8 @@ struct Link {
   std::uint8_t relaxed = 0;  // 0 first routing attempt, 1 second
   Cell sink;
   Cell source;
-  Cell current;               // router position
-  std::uint8_t forbidden = 0;  // exits not allowed from the current cell
+  Cell current;                 // router position
+  std::uint8_t forbidden = 0;   // exits not allowed from the current cell
   std::uint16_t source_id = 0;  // equal for every link leaving one pin
   int routed = 0;
   int dragging = 0;

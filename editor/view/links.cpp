@@ -41,9 +41,9 @@ std::optional<Source> source_of(const editor::Scheme& scheme, const Diagram& dia
       if (ref.kind >= count(scheme.blocks)) return std::nullopt;
       const editor::Block& block = scheme.blocks[ref.kind];
       if (ref.index >= block.output_count) return std::nullopt;
-      return Source{Cell{static_cast<std::uint8_t>(block.x + block.width),
-                         static_cast<std::uint8_t>(block.y + 1 + ref.index)},
-                    block_source_id(ref.kind, ref.index), ref.kind};
+      return Source{
+          Cell{static_cast<std::uint8_t>(block.x + block.width), static_cast<std::uint8_t>(block.y + 1 + ref.index)},
+          block_source_id(ref.kind, ref.index), ref.kind};
     }
   }
 }
@@ -90,19 +90,16 @@ bool types_match(const editor::Scheme& scheme, const Diagram& diagram, const Sin
     return sink.type == scheme.name(type_index) || is_generic_type(sink.type);
   };
   switch (ref.kind) {
-    case kSourceInput:
-      return ref.index < scheme.inputs.size() && named(scheme.inputs[ref.index].type);
-    case kSourceConstant:
-      return ref.index < scheme.constants.size() && named(scheme.constants[ref.index].type);
-    case kSourceTemp:
-      return ref.index < scheme.temps.size() && named(scheme.temps[ref.index].type);
+    case kSourceInput: return ref.index < scheme.inputs.size() && named(scheme.inputs[ref.index].type);
+    case kSourceConstant: return ref.index < scheme.constants.size() && named(scheme.constants[ref.index].type);
+    case kSourceTemp: return ref.index < scheme.temps.size() && named(scheme.temps[ref.index].type);
     default: {
       if (ref.kind >= scheme.blocks.size()) return false;
       const editor::Block& block = scheme.blocks[ref.kind];
       if (ref.index >= block.output_count || ref.index >= block.output_types.size()) return false;
       const std::string& pin_type = block.output_types[ref.index];
-      return sink.type == pin_type || sink.type == diagram.resolved_types[ref.kind] ||
-             is_generic_type(sink.type) || is_generic_type(pin_type);
+      return sink.type == pin_type || sink.type == diagram.resolved_types[ref.kind] || is_generic_type(sink.type) ||
+             is_generic_type(pin_type);
     }
   }
 }

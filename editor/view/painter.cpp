@@ -19,8 +19,19 @@ namespace {
 // Built-in functions drawn with a symbol instead of their type name.
 std::string_view symbol_of(std::string_view type) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kSymbols{{
-      {"MOVE", ":="}, {"ADD", "+"}, {"SUB", "-"},  {"MUL", "*"}, {"DIV", "/"}, {"AND", "&"}, {"OR", "1"},
-      {"EQ", "=="},   {"NE", "!="}, {"GT", ">"},   {"GE", ">="}, {"LT", "<"}, {"LE", "<="},
+      {"MOVE", ":="},
+      {"ADD", "+"},
+      {"SUB", "-"},
+      {"MUL", "*"},
+      {"DIV", "/"},
+      {"AND", "&"},
+      {"OR", "1"},
+      {"EQ", "=="},
+      {"NE", "!="},
+      {"GT", ">"},
+      {"GE", ">="},
+      {"LT", "<"},
+      {"LE", "<="},
   }};
   for (const auto& [name, symbol] : kSymbols)
     if (name == type) return symbol;
@@ -39,8 +50,13 @@ QRect inside(const QRect& r) { return QRect(r.left(), r.top(), r.width() - 1, r.
 class Drawer {
  public:
   Drawer(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram, const DrawOptions& options)
-      : p_(painter), scheme_(scheme), diagram_(diagram), o_(options), s_(std::max(options.cell, 1)),
-        font_(view_font(s_)), metrics_(font_, painter.device()) {}
+      : p_(painter),
+        scheme_(scheme),
+        diagram_(diagram),
+        o_(options),
+        s_(std::max(options.cell, 1)),
+        font_(view_font(s_)),
+        metrics_(font_, painter.device()) {}
 
   void run() {
     if (o_.background) fill_background();
@@ -279,8 +295,7 @@ class Drawer {
 
 QRect cell_rect(int x, int y, int w, int h, int cell) { return QRect(cell * x, cell * y, cell * w, cell * h); }
 
-void draw_diagram(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram,
-                  const DrawOptions& options) {
+void draw_diagram(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram, const DrawOptions& options) {
   painter.save();
   Drawer(painter, scheme, diagram, options).run();
   painter.restore();

@@ -45,8 +45,7 @@ QRect cell_rect(int x, int y, int w, int h, int cell);
 // Background, grid, then blocks, inputs, constants, outputs, links, the
 // values of block outputs, temp variable labels and annotation lines; last
 // the drop target of a link drag.
-void draw_diagram(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram,
-                  const DrawOptions& options);
+void draw_diagram(QPainter& painter, const editor::Scheme& scheme, const Diagram& diagram, const DrawOptions& options);
 
 // The screen's way: the part CLIP of the sheet (logical pixels) is drawn
 // into a buffer of its size, then copied onto PAINTER at CLIP's place; when

@@ -17,8 +17,8 @@
 namespace zelta::view {
 namespace {
 
-constexpr int kTitleHeight = 80;   // device units
-constexpr int kTitleBand = 100;    // logical units above the scheme
+constexpr int kTitleHeight = 80;  // device units
+constexpr int kTitleBand = 100;   // logical units above the scheme
 constexpr int kPageResolution = 300;
 
 template <typename Table>
@@ -96,8 +96,8 @@ void print_page(QPaintDevice& device, const editor::Scheme& scheme, const Diagra
   draw_diagram(painter, scheme, diagram, options);
 }
 
-bool export_picture(const QString& path, const editor::Scheme& scheme, const Diagram& diagram, int cell,
-                    bool grid, const QString& title) {
+bool export_picture(const QString& path, const editor::Scheme& scheme, const Diagram& diagram, int cell, bool grid,
+                    const QString& title) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

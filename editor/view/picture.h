@@ -30,7 +30,7 @@ void print_page(QPaintDevice& device, const editor::Scheme& scheme, const Diagra
 // Files: .png the bitmap, .svg the same as a vector picture, .pdf the
 // printed page on A4 in landscape. False when the file cannot be written or
 // its ending is none of these.
-bool export_picture(const QString& path, const editor::Scheme& scheme, const Diagram& diagram, int cell,
-                    bool grid, const QString& title);
+bool export_picture(const QString& path, const editor::Scheme& scheme, const Diagram& diagram, int cell, bool grid,
+                    const QString& title);
 
 }  // namespace zelta::view

@@ -128,8 +128,7 @@ void Router::route(Link& link) {
       arrive();
       joined = true;
     } else {
-      while (undo()) {
-      }
+      while (undo()) {}
     }
   }
   finish(link, joined);
@@ -161,8 +160,7 @@ void Router::route_around(Link& link) {
             finish(link, true);
             return;
           }
-          while (undo()) {
-          }
+          while (undo()) {}
         }
       }
     }

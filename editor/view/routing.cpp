@@ -31,8 +31,7 @@ void route_links(Router& router, const editor::Scheme& scheme, Diagram& diagram)
   router.route_all(diagram.links);
 }
 
-void update_diagram(editor::Scheme& scheme, Diagram& diagram, Router& router, const TextMeasure& measure,
-                    int cell) {
+void update_diagram(editor::Scheme& scheme, Diagram& diagram, Router& router, const TextMeasure& measure, int cell) {
   layout_pass(scheme, diagram, measure, cell);
   rebuild_links(scheme, diagram);
   route_links(router, scheme, diagram);

@@ -16,7 +16,6 @@ void build_routing_maps(Router& router, const editor::Scheme& scheme, const Diag
 void route_links(Router& router, const editor::Scheme& scheme, Diagram& diagram);
 
 // What the view does on every update: layout, link rebuild, routing.
-void update_diagram(editor::Scheme& scheme, Diagram& diagram, Router& router, const TextMeasure& measure,
-                    int cell);
+void update_diagram(editor::Scheme& scheme, Diagram& diagram, Router& router, const TextMeasure& measure, int cell);
 
 }  // namespace zelta::view

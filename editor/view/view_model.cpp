@@ -28,8 +28,7 @@ void ViewModel::update(editor::Scheme& scheme) {
   update_diagram(scheme, diagram_, *router_, FontMeasure(cell_), cell_);
 }
 
-void ViewModel::paint(QPainter& painter, const editor::Scheme& scheme, const QRect& clip, bool grid,
-                      bool debug) const {
+void ViewModel::paint(QPainter& painter, const editor::Scheme& scheme, const QRect& clip, bool grid, bool debug) const {
   DrawOptions options;
   options.cell = cell_;
   options.grid = grid;

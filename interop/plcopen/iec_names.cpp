@@ -12,8 +12,8 @@ namespace zelta::interop::plcopen {
 namespace {
 
 constexpr std::array<std::string_view, 19> kPlcopenElementary = {
-    "BOOL", "BYTE", "WORD", "DWORD", "LWORD", "SINT", "INT",  "DINT", "LINT", "USINT",
-    "UINT", "UDINT", "ULINT", "REAL", "LREAL", "TIME", "DATE", "DT",   "TOD"};
+    "BOOL", "BYTE",  "WORD",  "DWORD", "LWORD", "SINT", "INT",  "DINT", "LINT", "USINT",
+    "UINT", "UDINT", "ULINT", "REAL",  "LREAL", "TIME", "DATE", "DT",   "TOD"};
 
 struct TypeRow {
   std::string_view plcopen;

@@ -96,7 +96,8 @@ class ProjectReader {
   bool is_function_block(const std::string& name) const {
     if (library::find_standard_block(name)) return true;
     const auto found = index_.find(name);
-    if (found != index_.end()) return std::string_view(nodes_[found->second].attribute("pouType").as_string()) != "function";
+    if (found != index_.end())
+      return std::string_view(nodes_[found->second].attribute("pouType").as_string()) != "function";
     const int slot = library_.find(editor::utf8_to_1251_lossy(name));
     return slot > editor::kLastBuiltinSlot;
   }

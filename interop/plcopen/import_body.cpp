@@ -87,8 +87,7 @@ class BodyReader {
 
   bool read(pugi::xml_node fbd) {
     s_.names.push_back(editor::utf8_to_1251_lossy(iface_.name));
-    return collect(fbd) && declare() && place_blocks() && read_values() && write_sinks() && link_pins() &&
-           arrange();
+    return collect(fbd) && declare() && place_blocks() && read_values() && write_sinks() && link_pins() && arrange();
   }
 
  private:
@@ -149,9 +148,8 @@ class BodyReader {
         return refuse("it holds more than " + std::to_string(kMaxBlocks) + " blocks");
       }
       const std::string type_name = e.attribute("typeName").as_string();
-      const int inputs = static_cast<int>(
-          std::distance(e.child("inputVariables").children("variable").begin(),
-                        e.child("inputVariables").children("variable").end()));
+      const int inputs = static_cast<int>(std::distance(e.child("inputVariables").children("variable").begin(),
+                                                        e.child("inputVariables").children("variable").end()));
       BlockType type;
       std::string why;
       if (!lookup_(type_name, inputs, type, why)) return refuse(why);
@@ -205,7 +203,8 @@ class BodyReader {
       } else {
         literal = literal_of(expression);
       }
-      if (!literal) return refuse("expression " + expression + " is neither a variable of the POU nor a literal a scheme can hold");
+      if (!literal)
+        return refuse("expression " + expression + " is neither a variable of the POU nor a literal a scheme can hold");
       if (s_.constants.size() >= 255) return refuse("it has more than 255 constants");
       constant_index_[e.attribute("localId").as_ullong()] = s_.constants.size();
       editor::add_constant(s_, editor::utf8_to_1251_lossy(literal->text), literal->type, x, y);
@@ -239,7 +238,8 @@ class BodyReader {
       pugi::xml_node* writer = output >= 0 ? &output_writer_[static_cast<std::size_t>(output)]
                                : temp >= 0 ? &temp_writer_[static_cast<std::size_t>(temp)]
                                            : nullptr;
-      if (!writer) return refuse("expression " + expression + " is written, but is no output or local variable of the POU");
+      if (!writer)
+        return refuse("expression " + expression + " is written, but is no output or local variable of the POU");
       if (*writer) return refuse(expression + " is written more than once");
       *writer = e;
       if (output >= 0) {
@@ -305,7 +305,8 @@ class BodyReader {
   bool producer(pugi::xml_node connection, SourceRef& ref, int depth) {
     const unsigned long long id = connection.attribute("refLocalId").as_ullong();
     const auto found = elements_.find(id);
-    if (found == elements_.end()) return refuse("a connection names localId " + std::to_string(id) + ", which no element has");
+    if (found == elements_.end())
+      return refuse("a connection names localId " + std::to_string(id) + ", which no element has");
     const pugi::xml_node e = found->second;
     const std::string_view kind = e.name();
     if (kind == "block") {
@@ -318,7 +319,8 @@ class BodyReader {
       }
       ref = SourceRef{kLinkDirect, static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(pin)};
       for (pugi::xml_node v : e.child("outputVariables").children("variable")) {
-        if (v.attribute("negated").as_bool() && (formal.empty() || formal == v.attribute("formalParameter").as_string()))
+        if (v.attribute("negated").as_bool() &&
+            (formal.empty() || formal == v.attribute("formalParameter").as_string()))
           invert(ref);
       }
       return true;
@@ -327,11 +329,13 @@ class BodyReader {
       pugi::xml_node connector;
       const std::string label = upper_ascii(e.attribute("name").as_string());
       for (pugi::xml_node c : order_) {
-        if (std::string_view(c.name()) != "connector" || upper_ascii(c.attribute("name").as_string()) != label) continue;
+        if (std::string_view(c.name()) != "connector" || upper_ascii(c.attribute("name").as_string()) != label)
+          continue;
         if (connector) return refuse("two connectors are named " + std::string(e.attribute("name").as_string()));
         connector = c;
       }
-      if (!connector) return refuse("no connector for the continuation " + std::string(e.attribute("name").as_string()));
+      if (!connector)
+        return refuse("no connector for the continuation " + std::string(e.attribute("name").as_string()));
       return source_of(connector, ref, depth + 1);
     }
     if (kind != "inVariable" && kind != "inOutVariable") return refuse("a connection starts at a " + std::string(kind));

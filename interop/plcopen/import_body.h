@@ -13,8 +13,8 @@
 namespace zelta::interop::plcopen {
 
 struct Variable {
-  std::string name;  // UTF-8
-  std::string type;  // the Y7 type (cp1251); for an instance, its block type
+  std::string name;     // UTF-8
+  std::string type;     // the Y7 type (cp1251); for an instance, its block type
   std::string initial;  // the initial value's text, for constants
 };
 

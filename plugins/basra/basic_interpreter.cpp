@@ -18,12 +18,23 @@ namespace {
 constexpr std::string_view kSeparator = "---------------------------\n";
 
 constexpr std::array<const char*, 17> kErrorTexts = {
-    "syntax error",          "unbalanced parentheses",    "no expression present",
-    "equals sign expected",  "not a variable",            "label table full",
-    "duplicate label",       "undefined label",           "THEN expected",
-    "TO expected",           "too many nested FOR loops", "NEXT without FOR",
-    "too many nested GOSUBs", "RETURN without GOSUB",     "invalid row number",
-    "invalid column number", "unbalanced double quotes",
+    "syntax error",
+    "unbalanced parentheses",
+    "no expression present",
+    "equals sign expected",
+    "not a variable",
+    "label table full",
+    "duplicate label",
+    "undefined label",
+    "THEN expected",
+    "TO expected",
+    "too many nested FOR loops",
+    "NEXT without FOR",
+    "too many nested GOSUBs",
+    "RETURN without GOSUB",
+    "invalid row number",
+    "invalid column number",
+    "unbalanced double quotes",
 };
 
 // Thrown inside the machine to abandon the run: a script error, the end of
@@ -52,9 +63,8 @@ std::string number_text(double value) {
 
 // Columns a UTF-8 text takes: continuation bytes take none.
 std::size_t columns_of(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 constexpr std::size_t kTabWidth = 8;
@@ -90,8 +100,8 @@ class Machine {
   // of any length cannot overflow it.
   void out(std::string_view text) {
     const std::size_t line_end = text.rfind('\n');
-    const std::size_t columns = line_end == std::string_view::npos ? column_ + columns_of(text)
-                                                                   : columns_of(text.substr(line_end + 1));
+    const std::size_t columns =
+        line_end == std::string_view::npos ? column_ + columns_of(text) : columns_of(text.substr(line_end + 1));
     column_ = columns % kTabWidth;
     env_.write(text);
   }
@@ -374,8 +384,8 @@ class Machine {
   double expression() {
     const Token token = next();
     put_back(token);
-    if (token.ends_line() || token.is(kThen) || token.is(kTo) || token.is(')') || token.is(',') ||
-        token.is(';') || token.is('=') || token.is('<') || token.is('>')) {
+    if (token.ends_line() || token.is(kThen) || token.is(kTo) || token.is(')') || token.is(',') || token.is(';') ||
+        token.is('=') || token.is('<') || token.is('>')) {
       fail(kNoExpression);
     }
     return sum();
@@ -514,8 +524,9 @@ class Machine {
 }  // namespace
 
 const char* error_text(int error) {
-  return error >= 0 && static_cast<std::size_t>(error) < kErrorTexts.size() ? kErrorTexts[static_cast<std::size_t>(error)]
-                                                                           : "syntax error";
+  return error >= 0 && static_cast<std::size_t>(error) < kErrorTexts.size()
+             ? kErrorTexts[static_cast<std::size_t>(error)]
+             : "syntax error";
 }
 
 RunEnd run_script(const std::string& text, const std::string& script_name, ScriptEnvironment& env) {

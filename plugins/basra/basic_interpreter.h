@@ -10,7 +10,7 @@ namespace zelta::basra {
 
 // How a run ended.
 enum class RunEnd {
-  kTextEnd,    // the end of the text (or a string cut off by it)
+  kTextEnd,  // the end of the text (or a string cut off by it)
   kEndStatement,
   kStopped,    // the host asked the script to stop
   kError,      // an error message was printed

@@ -10,13 +10,12 @@ namespace zelta::basra {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, Keyword>, 33> kKeywords = {{
-    {"print", kPrint}, {"input", kInput}, {"if", kIf},       {"then", kThen},   {"for", kFor},
-    {"next", kNext},   {"to", kTo},       {"goto", kGoto},   {"gosub", kGosub}, {"return", kReturn},
-    {"shell", kShell}, {"move", kMove},   {"cls", kCls},     {"rem", kRem},     {"beep", kBeep},
-    {"sleep", kSleep}, {"time", kTime},   {"date", kDate},   {"end", kEnd},     {"scheme", kScheme},
-    {"step", kStep},   {"wait", kWait},   {"sin", kSin},     {"cos", kCos},     {"tan", kTan},
-    {"asin", kAsin},   {"acos", kAcos},   {"atan", kAtan},   {"exp", kExp},     {"lg", kLg},
-    {"ln", kLn},       {"sqrt", kSqrt},   {"abs", kAbs},
+    {"print", kPrint}, {"input", kInput},   {"if", kIf},       {"then", kThen},     {"for", kFor},     {"next", kNext},
+    {"to", kTo},       {"goto", kGoto},     {"gosub", kGosub}, {"return", kReturn}, {"shell", kShell}, {"move", kMove},
+    {"cls", kCls},     {"rem", kRem},       {"beep", kBeep},   {"sleep", kSleep},   {"time", kTime},   {"date", kDate},
+    {"end", kEnd},     {"scheme", kScheme}, {"step", kStep},   {"wait", kWait},     {"sin", kSin},     {"cos", kCos},
+    {"tan", kTan},     {"asin", kAsin},     {"acos", kAcos},   {"atan", kAtan},     {"exp", kExp},     {"lg", kLg},
+    {"ln", kLn},       {"sqrt", kSqrt},     {"abs", kAbs},
 }};
 
 bool is_delimiter(char c) { return c != '\0' && std::strchr("+-*^/%=;()[],><", c) != nullptr; }
@@ -37,9 +36,7 @@ Keyword keyword_of(std::string_view word) {
   return kNotKeyword;
 }
 
-bool ends_word(char c) {
-  return c == '\0' || c == '\t' || c == '\n' || std::strchr(" ;,+-<>/*%^=()[]", c) != nullptr;
-}
+bool ends_word(char c) { return c == '\0' || c == '\t' || c == '\n' || std::strchr(" ;,+-<>/*%^=()[]", c) != nullptr; }
 
 LexResult read_token(std::string_view text, std::size_t& pos, Token& token) {
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;

@@ -54,10 +54,10 @@ enum class TokenKind {
   kName,       // a word starting with a letter that is no keyword, lower-cased
   kKeyword,
   kNumber,
-  kString,     // the text between the quotes
+  kString,  // the text between the quotes
   kEndOfLine,
-  kFinished,   // the end of the text
-  kOther,      // any other character, one at a time
+  kFinished,  // the end of the text
+  kOther,     // any other character, one at a time
 };
 
 struct Token {
@@ -67,9 +67,7 @@ struct Token {
   double number = 0;
   std::size_t start = 0;  // where the token began, for putting it back
 
-  bool is(char delimiter) const {
-    return kind == TokenKind::kDelimiter && text.size() == 1 && text[0] == delimiter;
-  }
+  bool is(char delimiter) const { return kind == TokenKind::kDelimiter && text.size() == 1 && text[0] == delimiter; }
   bool is(Keyword code) const { return kind == TokenKind::kKeyword && keyword == code; }
   bool ends_line() const { return kind == TokenKind::kEndOfLine || kind == TokenKind::kFinished; }
 };

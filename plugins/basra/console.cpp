@@ -78,8 +78,7 @@ Console::~Console() {
   }
   if (terminal_ > 0) {
     ::kill(terminal_, SIGTERM);
-    while (::waitpid(terminal_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(terminal_, nullptr, 0) < 0 && errno == EINTR) {}
   }
   for (int fd : wake_) {
     if (fd >= 0) ::close(fd);
@@ -123,15 +122,13 @@ std::optional<std::string> Console::read_line() {
 void Console::interrupt() {
   if (wake_[1] >= 0) {
     const char c = 1;
-    while (::write(wake_[1], &c, 1) < 0 && errno == EINTR) {
-    }
+    while (::write(wake_[1], &c, 1) < 0 && errno == EINTR) {}
   }
 }
 
 void Console::resume() {
   char drain[64];
-  while (wake_[0] >= 0 && ::read(wake_[0], drain, sizeof drain) > 0) {
-  }
+  while (wake_[0] >= 0 && ::read(wake_[0], drain, sizeof drain) > 0) {}
 }
 
 std::unique_ptr<Console> open_console() {

@@ -32,8 +32,8 @@ RunEnd run_script_file(const std::string& name, ScriptEnvironment& env) {
   try {
     std::string bytes;
     if (!platform::read_regular_file(platform::find_file_ignoring_case(file), bytes)) {
-      std::snprintf(line, sizeof line, "\nBASIC: program open error: %s\n\nBASIC: can not load %s\n\n",
-                    file.c_str(), file.c_str());
+      std::snprintf(line, sizeof line, "\nBASIC: program open error: %s\n\nBASIC: can not load %s\n\n", file.c_str(),
+                    file.c_str());
       env.write(line);
       return RunEnd::kNotLoaded;
     }

@@ -19,8 +19,7 @@ void ShellCommands::run(const std::string& line, int input, int output) {
   // Waited for without reaping it: until it is reaped, its id names its group
   // for end() and no new process can take it.
   siginfo_t info{};
-  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-  }
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
   lock.lock();
   leader_ended_ = true;
   changed_.notify_all();
@@ -28,8 +27,7 @@ void ShellCommands::run(const std::string& line, int input, int output) {
   running_ = -1;
   leader_ended_ = false;
   lock.unlock();
-  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
 }
 
 void ShellCommands::end(std::chrono::milliseconds grace) {

@@ -28,7 +28,7 @@ class ShellCommands {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  pid_t running_ = -1;        // the group of the command that runs
+  pid_t running_ = -1;         // the group of the command that runs
   bool leader_ended_ = false;  // it has ended but is not reaped yet
   bool ending_ = false;        // end() is signalling its group
   bool refused_ = false;

@@ -17,7 +17,8 @@ std::string load_status_text(std::uint16_t status) {
     case kStatusBadArity: return "arity outside 1..8";
     case kStatusBadMagic: return "not a Y7 file";
     case kStatusTruncated: return "the file ends before its end tag or inside its name table";
-    case kStatusDanglingSource: return "a record refers to a name, block, input, constant or temp variable that does not exist";
+    case kStatusDanglingSource:
+      return "a record refers to a name, block, input, constant or temp variable that does not exist";
     case kStatusTooManyBlocks: return "more than 253 blocks";
     case kStatusCountingError: return "the links cannot be ordered";
     case kStatusInlineBuiltin: return "an inline text given as a built-in";

@@ -6,18 +6,18 @@
 #include "core/y7_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_lookup.h"
-#include "plugins/runa/function_blocks.h"
-#include "plugins/runa/stimulus_file.h"
 #include "plugins/diagnosis/function_block_note.h"
 #include "plugins/diagnosis/load_status_text.h"
+#include "plugins/runa/function_blocks.h"
+#include "plugins/runa/stimulus_file.h"
 
 namespace shp {
 
 namespace {
 
 using zelta::BlockRec;
-using zelta::Scheme;
 using zelta::construct;
+using zelta::Scheme;
 using zelta::scheme_file_path;
 
 std::string status_text(std::uint16_t status) {
@@ -74,7 +74,8 @@ std::string scheme_diagnosis(const std::string& load_name, bool function_blocks)
   const std::string start = "tried " + shown + ": ";
   const Scheme scheme = construct(load_name);
   if (!scheme.ok()) {
-    if (!zelta::is_inline_name(load_name) && construct(load_name, true).ok()) return start + "the built-in " + load_name;
+    if (!zelta::is_inline_name(load_name) && construct(load_name, true).ok())
+      return start + "the built-in " + load_name;
     return start + status_text(scheme.status);
   }
   TypeWalk walk(function_blocks);
@@ -86,9 +87,11 @@ std::string stimulus_diagnosis(const std::string& file, bool function_blocks) {
   const std::string path = zelta::platform::find_file_ignoring_case(file);
   const std::string start = "tried " + path + ": ";
   std::string text;
-  if (!zelta::platform::read_regular_file(path, text)) return start + "not a readable file (missing, a folder or unreadable)";
+  if (!zelta::platform::read_regular_file(path, text))
+    return start + "not a readable file (missing, a folder or unreadable)";
   zelta::runa::StimulusFile stimulus;
-  if (zelta::runa::parse_stimulus(text, stimulus) != zelta::runa::StimulusStatus::kOk) return start + "empty or malformed";
+  if (zelta::runa::parse_stimulus(text, stimulus) != zelta::runa::StimulusStatus::kOk)
+    return start + "empty or malformed";
   return scheme_diagnosis(stimulus.scheme + ".Y7", function_blocks);
 }
 

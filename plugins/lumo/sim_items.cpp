@@ -23,8 +23,7 @@ int write_text(const Scheme& scheme, std::uint16_t type, double value, char* buf
 int set_input_text(SimScheme& sim, int index, const char* text) {
   if (!in_table(index, sim.inputs.size())) return shp::kBadIndex;
   const std::string& type = sim.scheme.name(sim.scheme.inputs[static_cast<std::size_t>(index)].type);
-  const std::string normalised =
-      normalise_literal(type, text ? std::optional<std::string_view>(text) : std::nullopt);
+  const std::string normalised = normalise_literal(type, text ? std::optional<std::string_view>(text) : std::nullopt);
   if (is_error_marker(normalised)) return shp::kBadBool;
   sim.inputs[static_cast<std::size_t>(index)] = parse_number(normalised);
   return shp::kOk;

@@ -80,7 +80,8 @@ const double* source_of(SimScheme& sim, const Link& link) {
   switch (link.source_kind) {
     case kSourceConstant: return &sim.constants[link.source_index];
     case kSourceTemp: return &sim.temps[link.source_index];
-    case kSourceInput: return reads_existing_input(link, sim.inputs.size()) ? &sim.inputs[link.source_index] : &kNothing;
+    case kSourceInput:
+      return reads_existing_input(link, sim.inputs.size()) ? &sim.inputs[link.source_index] : &kNothing;
     default: return &sim.children[link.source_kind].outputs[link.source_index];
   }
 }

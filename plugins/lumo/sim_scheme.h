@@ -27,7 +27,7 @@ struct SimScheme;
 // One link of the ordered table, resolved once at construction: where its
 // value is read and written, and which block this read computes first.
 struct Move {
-  const double* source;     // a shared 0 for an unconnected link
+  const double* source;  // a shared 0 for an unconnected link
   double* sink;
   SimScheme* compute_first;  // the block this link is the first non-feedback read of
   bool invert;               // link mode 1
@@ -48,8 +48,8 @@ struct SimScheme {
   std::vector<double> inputs;
   std::vector<double> outputs;
   std::vector<double> temps;
-  std::vector<double> constants;    // computed once at construction
-  std::vector<Move> moves;          // one per link, in evaluation order
+  std::vector<double> constants;  // computed once at construction
+  std::vector<Move> moves;        // one per link, in evaluation order
   // Blocks read only over feedback links, computed at the end of the step
   // for the next step's reads.
   std::vector<SimScheme*> computed_last;
@@ -89,8 +89,7 @@ constexpr std::uint16_t kStatusTreeTooLarge = 33;
 // Returns 0 when the whole tree is usable, else the status of the first part
 // that is not (construction stops there); kStatusTreeTooLarge when the tree
 // would hold more than max_blocks blocks.
-std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name,
-                               std::size_t max_blocks = kMaxTotalBlocks);
+std::uint16_t build_sim_scheme(SimScheme& sim, const std::string& load_name, std::size_t max_blocks = kMaxTotalBlocks);
 
 // One step: true when every block of the tree evaluated. Allocates nothing.
 // CLOCK reads clock_ms.

@@ -462,8 +462,8 @@ StepProgram compile_program(const std::vector<Instruction>& given_instructions,
       arguments[pin] = plain_if_bool(reads[j][pin]);
       pin_reads[pin] = arguments[pin].read;
     }
-    Op op{nullptr, instruction.out, {}, nullptr, function, static_cast<std::uint16_t>(instruction.count),
-          instruction.code, OpKind::kCall, {}};
+    Op op{nullptr,          instruction.out, {}, nullptr, function, static_cast<std::uint16_t>(instruction.count),
+          instruction.code, OpKind::kCall,   {}};
     if (call_handler(instruction.code, pin_reads.data(), kFromMemory.data(), instruction.count)) {
       for (std::uint32_t pin = 0; pin < instruction.count; ++pin) {
         op.in[pin] = arguments[pin].value;

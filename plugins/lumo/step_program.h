@@ -66,9 +66,9 @@ struct Op {
   const Argument* arguments;  // a wide call's, with its function and count
   BuiltinFn function;
   std::uint16_t count;
-  std::uint16_t code;             // a call's built-in
+  std::uint16_t code;  // a call's built-in
   OpKind kind;
-  std::array<Read, 3> reads;      // of a copy's source or a call's arguments
+  std::array<Read, 3> reads;  // of a copy's source or a call's arguments
 };
 
 struct StepProgram {

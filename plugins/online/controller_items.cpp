@@ -43,9 +43,12 @@ std::string described(sender::ItemTable table, std::string_view name, std::strin
 
 std::vector<SchemeItem> scheme_items(const Scheme& scheme) {
   std::vector<SchemeItem> items;
-  for (const InputRec& r : scheme.inputs) items.push_back({sender::ItemTable::input, scheme.name(r.name), scheme.name(r.type)});
-  for (const OutputRec& r : scheme.outputs) items.push_back({sender::ItemTable::output, scheme.name(r.name), scheme.name(r.type)});
-  for (const TempVarRec& r : scheme.temps) items.push_back({sender::ItemTable::temp, scheme.name(r.name), scheme.name(r.type)});
+  for (const InputRec& r : scheme.inputs)
+    items.push_back({sender::ItemTable::input, scheme.name(r.name), scheme.name(r.type)});
+  for (const OutputRec& r : scheme.outputs)
+    items.push_back({sender::ItemTable::output, scheme.name(r.name), scheme.name(r.type)});
+  for (const TempVarRec& r : scheme.temps)
+    items.push_back({sender::ItemTable::temp, scheme.name(r.name), scheme.name(r.type)});
   return items;
 }
 
@@ -86,8 +89,8 @@ bool take_values(const std::vector<SchemeItem>& items, const std::vector<sender:
     }
     const std::optional<double> number = controller_number(theirs.type, theirs.text);
     if (!number) {
-      mismatch = "the value of " + item_words(mine.table, mine.name) + " is \"" + shown(theirs.text) + "\", no " + shown(mine.type) +
-                 " value";
+      mismatch = "the value of " + item_words(mine.table, mine.name) + " is \"" + shown(theirs.text) + "\", no " +
+                 shown(mine.type) + " value";
       return false;
     }
     taken.push_back(*number);

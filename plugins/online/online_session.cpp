@@ -68,17 +68,15 @@ int OnlineSession::refuse(int code, std::string message) {
 
 int OnlineSession::request(std::uint16_t command, const sender::Bytes& payload, sender::Bytes& answer) {
   switch (connection_->request(command, payload, answer)) {
-    case sender::RequestStatus::answered:
-      return shp::kOk;
+    case sender::RequestStatus::answered: return shp::kOk;
     case sender::RequestStatus::not_sent:
-      return refuse(shp::kNoAnswer, "the controller " + controller_ + " cannot be reached: " +
-                                        without_line_end(connection_->error_text()));
-    case sender::RequestStatus::no_answer:
-      break;
+      return refuse(shp::kNoAnswer, "the controller " + controller_ +
+                                        " cannot be reached: " + without_line_end(connection_->error_text()));
+    case sender::RequestStatus::no_answer: break;
   }
   const int waited_ms = (kOnlineRetry.max_repeats + 1) * kOnlineRetry.period_ms;
-  return refuse(shp::kNoAnswer, "no answer from the controller " + controller_ + " within " +
-                                    std::to_string(waited_ms) + " ms");
+  return refuse(shp::kNoAnswer,
+                "no answer from the controller " + controller_ + " within " + std::to_string(waited_ms) + " ms");
 }
 
 int OnlineSession::load(const std::string& name) {
@@ -96,22 +94,22 @@ int OnlineSession::load(const std::string& name) {
   Scheme scheme;
   construct(scheme, file_);
   if (!scheme.ok()) {
-    return refuse(shp::kLoadFailed, file_ + " does not load as a scheme (load status " +
-                                        std::to_string(scheme.status) + ")");
+    return refuse(shp::kLoadFailed,
+                  file_ + " does not load as a scheme (load status " + std::to_string(scheme.status) + ")");
   }
 
   connection_ = std::make_unique<sender::Connection>(protocol_, kOnlineRetry);
   if (!connection_->connect(address_.host, address_.port)) {
-    return refuse(shp::kNoAnswer, "the controller " + controller_ + " cannot be reached: " +
-                                      without_line_end(connection_->error_text()));
+    return refuse(shp::kNoAnswer, "the controller " + controller_ +
+                                      " cannot be reached: " + without_line_end(connection_->error_text()));
   }
   sender::Bytes answer;
   if (request(sender::kStatusRequest, {}, answer) != shp::kOk) return shp::kNoAnswer;
   const std::optional<sender::StatusAnswer> status = sender::parse_status_answer(answer);
   if (!status) return refuse(shp::kNoAnswer, controller_ + " answered something other than a controller's status");
   if (status->result != sender::ControlResult::ok) {
-    return refuse(shp::kLoadFailed, "the controller " + controller_ + " answered the status request: " +
-                                        sender::result_text(status->result));
+    return refuse(shp::kLoadFailed, "the controller " + controller_ +
+                                        " answered the status request: " + sender::result_text(status->result));
   }
   digest_ = sender::scheme_digest(bytes);
   if (const std::optional<std::string> why = program_refusal(status->status, controller_, file_, digest_)) {
@@ -242,16 +240,15 @@ int OnlineSession::set_input(int index, const char* text) {
       return shp::kOk;
     }
     case sender::ControlResult::bad_value:
-      return refuse(refusal_code(input.type),
-                    "the controller " + controller_ + " takes no value from \"" + shown_typed(typed) + "\" for " + what);
+      return refuse(refusal_code(input.type), "the controller " + controller_ + " takes no value from \"" +
+                                                  shown_typed(typed) + "\" for " + what);
     case sender::ControlResult::unknown_input:
-      return refuse(shp::kBadIndex, "the controller " + controller_ + " has no " + what +
-                                        ": it runs another program than " + file_);
+      return refuse(shp::kBadIndex,
+                    "the controller " + controller_ + " has no " + what + ": it runs another program than " + file_);
     case sender::ControlResult::refused:
       return refuse(shp::kNotLoaded, "the controller " + controller_ +
                                          " lets only its own machine and the peers it names with --allow force inputs");
-    default:
-      break;
+    default: break;
   }
   return refuse(shp::kNotLoaded, "the controller " + controller_ + " answered: " + sender::result_text(*result));
 }

@@ -18,8 +18,14 @@ enum class BoolInversion : std::int32_t { kTrueIsMinusOne = -1, kTrueIsOne = 1 }
 
 // The sub-lists of a copy list, in the order they run.
 enum class CopyKind : std::uint8_t {
-  kPlainBool, kPlainInt, kPlainLreal, kPlainTime,
-  kInvertedBool, kInvertedInt, kInvertedLreal, kInvertedTime,
+  kPlainBool,
+  kPlainInt,
+  kPlainLreal,
+  kPlainTime,
+  kInvertedBool,
+  kInvertedInt,
+  kInvertedLreal,
+  kInvertedTime,
   kConverting,  // negated in the source's type first when inverted
 };
 

@@ -207,15 +207,31 @@ void add_copy_op(FlatProgram& flat, const Step& step) {
       last->bool_inversion == step.bool_inversion) {
     ++last->count;
   } else {
-    flat.ops.push_back({nullptr, OpKind::kCopies, 0, step.copy_kind, step.bool_inversion,
-                        static_cast<std::uint32_t>(flat.copies.size()), 1, 0, {}, {}});
+    flat.ops.push_back({nullptr,
+                        OpKind::kCopies,
+                        0,
+                        step.copy_kind,
+                        step.bool_inversion,
+                        static_cast<std::uint32_t>(flat.copies.size()),
+                        1,
+                        0,
+                        {},
+                        {}});
   }
   flat.copies.push_back(step.copy);
 }
 
 void add_function_op(FlatProgram& flat, const FunctionObject& function, const std::vector<std::uint32_t>& targets) {
-  Op op{nullptr, OpKind::kZeroFunction, function.code, {}, {}, function.first_input, function.input_count,
-        function.output, {}, {}};
+  Op op{nullptr,
+        OpKind::kZeroFunction,
+        function.code,
+        {},
+        {},
+        function.first_input,
+        function.input_count,
+        function.output,
+        {},
+        {}};
   op.targets.fill(function.output);
   std::copy(targets.begin(), targets.end(), op.targets.begin());
   const auto with_targets = [&](OpKind kind) {
@@ -258,8 +274,8 @@ FlatProgram flatten(const Program& program) {
         break;
       case Step::Kind::kFunction: add_function_op(flat, *step.function, targets[at]); break;
       case Step::Kind::kBlock:
-        flat.ops.push_back({nullptr, OpKind::kFunctionBlock, 0, {}, {}, static_cast<std::uint32_t>(flat.blocks.size()),
-                            0, 0, {}, {}});
+        flat.ops.push_back(
+            {nullptr, OpKind::kFunctionBlock, 0, {}, {}, static_cast<std::uint32_t>(flat.blocks.size()), 0, 0, {}, {}});
         flat.blocks.push_back(*step.block);
         flat.block_names.push_back(*step.block_name);
         break;

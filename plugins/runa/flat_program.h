@@ -20,10 +20,18 @@ namespace zelta::runa {
 // their output cell, so that a step does not loop over them.
 enum class OpKind : std::uint8_t {
   kCopies,  // copies[first .. first + count) of one kind
-  kOwnFunction, kOwnFunction1, kOwnFunction2, kOwnFunction3, kOwnFunction4,  // runa's own function
-  kBuiltinFunction, kBuiltinFunction1, kBuiltinFunction2, kBuiltinFunction3, kBuiltinFunction4,  // the catalogue's
-  kZeroFunction,   // a code outside the catalogue: its result is 0
-  kFunctionBlock,  // blocks[first]
+  kOwnFunction,
+  kOwnFunction1,
+  kOwnFunction2,
+  kOwnFunction3,
+  kOwnFunction4,  // runa's own function
+  kBuiltinFunction,
+  kBuiltinFunction1,
+  kBuiltinFunction2,
+  kBuiltinFunction3,
+  kBuiltinFunction4,  // the catalogue's
+  kZeroFunction,      // a code outside the catalogue: its result is 0
+  kFunctionBlock,     // blocks[first]
 };
 
 // Most cells a function stores its result into besides its output cell.

@@ -15,7 +15,7 @@ namespace zelta::runa {
 using OwnFunction = double (*)(const double* inputs, std::size_t count, std::uint32_t now_ms);
 
 struct FunctionObject {
-  std::uint16_t code;  // built-in code; 0 for a type that is no built-in, which computes nothing
+  std::uint16_t code;         // built-in code; 0 for a type that is no built-in, which computes nothing
   std::uint32_t first_input;  // LREAL cells first_input .. first_input + input_count - 1
   std::uint32_t input_count;
   std::uint32_t output;  // LREAL cell

@@ -7,8 +7,8 @@
 namespace zelta::runa {
 
 struct BlockDependencies {
-  bool has_input = false;       // at least one link drives one of its pins
-  std::vector<int> sources;     // blocks it reads over non-feedback links
+  bool has_input = false;    // at least one link drives one of its pins
+  std::vector<int> sources;  // blocks it reads over non-feedback links
 };
 
 // The level (1, 2, ...) of every block, or 0 for a block that is never placed

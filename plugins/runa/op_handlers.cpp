@@ -68,9 +68,8 @@ void lreals_to_bools(const Op* op, const Op* end, const CycleState& state, doubl
 // `from` to `to`.
 bool converts_all(const Op& op, const FlatProgram& program, ValueType from, ValueType to) {
   const auto copies = std::span(program.copies).subspan(op.first, op.count);
-  return std::all_of(copies.begin(), copies.end(), [&](const Copy& copy) {
-    return !copy.inverted && copy.from.type == from && copy.to.type == to;
-  });
+  return std::all_of(copies.begin(), copies.end(),
+                     [&](const Copy& copy) { return !copy.inverted && copy.from.type == from && copy.to.type == to; });
 }
 
 void function_block(const Op* op, const Op* end, const CycleState& state, double, double) {

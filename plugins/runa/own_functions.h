@@ -72,8 +72,19 @@ inline double uadd32(const double* x, std::size_t n, std::uint32_t) {
 constexpr bool has_own_function(std::uint16_t code) {
   using namespace own_functions;
   switch (code) {
-    case kAnd: case kOr: case kXor: case kMod: case kNot: case kTrunc: case kRealToInt: case kLrealToDint:
-    case kIntToReal: case kDintToLreal: case kClock: case kUsub: case kUadd: return true;
+    case kAnd:
+    case kOr:
+    case kXor:
+    case kMod:
+    case kNot:
+    case kTrunc:
+    case kRealToInt:
+    case kLrealToDint:
+    case kIntToReal:
+    case kDintToLreal:
+    case kClock:
+    case kUsub:
+    case kUadd: return true;
     default: return false;
   }
 }
@@ -100,6 +111,5 @@ constexpr OwnFunction own_function(std::uint16_t code, std::size_t input_count) 
     default: return nullptr;
   }
 }
-
 
 }  // namespace zelta::runa

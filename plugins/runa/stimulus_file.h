@@ -29,7 +29,7 @@ struct StimulusBlock {
 
 struct StimulusFile {
   std::string scheme;
-  double period = 0;                // seconds
+  double period = 0;                  // seconds
   std::vector<StimulusBlock> blocks;  // steps ascending, the first at step 0
 };
 

@@ -70,7 +70,7 @@ void place(Level& level, std::variant<FunctionObject, Program, FunctionBlock>& o
   } else {
     const FunctionBlock& block = std::get<FunctionBlock>(object);
     const auto at = std::lower_bound(level.blocks.begin(), level.blocks.end(), block.kind,
-                                        [](const FunctionBlock& b, BlockKind kind) { return b.kind < kind; });
+                                     [](const FunctionBlock& b, BlockKind kind) { return b.kind < kind; });
     level.block_names.insert(level.block_names.begin() + (at - level.blocks.begin()), std::move(name));
     level.blocks.insert(at, block);
   }
@@ -205,7 +205,8 @@ class Translator {
     const auto pin_count = static_cast<std::uint32_t>(block.pins.size());
     if (!scheme.name(block.name).empty()) {
       const Scheme* type_scheme = type_file(type, depth);
-      if (type_scheme && type_scheme->ok()) return make_nested(type, scheme.name(block.name), *type_scheme, object, depth);
+      if (type_scheme && type_scheme->ok())
+        return make_nested(type, scheme.name(block.name), *type_scheme, object, depth);
       if (!type_scheme || type_scheme->status != kStatusCannotOpen || !builtin) return false;
     }
     make_function_object(builtin ? builtin->code : 0, pin_count, object);
@@ -261,7 +262,7 @@ class Translator {
   Cells& cells_;
   const std::vector<std::string>& type_folders_;
   std::map<std::string, Scheme> types_;  // block type files read so far
-  platform::FolderListings listings_;     // each folder read once per translation
+  platform::FolderListings listings_;    // each folder read once per translation
   std::vector<std::string> open_types_;  // types being translated, outermost first
   std::size_t total_blocks_ = 0;
 };

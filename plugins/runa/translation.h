@@ -26,8 +26,7 @@ constexpr std::size_t kMaxTotalBlocks = 100'000;
 // the limits above. With `type_statuses`, every type file looked for is
 // recorded there with the status of its load, so that a refusal can be
 // explained and a new version of any of them be noticed.
-bool translate(const Scheme& scheme, Cells& cells, Program& program,
-               const std::vector<std::string>& type_folders = {},
+bool translate(const Scheme& scheme, Cells& cells, Program& program, const std::vector<std::string>& type_folders = {},
                std::map<std::string, std::uint16_t>* type_statuses = nullptr);
 
 }  // namespace zelta::runa

@@ -45,13 +45,13 @@ SHP_EXPORT int ShP_GetPinValue(int block, int pin, char* buffer, int size);
 namespace shp {
 constexpr int kOk = 0;
 constexpr int kNoSimulation = -1;
-constexpr int kNotLoaded = 1;       // also: runa's name without extension; a failed step
+constexpr int kNotLoaded = 1;  // also: runa's name without extension; a failed step
 constexpr int kBadIndex = 2;
-constexpr int kBadBool = 3;         // also: runa's empty stimulus file
-constexpr int kBadInt = 4;          // also: runa's stimulus file format error
-constexpr int kLoadFailed = 5;      // also: runa's bad LREAL text
+constexpr int kBadBool = 3;     // also: runa's empty stimulus file
+constexpr int kBadInt = 4;      // also: runa's stimulus file format error
+constexpr int kLoadFailed = 5;  // also: runa's bad LREAL text
 constexpr int kBadTime = 6;
-constexpr int kNoAnswer = 7;        // online: the controller did not answer
+constexpr int kNoAnswer = 7;  // online: the controller did not answer
 
 // Hosts hand value texts over in buffers of this size.
 constexpr int kValueBufferSize = 256;

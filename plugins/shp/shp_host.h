@@ -26,7 +26,7 @@ struct Plugin {
   decltype(&ShP_GetStep) get_step = nullptr;
   decltype(&ShP_Stop) stop = nullptr;
   decltype(&ShP_Func) func = nullptr;
-  decltype(&ShP_GetMessage) get_message = nullptr;  // null: the plug-in has none
+  decltype(&ShP_GetMessage) get_message = nullptr;     // null: the plug-in has none
   decltype(&ShP_GetPinValue) get_pin_value = nullptr;  // null: the plug-in has none
 };
 

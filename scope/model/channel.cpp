@@ -36,9 +36,7 @@ void resize_buffer(Channel& channel, int capacity) {
   channel.write_position = kept;
 }
 
-void restart(Channel& channel) {
-  channel.count = channel.total = channel.write_position = 0;
-}
+void restart(Channel& channel) { channel.count = channel.total = channel.write_position = 0; }
 
 void apply_channel_defaults(ChannelEntry& entry, int text_line_height) {
   entry.shown = 0;

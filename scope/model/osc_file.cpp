@@ -38,8 +38,8 @@ bool decode(std::string_view bytes, Configuration& configuration) {
   if (static_cast<std::size_t>(count) > in.remaining() / 28) return false;
   configuration.entries.resize(static_cast<std::size_t>(count));
   for (ChannelEntry& entry : configuration.entries) {
-    if (!get_string(in, entry.name) || !get_string(in, entry.type) || !in.get(entry.shown) ||
-        !in.get(entry.height) || !in.get(entry.upper) || !in.get(entry.lower)) {
+    if (!get_string(in, entry.name) || !get_string(in, entry.type) || !in.get(entry.shown) || !in.get(entry.height) ||
+        !in.get(entry.upper) || !in.get(entry.lower)) {
       return false;
     }
   }

@@ -31,7 +31,8 @@ void Oscillograph::merge() {
 void Oscillograph::rebuild() {
   channels_ = rebuild_channels(configuration_.entries, std::move(channels_), settings_.buffer_size);
   channels_by_name_.clear();
-  for (std::size_t i = 0; i < channels_.size(); ++i) channels_by_name_[channels_[i].name].push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    channels_by_name_[channels_[i].name].push_back(static_cast<int>(i));
   layout_ = layout_of(channels_);
   if (listener_) listener_->channels_changed();
 }

@@ -117,8 +117,8 @@ void Recorder::flush() {
   if (fd < 0) return;
   sg2::Header header = header_;
   header.file_size = file_size_ + block_size;
-  const bool ok = write_at(fd, block, file_size_) && ::fsync(fd) == 0 &&
-                  write_at(fd, sg2::encode_header(header), 0) && ::fsync(fd) == 0;
+  const bool ok = write_at(fd, block, file_size_) && ::fsync(fd) == 0 && write_at(fd, sg2::encode_header(header), 0) &&
+                  ::fsync(fd) == 0;
   if (ok) {
     file_size_ = header.file_size;
   } else {

@@ -30,8 +30,16 @@ inline constexpr int kMaxHeight = 256;
 
 // The colours in the order of the colour-purpose list of the general page.
 enum ColourPurpose {
-  kColourBackground, kColourGrid, kColourZero, kColourLine, kColourAlarm,
-  kColourName, kColourType, kColourCursor, kColourValue, kColourCount
+  kColourBackground,
+  kColourGrid,
+  kColourZero,
+  kColourLine,
+  kColourAlarm,
+  kColourName,
+  kColourType,
+  kColourCursor,
+  kColourValue,
+  kColourCount
 };
 
 struct Settings {

@@ -84,8 +84,8 @@ std::string encode_analog(const Analog& analog) {
   put<std::int32_t>(out, 65535);
   for (int i = 0; i < 4; ++i) put<std::int16_t>(out, 0);
   put<std::int16_t>(out, 2);
-  for (double value : {analog.scale, analog.offset_value, 1.0, 0.0, analog.seconds_per_step, analog.lower,
-                       analog.upper, 0.0, 1.0, 1.0}) {
+  for (double value : {analog.scale, analog.offset_value, 1.0, 0.0, analog.seconds_per_step, analog.lower, analog.upper,
+                       0.0, 1.0, 1.0}) {
     put<double>(out, value);
   }
   return out;
@@ -121,9 +121,7 @@ std::int16_t analog_sample(double value, const Analog& analog) {
   return static_cast<std::int16_t>(std::clamp(stored, 0.0, static_cast<double>(kAnalogFullScale)));
 }
 
-double analog_value(std::int16_t sample, const Analog& analog) {
-  return (sample + analog.offset_value) * analog.scale;
-}
+double analog_value(std::int16_t sample, const Analog& analog) { return (sample + analog.offset_value) * analog.scale; }
 
 namespace {
 
@@ -174,9 +172,7 @@ bool read_digital(ByteReader& in, Digital& digital) {
   return true;
 }
 
-bool fits_step(const File& file, int offset, int size) {
-  return offset >= 0 && offset + size <= file.bytes_per_step;
-}
+bool fits_step(const File& file, int offset, int size) { return offset >= 0 && offset + size <= file.bytes_per_step; }
 
 }  // namespace
 
@@ -210,9 +206,7 @@ bool read_file(std::string_view bytes, File& file, ReadError& error) {
         layout_known = true;
         break;
       }
-      case kTextRecord:
-        file.text = field_text(body);
-        break;
+      case kTextRecord: file.text = field_text(body); break;
       case kAnalogRecord: {
         Analog analog;
         ok = size == kAnalogSize && read_analog(record, analog) && fits_step(file, analog.offset, 2) &&
@@ -229,8 +223,8 @@ bool read_file(std::string_view bytes, File& file, ReadError& error) {
       case kBlockRecord: {
         std::int16_t number = 0, zero = 0, one = 0;
         std::int32_t steps = 0;
-        ok = layout_known && record.get(number) && record.get(zero) && record.get(one) &&
-             record.get(steps) && steps >= 0 && steps <= kMaxBlockSteps &&
+        ok = layout_known && record.get(number) && record.get(zero) && record.get(one) && record.get(steps) &&
+             steps >= 0 && steps <= kMaxBlockSteps &&
              record.remaining() == static_cast<std::size_t>(steps) * static_cast<std::size_t>(file.bytes_per_step);
         for (std::int32_t i = 0; ok && i < steps; ++i) {
           std::string_view step;
@@ -239,8 +233,7 @@ bool read_file(std::string_view bytes, File& file, ReadError& error) {
         }
         break;
       }
-      default:
-        return fail(error, start, "unknown record type " + std::to_string(type));
+      default: return fail(error, start, "unknown record type " + std::to_string(type));
     }
     if (!ok) {
       if (type == kAnalogRecord) file.analogs.pop_back();

@@ -23,7 +23,12 @@ inline constexpr int kMaxBlockSteps = 32767;  // the longest block a recorder wr
 inline constexpr std::string_view kTitle = "Oscillograph of Zelta";
 
 enum RecordType : std::int32_t {
-  kTitleRecord = 1, kAnalogRecord = 2, kDigitalRecord = 3, kBlockRecord = 4, kStepRecord = 5, kTextRecord = 7
+  kTitleRecord = 1,
+  kAnalogRecord = 2,
+  kDigitalRecord = 3,
+  kBlockRecord = 4,
+  kStepRecord = 5,
+  kTextRecord = 7
 };
 
 struct Analog {

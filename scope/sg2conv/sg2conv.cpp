@@ -34,9 +34,8 @@ int main(int argc, char** argv) {
   zelta::platform::ignore_file_size_signal();
   std::string format = "csv", output;
   enum { kVersionOption = 256 };
-  const option kLong[] = {{"help", no_argument, nullptr, 'h'},
-                          {"version", no_argument, nullptr, kVersionOption},
-                          {nullptr, 0, nullptr, 0}};
+  const option kLong[] = {
+      {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, kVersionOption}, {nullptr, 0, nullptr, 0}};
   opterr = 0;  // the messages below say what was wrong
   for (int c; (c = getopt_long(argc, argv, ":f:o:h", kLong, nullptr)) != -1;) {
     switch (c) {

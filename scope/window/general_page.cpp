@@ -55,8 +55,8 @@ GeneralPage::GeneralPage(Oscillograph& model, QWidget* parent)
        QCoreApplication::translate("Scope", "Привышение границ"), QCoreApplication::translate("Scope", "Имя канала"),
        QCoreApplication::translate("Scope", "Тип канала"), QCoreApplication::translate("Scope", "Курсор"),
        QCoreApplication::translate("Scope", "Значение курсора")});
-  swatch_ = named(new ColourSwatch(this, [this]() -> Rgb& { return colour_for(edited_, edited_.colour_select); }),
-                  1010);
+  swatch_ =
+      named(new ColourSwatch(this, [this]() -> Rgb& { return colour_for(edited_, edited_.colour_select); }), 1010);
   grid_ = named(new QComboBox(this), 1013);
   grid_->addItems({QCoreApplication::translate("Scope", "Нет"), QCoreApplication::translate("Scope", "Сетка"),
                    QCoreApplication::translate("Scope", "Чередование")});

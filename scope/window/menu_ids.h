@@ -6,11 +6,11 @@
 
 namespace zelta::scope {
 
-inline constexpr int kIdChannels = 1000;     // "Параметры каналов"
-inline constexpr int kIdRecording = 1001;    // "Параметры записи в файл"
-inline constexpr int kIdGeneral = 1002;      // "Общие параметры"
-inline constexpr int kIdCursor = 1003;       // "Выводить курсор"
-inline constexpr int kIdRecordToFile = 1004; // "Записывать в файл"
+inline constexpr int kIdChannels = 1000;      // "Параметры каналов"
+inline constexpr int kIdRecording = 1001;     // "Параметры записи в файл"
+inline constexpr int kIdGeneral = 1002;       // "Общие параметры"
+inline constexpr int kIdCursor = 1003;        // "Выводить курсор"
+inline constexpr int kIdRecordToFile = 1004;  // "Записывать в файл"
 
 // Dialog ids of the pages.
 inline constexpr int kIdChannelPage = 1000;

@@ -64,8 +64,7 @@ class PanelPainter {
       int band = 0;
       for (int right = plot.right; right > plot.left; right -= tick, ++band) {
         const int left = std::max(right - tick, plot.left);
-        p_.fillRect(left, plot.top, right - left, plot.bottom - plot.top,
-                    colour(band % 2 ? s_.grid : s_.background));
+        p_.fillRect(left, plot.top, right - left, plot.bottom - plot.top, colour(band % 2 ? s_.grid : s_.background));
       }
     }
   }

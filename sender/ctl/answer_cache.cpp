@@ -26,9 +26,8 @@ Recall AnswerCache::recall(std::uint32_t sequence, std::uint16_t command, std::s
 const std::vector<Bytes>& AnswerCache::remember(std::uint32_t sequence, RememberedAnswer answer, std::size_t most) {
   answers_.erase(sequence);
   while (!answers_.empty() && answers_.size() >= most) {
-    answers_.erase(std::min_element(answers_.begin(), answers_.end(), [](const auto& a, const auto& b) {
-      return a.second.expires < b.second.expires;
-    }));
+    answers_.erase(std::min_element(answers_.begin(), answers_.end(),
+                                    [](const auto& a, const auto& b) { return a.second.expires < b.second.expires; }));
   }
   RememberedAnswer& kept = answers_[sequence];
   kept = std::move(answer);

@@ -9,21 +9,15 @@ namespace {
 
 ControlResult force_result(ForceResult result) {
   switch (result) {
-    case ForceResult::ok:
-      return ControlResult::ok;
-    case ForceResult::no_program:
-      return ControlResult::no_program;
-    case ForceResult::unknown_input:
-      return ControlResult::unknown_input;
-    case ForceResult::bad_value:
-      return ControlResult::bad_value;
+    case ForceResult::ok: return ControlResult::ok;
+    case ForceResult::no_program: return ControlResult::no_program;
+    case ForceResult::unknown_input: return ControlResult::unknown_input;
+    case ForceResult::bad_value: return ControlResult::bad_value;
   }
   return ControlResult::bad_value;
 }
 
-bool has_program(const ControlTarget* target) {
-  return target && target->status().state != ProgramState::no_program;
-}
+bool has_program(const ControlTarget* target) { return target && target->status().state != ProgramState::no_program; }
 
 ControlAnswer answer_force(std::span<const std::uint8_t> request, ControlTarget* target) {
   const std::optional<ForceRequest> force = parse_force_request(request);
@@ -59,10 +53,8 @@ ControlAnswer answer_control(std::uint16_t command, std::span<const std::uint8_t
       if (!is_pin_values_request(request)) return {result_answer(ControlResult::malformed), {}};
       if (!has_program(target)) return {result_answer(ControlResult::no_program), {}};
       return {pin_values_answer(target->pin_values()), {}};
-    case kForceRequest:
-      return answer_force(request, target);
-    case kRunRequest:
-      return answer_run(request, target);
+    case kForceRequest: return answer_force(request, target);
+    case kRunRequest: return answer_run(request, target);
   }
   return {result_answer(ControlResult::malformed), {}};
 }

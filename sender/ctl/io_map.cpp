@@ -180,8 +180,7 @@ class MapReader {
       return;
     }
     const std::string_view key = text.substr(0, equals);
-    const PrefixMeaning meaning =
-        underscore < equals ? prefix_meaning(key.substr(0, underscore)) : PrefixMeaning{};
+    const PrefixMeaning meaning = underscore < equals ? prefix_meaning(key.substr(0, underscore)) : PrefixMeaning{};
     if (!meaning.known) {
       error(line.line, "unknown prefix in \"" + shown_name(key) + "\"");
       return;
@@ -202,8 +201,8 @@ class MapReader {
       return;
     }
     const std::string& scheme_type = scheme_.name(item->type);
-    const auto type = std::find_if(meaning.types.begin(), meaning.types.end(),
-                                   [&](IoType t) { return scheme_type == type_name(t); });
+    const auto type =
+        std::find_if(meaning.types.begin(), meaning.types.end(), [&](IoType t) { return scheme_type == type_name(t); });
     if (type == meaning.types.end()) {
       error(line.line, "the prefix " + std::string(key.substr(0, underscore)) + " wants " + type_list(meaning.types) +
                            ", the scheme's " + shown_name(name) + " is " + shown_name(scheme_type));

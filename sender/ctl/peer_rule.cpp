@@ -7,8 +7,8 @@ namespace zelta::sender {
 bool is_loopback(const platform::Ipv4Endpoint& peer) { return peer.address >> 24 == 127; }
 
 bool allows(const AllowList& list, const platform::Ipv4Endpoint& peer) {
-  return is_loopback(peer) || std::find(list.addresses.begin(), list.addresses.end(), peer.address) !=
-                                  list.addresses.end();
+  return is_loopback(peer) ||
+         std::find(list.addresses.begin(), list.addresses.end(), peer.address) != list.addresses.end();
 }
 
 std::string add_allowed(AllowList& list, std::string_view text) {

@@ -22,9 +22,9 @@
 namespace zelta::sender {
 
 struct ShapeItem {
-  std::string name;             // as the scheme stores it (code page 866)
-  std::string type_name;        // as the scheme stores it
-  std::optional<IoType> type;   // nothing: a type without a value
+  std::string name;            // as the scheme stores it (code page 866)
+  std::string type_name;       // as the scheme stores it
+  std::optional<IoType> type;  // nothing: a type without a value
 };
 
 // The items of the running program and its Modbus map.

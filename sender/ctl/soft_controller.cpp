@@ -16,9 +16,7 @@ namespace {
 // Status of a read that finds no such file.
 constexpr std::uint16_t kStatusNoFile = 1;
 
-std::uint64_t peer_key(const platform::Ipv4Endpoint& peer) {
-  return std::uint64_t{peer.address} << 16 | peer.port;
-}
+std::uint64_t peer_key(const platform::Ipv4Endpoint& peer) { return std::uint64_t{peer.address} << 16 | peer.port; }
 
 std::size_t size_of(const std::vector<Bytes>& datagrams) {
   std::size_t bytes = 0;
@@ -81,10 +79,8 @@ std::vector<Bytes> SoftController::respond(Peer& peer, const Message& message, c
       peer.repeated += bytes;
       return *again;
     }
-    case Recall::different:
-      return refuse_conflict(peer, header, now);
-    case Recall::unknown:
-      break;
+    case Recall::different: return refuse_conflict(peer, header, now);
+    case Recall::unknown: break;
   }
   const Bytes answer = dispatch(peer, message, from, now);
   if (answer.empty()) return {};
@@ -104,8 +100,8 @@ std::vector<Bytes> SoftController::refuse_conflict(Peer& peer, const DatagramHea
     end_write(peer);
   }
   report_("refused: " + what);
-  const Bytes refusal = is_control_command(header.command) ? result_answer(ControlResult::refused)
-                                                           : transfer_status({}, kStatusRefused);
+  const Bytes refusal =
+      is_control_command(header.command) ? result_answer(ControlResult::refused) : transfer_status({}, kStatusRefused);
   // Whichever copy comes again gets the same refusal.
   return peer.answers.remember(
       header.sequence, {header.command, std::nullopt, answer_datagrams(header, refusal), now + limits_.answer_lifetime},
@@ -124,15 +120,11 @@ Bytes SoftController::refuse_write(Peer& peer, const ChunkHeader& chunk, const s
   return transfer_status(chunk, kStatusRefused);
 }
 
-Bytes SoftController::dispatch(Peer& peer, const Message& message, const platform::Ipv4Endpoint& from,
-                               TimePoint now) {
+Bytes SoftController::dispatch(Peer& peer, const Message& message, const platform::Ipv4Endpoint& from, TimePoint now) {
   switch (message.header.command) {
-    case kWriteFile:
-      return answer_write(peer, message.payload, from, now);
-    case kReadFile:
-      return answer_read(message.payload, from);
-    default:
-      return answer_control(message, from);
+    case kWriteFile: return answer_write(peer, message.payload, from, now);
+    case kReadFile: return answer_read(message.payload, from);
+    default: return answer_control(message, from);
   }
 }
 
@@ -142,7 +134,7 @@ Bytes SoftController::answer_control(const Message& message, const platform::Ipv
   // bytes for a request of a few would let a spoofed sender flood a victim.
   const bool reads_values = command == kValuesRequest || command == kPinValuesRequest;
   if ((changes_controller(command) || reads_values) && !allows(allowed_, from)) {
-    const char* what = command == kForceRequest  ? "forcing an input"
+    const char* what = command == kForceRequest ? "forcing an input"
                        : command == kRunRequest ? "a stop or start"
                                                 : "reading values";
     report_(std::string("refused: ") + what + " from " + from.dotted());
@@ -163,7 +155,8 @@ Bytes SoftController::answer_write(Peer& peer, std::span<const std::uint8_t> req
   const bool starts = header.phase == kFirstChunk || (header.phase == kLastChunk && header.offset == 0);
   if (starts) {
     end_write(peer);
-    if (header.offset != 0) return refuse_write(peer, header, "a first chunk at offset " + std::to_string(header.offset));
+    if (header.offset != 0)
+      return refuse_write(peer, header, "a first chunk at offset " + std::to_string(header.offset));
     if (const std::string problem = name_problem(chunk->name); !problem.empty()) {
       return refuse_write(peer, header, "the name \"" + escaped(chunk->name) + "\": " + problem);
     }
@@ -178,18 +171,17 @@ Bytes SoftController::answer_write(Peer& peer, std::span<const std::uint8_t> req
   if (!peer.write) return refuse_write(peer, header, "a chunk without a first chunk");
   WriteSession& session = *peer.write;
   switch (add_chunk(session, header, chunk->data, now)) {
-    case ChunkFit::misfit:
-      return refuse_write(peer, header, "a chunk that does not fit " + escaped(session.name));
+    case ChunkFit::misfit: return refuse_write(peer, header, "a chunk that does not fit " + escaped(session.name));
     case ChunkFit::conflict:
       return refuse_write(peer, header, "a chunk that differs from what " + escaped(session.name) + " holds");
-    case ChunkFit::taken:
-      break;
+    case ChunkFit::taken: break;
   }
   if (header.phase == kLastChunk) {
     const std::string name = escaped(session.name);
     if (session.data.size() != session.total) {
-      return refuse_write(peer, header, name + " ends at " + std::to_string(session.data.size()) + " of " +
-                                            std::to_string(session.total) + " bytes");
+      return refuse_write(
+          peer, header,
+          name + " ends at " + std::to_string(session.data.size()) + " of " + std::to_string(session.total) + " bytes");
     }
     platform::SystemError error;
     if (platform::write_file_atomically(folder_ + "/" + session.name, session.data, &error) !=
@@ -230,7 +222,8 @@ Bytes SoftController::answer_read(std::span<const std::uint8_t> request, const p
   std::ifstream file(path, std::ios::binary);
   file.seekg(offset);
   if (length > 0 && !file.read(data.data(), length)) return transfer_message({offset, 0, 0, kStatusNoFile}, "");
-  if (std::uint64_t{offset} + length >= total) report_("sent " + escaped(name) + ", " + std::to_string(total) + " bytes");
+  if (std::uint64_t{offset} + length >= total)
+    report_("sent " + escaped(name) + ", " + std::to_string(total) + " bytes");
   return transfer_message({offset, length, total, kStatusGood}, "",
                           {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
 }

@@ -18,10 +18,10 @@
 #include "platform/udp_socket.h"
 #include "sender/ctl/answer_cache.h"
 #include "sender/ctl/controller_limits.h"
-#include "sender/protocol/controller_status.h"
 #include "sender/ctl/file_names.h"
 #include "sender/ctl/peer_rule.h"
 #include "sender/ctl/write_session.h"
+#include "sender/protocol/controller_status.h"
 #include "sender/protocol/datagram.h"
 #include "sender/protocol/reassembly.h"
 #include "sender/protocol/transfer_message.h"
@@ -48,8 +48,7 @@ class SoftController {
 
   // Takes one datagram from a peer at `now`; returns the datagrams to send
   // back to it.
-  std::vector<Bytes> handle(std::span<const std::uint8_t> datagram, const platform::Ipv4Endpoint& peer,
-                            TimePoint now);
+  std::vector<Bytes> handle(std::span<const std::uint8_t> datagram, const platform::Ipv4Endpoint& peer, TimePoint now);
   // Drops unfinished writes idle too long and forgets old answers.
   void expire(TimePoint now);
 
@@ -65,8 +64,7 @@ class SoftController {
     std::size_t repeated = 0;
   };
 
-  std::vector<Bytes> respond(Peer& peer, const Message& message, const platform::Ipv4Endpoint& from,
-                             TimePoint now);
+  std::vector<Bytes> respond(Peer& peer, const Message& message, const platform::Ipv4Endpoint& from, TimePoint now);
   std::vector<Bytes> refuse_conflict(Peer& peer, const DatagramHeader& header, TimePoint now);
   Bytes dispatch(Peer& peer, const Message& message, const platform::Ipv4Endpoint& from, TimePoint now);
   Bytes answer_write(Peer& peer, std::span<const std::uint8_t> request, const platform::Ipv4Endpoint& from,

@@ -23,12 +23,9 @@ std::string milliseconds(std::uint32_t microseconds) {
 
 std::string state_text(ProgramState state) {
   switch (state) {
-    case ProgramState::no_program:
-      return "no program";
-    case ProgramState::running:
-      return "running";
-    case ProgramState::stopped:
-      return "stopped, outputs held at 0";
+    case ProgramState::no_program: return "no program";
+    case ProgramState::running: return "running";
+    case ProgramState::stopped: return "stopped, outputs held at 0";
   }
   return "unknown";
 }
@@ -38,9 +35,8 @@ std::string line(const char* what, const std::string& value) { return std::strin
 }  // namespace
 
 std::string status_text(const ControllerStatus& status) {
-  const std::string program = status.program.empty()
-                                  ? "none"
-                                  : shown_program(status.program) + ", version " + std::to_string(status.version);
+  const std::string program =
+      status.program.empty() ? "none" : shown_program(status.program) + ", version " + std::to_string(status.version);
   return line("program:     ", program) + line("state:       ", state_text(status.state)) +
          line("cycles:      ", std::to_string(status.cycles)) + line("period:      ", milliseconds(status.period_us)) +
          line("cycle time:  ", "last " + milliseconds(status.last_cycle_us) + ", max " +
@@ -65,14 +61,11 @@ int print_controller_status(const std::string& address_text, std::FILE* out, std
   const std::string peer = connection.peer_dotted() + ":" + std::to_string(address->port);
   Bytes message;
   switch (connection.request(kStatusRequest, {}, message)) {
-    case RequestStatus::answered:
-      break;
+    case RequestStatus::answered: break;
     case RequestStatus::not_sent:
       std::fprintf(err, "y7ctl: nothing could be sent to %s: %s", peer.c_str(), connection.error_text().c_str());
       return 1;
-    case RequestStatus::no_answer:
-      std::fprintf(err, "y7ctl: no answer from %s\n", peer.c_str());
-      return 1;
+    case RequestStatus::no_answer: std::fprintf(err, "y7ctl: no answer from %s\n", peer.c_str()); return 1;
   }
   const std::optional<StatusAnswer> answer = parse_status_answer(message);
   if (!answer) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "sender/protocol/controller_status.h"
 #include "sender/protocol/connection.h"
+#include "sender/protocol/controller_status.h"
 
 namespace zelta::sender {
 

@@ -5,8 +5,7 @@
 
 namespace zelta::sender {
 
-ChunkFit add_chunk(WriteSession& session, const ChunkHeader& chunk, std::span<const std::uint8_t> data,
-                   TimePoint now) {
+ChunkFit add_chunk(WriteSession& session, const ChunkHeader& chunk, std::span<const std::uint8_t> data, TimePoint now) {
   if (chunk.total != session.total || chunk.offset > session.data.size() || data.size() != chunk.length ||
       std::uint64_t{chunk.offset} + chunk.length > session.total) {
     return ChunkFit::misfit;

@@ -26,7 +26,6 @@ enum class ChunkFit {
 
 // Adds a chunk at its offset. A chunk may cover bytes already taken (a
 // repetition) only with the same bytes.
-ChunkFit add_chunk(WriteSession& session, const ChunkHeader& chunk, std::span<const std::uint8_t> data,
-                   TimePoint now);
+ChunkFit add_chunk(WriteSession& session, const ChunkHeader& chunk, std::span<const std::uint8_t> data, TimePoint now);
 
 }  // namespace zelta::sender

@@ -98,8 +98,8 @@ int run_controller(const Y7ctlOptions& options) {
   zelta::platform::lock_memory();
   runtime.start();
 
-  SoftController controller(options.folder, [](const std::string& line) { std::printf("%s\n", line.c_str()); },
-                            {}, options.allowed);
+  SoftController controller(
+      options.folder, [](const std::string& line) { std::printf("%s\n", line.c_str()); }, {}, options.allowed);
   controller.set_target(&runtime);
   controller.on_written([&runtime](const std::string& name) { runtime.file_written(name); });
 

@@ -61,8 +61,7 @@ bool Connection::send_message(const DatagramHeader& header, const Bytes& payload
   return true;
 }
 
-RequestStatus Connection::request(std::uint16_t command, const Bytes& payload, Bytes& answer,
-                                  bool announce_repeat) {
+RequestStatus Connection::request(std::uint16_t command, const Bytes& payload, Bytes& answer, bool announce_repeat) {
   if (!socket_.is_open()) return RequestStatus::not_sent;
   DatagramHeader header;
   header.command = command;

@@ -63,8 +63,7 @@ class Connection {
   // with the same command and number, repeating the request as the policy
   // says; with announce_repeat each repetition writes "<back>" to standard
   // output.
-  RequestStatus request(std::uint16_t command, const Bytes& payload, Bytes& answer,
-                        bool announce_repeat = false);
+  RequestStatus request(std::uint16_t command, const Bytes& payload, Bytes& answer, bool announce_repeat = false);
 
  private:
   bool send_message(const DatagramHeader& header, const Bytes& payload);

@@ -275,20 +275,13 @@ std::optional<ControlResult> parse_result_answer(std::span<const std::uint8_t> m
 
 std::string result_text(ControlResult result) {
   switch (result) {
-    case ControlResult::ok:
-      return "ok";
-    case ControlResult::no_program:
-      return "no program";
-    case ControlResult::unknown_input:
-      return "no input of that name";
-    case ControlResult::bad_value:
-      return "not a value of the input's type";
-    case ControlResult::refused:
-      return "refused";
-    case ControlResult::malformed:
-      return "a request the controller could not read";
-    case ControlResult::truncated:
-      return "only the items or blocks that fit in one answer";
+    case ControlResult::ok: return "ok";
+    case ControlResult::no_program: return "no program";
+    case ControlResult::unknown_input: return "no input of that name";
+    case ControlResult::bad_value: return "not a value of the input's type";
+    case ControlResult::refused: return "refused";
+    case ControlResult::malformed: return "a request the controller could not read";
+    case ControlResult::truncated: return "only the items or blocks that fit in one answer";
   }
   return "result " + std::to_string(static_cast<std::uint16_t>(result));
 }

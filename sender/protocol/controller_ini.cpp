@@ -122,8 +122,10 @@ ChannelCounts remove_old_algorithm(TextList& lines) {
     }
     if (!in_main) continue;
     const std::string_view rest = after_blanks(text);
-    if (starts_with(rest, "anum=")) text = " anum=" + std::to_string(counts.analogue);
-    else if (starts_with(rest, "dnum=")) text = " dnum=" + std::to_string(counts.discrete);
+    if (starts_with(rest, "anum="))
+      text = " anum=" + std::to_string(counts.analogue);
+    else if (starts_with(rest, "dnum="))
+      text = " dnum=" + std::to_string(counts.discrete);
   }
   return counts;
 }
@@ -152,8 +154,7 @@ const char* variable_prefix(VariableKind kind, const std::string& type) {
   return nullptr;
 }
 
-bool append_algorithm(TextList& lines, const Scheme& scheme, const std::string& algorithm,
-                      std::string& refused_type) {
+bool append_algorithm(TextList& lines, const Scheme& scheme, const std::string& algorithm, std::string& refused_type) {
   std::vector<std::string> variables;
   auto add = [&](VariableKind kind, std::uint16_t type, std::uint16_t name) {
     const char* prefix = variable_prefix(kind, scheme.name(type));

@@ -31,7 +31,6 @@ const char* variable_prefix(VariableKind kind, const std::string& type);
 // Appends the "[a_user]" section for the scheme named `algorithm` (a UTF-8 or
 // code page 1251 file name). On a refused type returns false with its name in
 // refused_type and leaves the list as it was.
-bool append_algorithm(TextList& lines, const Scheme& scheme, const std::string& algorithm,
-                      std::string& refused_type);
+bool append_algorithm(TextList& lines, const Scheme& scheme, const std::string& algorithm, std::string& refused_type);
 
 }  // namespace zelta::sender

@@ -27,9 +27,9 @@ struct ControllerStatus {
   std::uint32_t last_cycle_us = 0;  // how long the last cycle's work took
   std::uint32_t max_cycle_us = 0;
   std::uint32_t mean_cycle_us = 0;
-  std::uint64_t overruns = 0;      // cycles that did not end within their period
-  std::uint32_t load_errors = 0;   // loads refused since start-up
-  std::string last_error;          // why the last refused load was refused; empty: none
+  std::uint64_t overruns = 0;     // cycles that did not end within their period
+  std::uint32_t load_errors = 0;  // loads refused since start-up
+  std::string last_error;         // why the last refused load was refused; empty: none
 };
 
 enum class ItemTable : std::uint8_t { input = 0, output = 1, temp = 2 };

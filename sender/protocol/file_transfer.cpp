@@ -10,9 +10,7 @@ namespace zelta::sender {
 
 namespace {
 
-int failure(RequestStatus status) {
-  return status == RequestStatus::no_answer ? kResultNoAnswer : kResultNotSent;
-}
+int failure(RequestStatus status) { return status == RequestStatus::no_answer ? kResultNoAnswer : kResultNotSent; }
 
 std::span<const std::uint8_t> as_bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -42,8 +40,7 @@ int write_file(Connection& connection, const std::string& local_path, const std:
   }
 }
 
-int read_file(Connection& connection, const std::string& name, const std::string& local_path,
-              std::uint32_t max_size) {
+int read_file(Connection& connection, const std::string& name, const std::string& local_path, std::uint32_t max_size) {
   Fetch fetch{std::min<std::uint32_t>(max_size, INT_MAX), {}, std::nullopt};
   for (;;) {
     const auto offset = static_cast<std::uint32_t>(fetch.contents.size());

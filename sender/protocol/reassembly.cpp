@@ -79,7 +79,8 @@ std::optional<Message> ReassemblyTable::complete(const Slot& latest) {
     std::fflush(stdout);
   } else {
     message.payload.reserve(length);
-    for (const Slot* part : parts) message.payload.insert(message.payload.end(), part->payload.begin(), part->payload.end());
+    for (const Slot* part : parts)
+      message.payload.insert(message.payload.end(), part->payload.begin(), part->payload.end());
   }
   release(source, key);
   if (length > kMaxMessage) return std::nullopt;

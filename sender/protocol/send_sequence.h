@@ -21,7 +21,7 @@ class SendOutput {
 };
 
 struct SendRequest {
-  std::string algorithm_path;  // as typed; also the name sent to the controller
+  std::string algorithm_path;            // as typed; also the name sent to the controller
   std::string address;                   // "HOST" or "HOST:PORT"
   std::uint16_t port = kControllerPort;  // when the address names none
   RetryPolicy policy;

@@ -31,8 +31,7 @@ std::optional<TransferView> parse_transfer(std::span<const std::uint8_t> message
   if (!data_expected) return view;
   // The name field with its NUL, then exactly `length` bytes of data.
   const std::size_t name_field = kChunkHeaderSize + view.name.size() + 1;
-  if (name_end == message.end() || message.size() < name_field ||
-      message.size() - name_field < view.header.length) {
+  if (name_end == message.end() || message.size() < name_field || message.size() - name_field < view.header.length) {
     return std::nullopt;
   }
   view.data = message.subspan(message.size() - view.header.length);

@@ -43,7 +43,7 @@ Bytes transfer_message(const ChunkHeader& header, const std::string& name, std::
 
 struct TransferView {
   ChunkHeader header;
-  std::string name;                  // up to the first NUL after the header
+  std::string name;                    // up to the first NUL after the header
   std::span<const std::uint8_t> data;  // the last `length` bytes of the message
 };
 

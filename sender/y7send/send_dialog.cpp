@@ -66,10 +66,12 @@ class DialogOutput final : public SendOutput {
 
   void log(const std::string& text) override {
     const QString entry = QString::fromStdString(log_entry(platform::time_of_day_ms(), translated_log_line(text)));
-    QMetaObject::invokeMethod(dialog_, [add = add_entry_, entry] { add(entry); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        dialog_, [add = add_entry_, entry] { add(entry); }, Qt::QueuedConnection);
   }
   void message_box(const std::string& title, const std::string& text) override {
-    QMetaObject::invokeMethod(dialog_, [show = show_box_, title, text] { show(title, text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        dialog_, [show = show_box_, title, text] { show(title, text); }, Qt::QueuedConnection);
   }
 
  private:
@@ -85,8 +87,8 @@ MessageBoxes& standard_message_boxes() {
   return boxes;
 }
 
-SendDialog::SendDialog(ProtocolState& state, const std::string& algorithm, MessageBoxes& boxes,
-                       DialogSettings settings, QWidget* parent)
+SendDialog::SendDialog(ProtocolState& state, const std::string& algorithm, MessageBoxes& boxes, DialogSettings settings,
+                       QWidget* parent)
     : QDialog(parent), state_(state), boxes_(boxes), settings_(settings) {
   setWindowTitle(QStringLiteral("Y7Send"));
   algorithm_ = new QLineEdit(QString::fromStdString(algorithm), this);

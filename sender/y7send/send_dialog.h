@@ -45,8 +45,8 @@ class SendDialog : public QDialog {
   Q_OBJECT
 
  public:
-  SendDialog(ProtocolState& state, const std::string& algorithm, MessageBoxes& boxes,
-             DialogSettings settings = {}, QWidget* parent = nullptr);
+  SendDialog(ProtocolState& state, const std::string& algorithm, MessageBoxes& boxes, DialogSettings settings = {},
+             QWidget* parent = nullptr);
   ~SendDialog() override;
 
   bool sending() const { return worker_.joinable(); }

@@ -1,7 +1,7 @@
 // y7send FILE: the dialog that sends an algorithm to a controller.
 // y7send --to ADDRESS[:PORT] [--port N] FILE: the same sequence for scripts.
-#include <QApplication>
 #include <getopt.h>
+#include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>

@@ -36,20 +36,27 @@ const char* const kSections = "input:\n a\noutput:\n y\ntemp:\nprogram:\n";
 INSTANTIATE_TEST_SUITE_P(
     Table, ReaderFailure,
     testing::Values(
-        FailureCase{"NoTemp", "input:\n a\noutput:\n y\nprogram:\n y=a\n",
+        FailureCase{"NoTemp",
+                    "input:\n a\noutput:\n y\nprogram:\n y=a\n",
                     {numbered("ОШИБКА 1: block TEMP is absent !"), kSyntaxError}},
         FailureCase{"NothingAtAll", "", {numbered("ОШИБКА 1: block INPUT is absent !"), kSyntaxError}},
-        FailureCase{"TwoInputHeaders", "input:\n a\nINPUT:\noutput:\ntemp:\nprogram:\n",
+        FailureCase{"TwoInputHeaders",
+                    "input:\n a\nINPUT:\noutput:\ntemp:\nprogram:\n",
                     {numbered("ОШИБКА 2: descibe more then one block INPUT !"), kSyntaxError}},
-        FailureCase{"TextBeforeFirstHeader", "\n% a comment line is empty\n a\ninput:\noutput:\ntemp:\nprogram:\n",
+        FailureCase{"TextBeforeFirstHeader",
+                    "\n% a comment line is empty\n a\ninput:\noutput:\ntemp:\nprogram:\n",
                     {numbered("ОШИБКА 3: fisrt word of program must be key !"), kSyntaxError}},
-        FailureCase{"TargetNotAVariable", "input:\n a\noutput:\n y\ntemp:\nprogram:\n z=a\n",
+        FailureCase{"TargetNotAVariable",
+                    "input:\n a\noutput:\n y\ntemp:\nprogram:\n z=a\n",
                     {Message{"Not Exist", "Z", MessageIcon::kStop}, kSyntaxError}},
-        FailureCase{"TargetIsAnInput", "input:\n a\noutput:\n y\ntemp:\nprogram:\n a=y\n",
+        FailureCase{"TargetIsAnInput",
+                    "input:\n a\noutput:\n y\ntemp:\nprogram:\n a=y\n",
                     {Message{"IS INPUT", "A", MessageIcon::kStop}, kSyntaxError}},
-        FailureCase{"OperandNotAVariable", "input:\n a\noutput:\n y\ntemp:\nprogram:\n y=a&b\n",
+        FailureCase{"OperandNotAVariable",
+                    "input:\n a\noutput:\n y\ntemp:\nprogram:\n y=a&b\n",
                     {Message{"Not Exist", "B", MessageIcon::kStop}, kSyntaxError}},
-        FailureCase{"CyrillicNameShownInUnicode", "input:\n a\noutput:\n y\ntemp:\nprogram:\n \xEF=a\n",
+        FailureCase{"CyrillicNameShownInUnicode",
+                    "input:\n a\noutput:\n y\ntemp:\nprogram:\n \xEF=a\n",
                     {Message{"Not Exist", "П", MessageIcon::kStop}, kSyntaxError}},
         FailureCase{"Unbalanced", "input:\n a\noutput:\n y\ntemp:\nprogram:\n y=(a\n", {kSyntaxError}},
         FailureCase{"ArrowInParentheses", "input:\n a,b\noutput:\n y\ntemp:\nprogram:\n y=(a->b)\n", {kSyntaxError}},
@@ -108,7 +115,8 @@ TEST(Reader, NumbersVariablesInFileOrderAcrossSectionsAndReadsThresholds) {
 
 TEST(Reader, CompilesEquationsIntoPiecesWithModesAndTerms) {
   Algorithm algorithm;
-  ASSERT_TRUE(read_algorithm("input:\n a,b,c\noutput:\n y\ntemp:\n v\nprogram:\n y=a->b=>c+a\n v=a&b+c\n", algorithm).ok);
+  ASSERT_TRUE(
+      read_algorithm("input:\n a,b,c\noutput:\n y\ntemp:\n v\nprogram:\n y=a->b=>c+a\n v=a&b+c\n", algorithm).ok);
   ASSERT_EQ(algorithm.equations.size(), 2u);
   const Equation& stages = algorithm.equations[0];
   EXPECT_EQ(stages.target, 3);

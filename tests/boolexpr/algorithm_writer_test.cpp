@@ -22,8 +22,8 @@ Algorithm read(const std::string& text) {
 }
 
 TEST(Writer, WritesSectionsItemsAndThresholdsOtherThanOne) {
-  const Algorithm algorithm = read(
-      "input:\n a, p=2.5 ,t1\noutput:\n y\ntemp:\n v\nprogram:\n y = a*!(p+v) => a&!t1\n v=!!a\n");
+  const Algorithm algorithm =
+      read("input:\n a, p=2.5 ,t1\noutput:\n y\ntemp:\n v\nprogram:\n y = a*!(p+v) => a&!t1\n v=!!a\n");
   EXPECT_EQ(algorithm_text(algorithm),
             "input:\n A, P=2.5000, T1\noutput:\n Y\ntemp:\n V\nprogram:\n Y=A&!(P+V)=>A&!T1\n V=!!A\n");
 }
@@ -31,7 +31,8 @@ TEST(Writer, WritesSectionsItemsAndThresholdsOtherThanOne) {
 class RoundTrip : public testing::TestWithParam<const char*> {};
 
 TEST_P(RoundTrip, WrittenAndReadBackGivesTheSameAlgorithm) {
-  const std::string text = std::string("input:\n a,b,c,t1,p=0.125\noutput:\n y,z\ntemp:\n v\nprogram:\n") + GetParam() + "\n";
+  const std::string text =
+      std::string("input:\n a,b,c,t1,p=0.125\noutput:\n y,z\ntemp:\n v\nprogram:\n") + GetParam() + "\n";
   const Algorithm first = read(text);
   const Algorithm second = read(algorithm_text(first));
   EXPECT_EQ(second, first);
@@ -39,10 +40,9 @@ TEST_P(RoundTrip, WrittenAndReadBackGivesTheSameAlgorithm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RoundTrip,
-                         testing::Values("y=a&b+c", "y=!a&!!b", "y=!(a+b)&c", "y=!(!a+!(b&!c))",
-                                         "y=!((a))+b", "y=a->b=>c", "y=!a->!(b+c)=>!c&v",
-                                         "y=a&t1", "y=a&!t1=>p", "v=a*b\n z=v+!'A'&#1F",
-                                         "y=(a+b)&!(c)->a&-1"));
+                         testing::Values("y=a&b+c", "y=!a&!!b", "y=!(a+b)&c", "y=!(!a+!(b&!c))", "y=!((a))+b",
+                                         "y=a->b=>c", "y=!a->!(b+c)=>!c&v", "y=a&t1", "y=a&!t1=>p",
+                                         "v=a*b\n z=v+!'A'&#1F", "y=(a+b)&!(c)->a&-1"));
 
 // What the user wrote besides the meaning survives a save: comment lines,
 // line comments and the grouping of variables on lines, also after edits.
@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         KeptCase{"WrittenAsItWasRead", kCommented, nullptr, kCommented},
         KeptCase{"NewVariableOnALineOfItsOwn", "input:\n a, b % ab\noutput:\n y\ntemp:\nprogram:\n",
-                 [](Algorithm& a) { a.variables.push_back({"N", VariableKind::kInput}); },
+                 [](Algorithm& a) {
+                   a.variables.push_back({"N", VariableKind::kInput});
+                 },
                  "input:\n A, B % ab\n N\noutput:\n Y\ntemp:\nprogram:\n"},
         KeptCase{"RemovedVariableLeavesItsLineTogether", "input:\n a, b, c % abc\noutput:\ntemp:\nprogram:\n",
                  [](Algorithm& a) { a.variables.erase(a.variables.begin() + 1); },
@@ -122,8 +124,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST(Writer, TheConveyorExampleKeepsItsCommentsAndItsLines) {
   std::string original;
-  ASSERT_TRUE(platform::read_regular_file(std::string(std::getenv("ZELTA_SOURCE_DIR")) + "/examples/conveyor.a1",
-                                          original));
+  ASSERT_TRUE(
+      platform::read_regular_file(std::string(std::getenv("ZELTA_SOURCE_DIR")) + "/examples/conveyor.a1", original));
   const Algorithm algorithm = read(original);
   const std::string written = algorithm_text(algorithm);
   const std::vector<std::string> before = lines_of(original);

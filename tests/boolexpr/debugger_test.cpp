@@ -12,7 +12,8 @@ class DebuggerTest : public testing::Test {
  protected:
   void start(const std::string& inputs, const std::string& program) {
     Algorithm algorithm;
-    ASSERT_TRUE(read_algorithm("input:\n" + inputs + "\noutput:\n y\ntemp:\n v\nprogram:\n" + program + "\n", algorithm).ok);
+    ASSERT_TRUE(
+        read_algorithm("input:\n" + inputs + "\noutput:\n y\ntemp:\n v\nprogram:\n" + program + "\n", algorithm).ok);
     std::vector<Message> messages;
     ASSERT_TRUE(debugger.start(algorithm, messages));
     EXPECT_TRUE(messages.empty());

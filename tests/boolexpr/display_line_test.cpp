@@ -41,19 +41,33 @@ TEST_P(ExpressionDisplay, GivesCharactersAndDepthsAndWritesBack) {
   EXPECT_EQ(display_text(*line), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ExpressionDisplay,
-    testing::Values(DisplayCase{"A&B+C", "A\xF9" "B+C", "00000"},
-                    DisplayCase{"A*B", "A\xF9" "B", "000"},
-                    DisplayCase{"!AB+C", "AB+C", "1100"},
-                    DisplayCase{"!!A", "A", "2"},
-                    DisplayCase{"!(A+B)&C", "(A+B)\xF9" "C", "1111100"},
-                    DisplayCase{"!(!A+B)", "(A+B)", "12111"},
-                    DisplayCase{"!(!(A)+B)", "((A)+B)", "1222111"},
-                    DisplayCase{"A->B=>C", "A\x1A" "B\x1D" "C", "00000"},
-                    DisplayCase{"!A->!B", "A\x1A" "B", "101"},
-                    DisplayCase{"A&!#1F", "A\xF9#1F", "00111"},
-                    DisplayCase{"A&!'X'", "A\xF9'X'", "00111"}));
+INSTANTIATE_TEST_SUITE_P(Forms, ExpressionDisplay,
+                         testing::Values(DisplayCase{"A&B+C",
+                                                     "A\xF9"
+                                                     "B+C",
+                                                     "00000"},
+                                         DisplayCase{"A*B",
+                                                     "A\xF9"
+                                                     "B",
+                                                     "000"},
+                                         DisplayCase{"!AB+C", "AB+C", "1100"}, DisplayCase{"!!A", "A", "2"},
+                                         DisplayCase{"!(A+B)&C",
+                                                     "(A+B)\xF9"
+                                                     "C",
+                                                     "1111100"},
+                                         DisplayCase{"!(!A+B)", "(A+B)", "12111"},
+                                         DisplayCase{"!(!(A)+B)", "((A)+B)", "1222111"},
+                                         DisplayCase{"A->B=>C",
+                                                     "A\x1A"
+                                                     "B\x1D"
+                                                     "C",
+                                                     "00000"},
+                                         DisplayCase{"!A->!B",
+                                                     "A\x1A"
+                                                     "B",
+                                                     "101"},
+                                         DisplayCase{"A&!#1F", "A\xF9#1F", "00111"},
+                                         DisplayCase{"A&!'X'", "A\xF9'X'", "00111"}));
 
 TEST(ExpressionDisplay, RefusesUnbalancedParenthesesArrowsInsideAndBareInversions) {
   for (const char* text : {"(A+B", "A+B)", "(A->B)", "!(A=>B)", "A&!", "!+A", "A)(", "!-B"}) {
@@ -64,7 +78,9 @@ TEST(ExpressionDisplay, RefusesUnbalancedParenthesesArrowsInsideAndBareInversion
 TEST(LineDisplay, KeepsTheTargetAndItsEqualsSignUninverted) {
   const std::optional<DisplayLine> line = line_display("Y=!A->B");
   ASSERT_TRUE(line);
-  EXPECT_EQ(display_chars(*line), "Y=A\x1A" "B");
+  EXPECT_EQ(display_chars(*line),
+            "Y=A\x1A"
+            "B");
   EXPECT_EQ(depths(*line), "00100");
   EXPECT_EQ(display_text(*line), "Y=!A->B");
   EXPECT_FALSE(line_display("YA"));

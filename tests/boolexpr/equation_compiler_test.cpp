@@ -49,18 +49,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TermCase{"A", {var(0)}}, TermCase{"A&B&C", {var(0), var(1), kAnd, var(2), kAnd}},
                     TermCase{"A&(B+C)", {var(0), var(1), var(2), kOr, kAnd}},
                     TermCase{"!(A+B)&C", {var(0), var(1), kOr, kNot, var(2), kAnd}},
-                    TermCase{"!(!A+B)", {var(0), kNot, var(1), kOr, kNot}},
-                    TermCase{"!!A", {var(0), kNot, kNot}}, TermCase{"V&Y", {var(5), var(4), kAnd}},
-                    TermCase{"A&T1", {var(0), timer(3)}}, TermCase{"A&!T1&B", {var(0), timer(3), kNot, var(1), kAnd}},
-                    TermCase{"(A+B)&T1", {var(0), var(1), kOr, timer(3)}},
-                    TermCase{"A&1", {var(0), num(1), kAnd}}, TermCase{"A&-12", {var(0), num(-12), kAnd}},
-                    TermCase{"A&0X1F", {var(0), num(31), kAnd}}, TermCase{"A&#FF", {var(0), num(255), kAnd}},
-                    TermCase{"A&'X'", {var(0), num('X'), kAnd}}, TermCase{"A&'\\N'", {var(0), num('\n'), kAnd}},
-                    TermCase{"A&'\\T'", {var(0), num('\t'), kAnd}}, TermCase{"A&!0", {var(0), num(0), kNot, kAnd}}));
+                    TermCase{"!(!A+B)", {var(0), kNot, var(1), kOr, kNot}}, TermCase{"!!A", {var(0), kNot, kNot}},
+                    TermCase{"V&Y", {var(5), var(4), kAnd}}, TermCase{"A&T1", {var(0), timer(3)}},
+                    TermCase{"A&!T1&B", {var(0), timer(3), kNot, var(1), kAnd}},
+                    TermCase{"(A+B)&T1", {var(0), var(1), kOr, timer(3)}}, TermCase{"A&1", {var(0), num(1), kAnd}},
+                    TermCase{"A&-12", {var(0), num(-12), kAnd}}, TermCase{"A&0X1F", {var(0), num(31), kAnd}},
+                    TermCase{"A&#FF", {var(0), num(255), kAnd}}, TermCase{"A&'X'", {var(0), num('X'), kAnd}},
+                    TermCase{"A&'\\N'", {var(0), num('\n'), kAnd}}, TermCase{"A&'\\T'", {var(0), num('\t'), kAnd}},
+                    TermCase{"A&!0", {var(0), num(0), kNot, kAnd}}));
 
 TEST(CompileExpression, CutsPiecesAtArrowsAndTermsAtTopLevelPlus) {
   std::vector<Piece> pieces;
-  ASSERT_EQ(compile_expression(*expression_display("A+(B+C)->B=>C+A&B"), kVariables, kIndex, pieces).status, CompileStatus::kOk);
+  ASSERT_EQ(compile_expression(*expression_display("A+(B+C)->B=>C+A&B"), kVariables, kIndex, pieces).status,
+            CompileStatus::kOk);
   ASSERT_EQ(pieces.size(), 3u);
   const std::vector<int> modes = {pieces[0].mode, pieces[1].mode, pieces[2].mode};
   EXPECT_EQ(modes, (std::vector<int>{kFirstPiece, kAfterArrow, kAfterDoubleArrow}));
@@ -70,8 +71,8 @@ TEST(CompileExpression, CutsPiecesAtArrowsAndTermsAtTopLevelPlus) {
 }
 
 TEST(CompileExpression, RefusesWhatIsNoExpression) {
-  for (const char* text : {"", "A&", "&A", "A+", "A B", "()", "A&(B", "T1", "T1&A", "A+T1", "A&1X", "A&'X",
-                           "A&0X", "A&#", "A=B", "A&-"}) {
+  for (const char* text :
+       {"", "A&", "&A", "A+", "A B", "()", "A&(B", "T1", "T1&A", "A+T1", "A&1X", "A&'X", "A&0X", "A&#", "A=B", "A&-"}) {
     std::vector<Piece> pieces;
     const std::optional<DisplayLine> display = expression_display(text);
     if (!display) continue;  // refused before compiling, as it should be

@@ -30,7 +30,11 @@ TEST_F(ProgramEditTest, OperatorKeysTypeGlyphsAndArrowsToggle) {
   edit.arrow();
   edit.arrow();  // changes the arrow just typed into a double arrow
   type("E");
-  EXPECT_EQ(display_chars(lines[0]), "Y=A\xF9" "B+C\x1A" "D\x1D" "E");
+  EXPECT_EQ(display_chars(lines[0]),
+            "Y=A\xF9"
+            "B+C\x1A"
+            "D\x1D"
+            "E");
   EXPECT_EQ(text(), "Y=A&B+C->D=>E");
 }
 

@@ -165,16 +165,16 @@ TEST_P(GeneratedScheme, OverlapsNothingAndRoutesEveryLinkInTheEditor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, GeneratedScheme,
-    testing::Values(
-        Shape{"Conveyor", "", "conveyor.a1"},
-        Shape{"WideOr", algorithm("a,b,c,d,e,f,g,h", "y", "", " y=a&b+c&d+e&f+g&h\n")},
-        Shape{"Stages", algorithm("a,b,c,d", "y,z", "", " y=a->b->c=>d\n z=a&!b->c=>!a+b\n")},
-        Shape{"TimersAndAnalogInputs", algorithm("a,t1,t2,p=2.5", "y,z", "", " y=a&t1+p&t2\n z=!a&t1\n")},
-        Shape{"ChainOfTemps", algorithm("a,b,c", "y", "v1,v2,v3", " v1=a&b\n v2=v1+c\n v3=v2&!v1\n y=v3+v2&a\n")},
-        Shape{"DeepNesting", algorithm("a,b,c,d,e,f", "y", "", " y=!(!(a&b)+!(c&!(d+e)))&f\n")},
-        Shape{"ManyOutputs", algorithm("a,b,c", "y1,y2,y3,y4,y5,y6", "",
-                                       " y1=a\n y2=!b\n y3=a&c\n y4=b+c\n y5=y1&y2\n y6=!y5\n")},
-        Shape{"Constants", algorithm("a,b", "y", "", " y=a&1+b&0\n")}),
+    testing::Values(Shape{"Conveyor", "", "conveyor.a1"},
+                    Shape{"WideOr", algorithm("a,b,c,d,e,f,g,h", "y", "", " y=a&b+c&d+e&f+g&h\n")},
+                    Shape{"Stages", algorithm("a,b,c,d", "y,z", "", " y=a->b->c=>d\n z=a&!b->c=>!a+b\n")},
+                    Shape{"TimersAndAnalogInputs", algorithm("a,t1,t2,p=2.5", "y,z", "", " y=a&t1+p&t2\n z=!a&t1\n")},
+                    Shape{"ChainOfTemps",
+                          algorithm("a,b,c", "y", "v1,v2,v3", " v1=a&b\n v2=v1+c\n v3=v2&!v1\n y=v3+v2&a\n")},
+                    Shape{"DeepNesting", algorithm("a,b,c,d,e,f", "y", "", " y=!(!(a&b)+!(c&!(d+e)))&f\n")},
+                    Shape{"ManyOutputs", algorithm("a,b,c", "y1,y2,y3,y4,y5,y6", "",
+                                                   " y1=a\n y2=!b\n y3=a&c\n y4=b+c\n y5=y1&y2\n y6=!y5\n")},
+                    Shape{"Constants", algorithm("a,b", "y", "", " y=a&1+b&0\n")}),
     [](const testing::TestParamInfo<Shape>& info) { return info.param.name; });
 
 }  // namespace

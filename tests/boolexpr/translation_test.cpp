@@ -60,7 +60,8 @@ TEST(Translation, TwoTermsAreCombinedByAnOrIntoThePieceTemp) {
   const Scheme scheme = translate_text("y=a&b+c").scheme;
   EXPECT_EQ(scheme.name(0), "ALG");
   EXPECT_EQ(input_names(scheme), (std::vector<std::string>{"A:BOOL", "B:BOOL", "C:BOOL"}));
-  EXPECT_EQ(block_types(scheme), (std::vector<std::string>{"MOVE", "MOVE", "MOVE", "AND", "MOVE", "MOVE", "OR", "MOVE"}));
+  EXPECT_EQ(block_types(scheme),
+            (std::vector<std::string>{"MOVE", "MOVE", "MOVE", "AND", "MOVE", "MOVE", "OR", "MOVE"}));
   EXPECT_EQ(temp_names(scheme), (std::vector<std::string>{"tmp_A", "tmp_B", "tmp_C", "tmp_Y", "V", "tmp_e0_b0_d0",
                                                           "tmp_e0_b0_d1", "tmp_e0_b0"}));
   EXPECT_EQ(scheme.blocks[3].pins, (std::vector<SourceRef>{temp_ref(scheme, "tmp_A"), temp_ref(scheme, "tmp_B")}));
@@ -81,7 +82,8 @@ TEST(Translation, InversionsBecomeInvertedLinks) {
   // OR(tmp_A, ~tmp_B), then AND(~OR, tmp_C).
   const BlockRec& or_block = scheme.blocks[3];
   EXPECT_EQ(scheme.name(or_block.type), "OR");
-  EXPECT_EQ(or_block.pins, (std::vector<SourceRef>{temp_ref(scheme, "tmp_A"), temp_ref(scheme, "tmp_B", kLinkInverted)}));
+  EXPECT_EQ(or_block.pins,
+            (std::vector<SourceRef>{temp_ref(scheme, "tmp_A"), temp_ref(scheme, "tmp_B", kLinkInverted)}));
   const BlockRec& and_block = scheme.blocks[4];
   EXPECT_EQ(scheme.name(and_block.type), "AND");
   EXPECT_EQ(and_block.pins, (std::vector<SourceRef>{inverted(block_output(3)), temp_ref(scheme, "tmp_C")}));
@@ -136,8 +138,7 @@ TEST(Translation, AnEquationWithoutDoubleArrowLeavesItsTargetUndrivenWithOneWarn
   EXPECT_EQ(translation.messages[0].icon, MessageIcon::kExclamation);
   EXPECT_EQ(translation.messages[0].text.rfind("Y:", 0), 0u) << translation.messages[0].text;
   // The temp target of the second equation is driven.
-  EXPECT_EQ(driver(translation.scheme, "V").pins,
-            (std::vector<SourceRef>{temp_ref(translation.scheme, "tmp_e1_b0")}));
+  EXPECT_EQ(driver(translation.scheme, "V").pins, (std::vector<SourceRef>{temp_ref(translation.scheme, "tmp_e1_b0")}));
 }
 
 TEST(Translation, TimerInputsGetPresetsAndEachUseATimerBlock) {
@@ -162,8 +163,8 @@ TEST(Translation, AnInputWithAThresholdIsComparedByGe) {
   EXPECT_EQ(input_names(scheme), (std::vector<std::string>{"A:BOOL", "P:LREAL", "P_u:LREAL"}));
   const BlockRec& compare = driver(scheme, "tmp_P");
   EXPECT_EQ(scheme.name(compare.type), "GE");
-  EXPECT_EQ(compare.pins, (std::vector<SourceRef>{SourceRef{kLinkDirect, kSourceInput, 1},
-                                                  SourceRef{kLinkDirect, kSourceInput, 2}}));
+  EXPECT_EQ(compare.pins,
+            (std::vector<SourceRef>{SourceRef{kLinkDirect, kSourceInput, 1}, SourceRef{kLinkDirect, kSourceInput, 2}}));
 }
 
 TEST(Translation, NumbersBecomeBoolConstants) {
@@ -263,12 +264,21 @@ const std::string kLongName(32741, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, TooBig,
-    testing::Values(
-        TooBigCase{"NameTable", sections(kLongName, "y", "", "y=" + kLongName)},
-        TooBigCase{"Blocks", sections("a", "y", "", "y=" + joined(200, [](int) { return std::string("a&a"); }, "+"))},
-        TooBigCase{"Inputs", sections(joined(129, [](int i) { return numbered("p", i, "=2"); }, ","), "", "", "")},
-        TooBigCase{"Outputs", sections("", joined(257, [](int i) { return numbered("y", i); }, ","), "", "")},
-        TooBigCase{"Temps", sections("", "", joined(257, [](int i) { return numbered("v", i); }, ","), "")}),
+    testing::Values(TooBigCase{"NameTable", sections(kLongName, "y", "", "y=" + kLongName)},
+                    TooBigCase{"Blocks", sections("a", "y", "",
+                                                  "y=" + joined(
+                                                             200, [](int) { return std::string("a&a"); }, "+"))},
+                    TooBigCase{"Inputs", sections(joined(
+                                                      129, [](int i) { return numbered("p", i, "=2"); }, ","),
+                                                  "", "", "")},
+                    TooBigCase{"Outputs", sections("",
+                                                   joined(
+                                                       257, [](int i) { return numbered("y", i); }, ","),
+                                                   "", "")},
+                    TooBigCase{"Temps", sections("", "",
+                                                 joined(
+                                                     257, [](int i) { return numbered("v", i); }, ","),
+                                                 "")}),
     [](const testing::TestParamInfo<TooBigCase>& info) { return info.param.name; });
 
 TEST(Translation, AcceptsANameTableThatJustFits) {
@@ -291,7 +301,8 @@ TEST(Translation, StopsBuildingOnceTheSchemeOutgrowsTheFile) {
   // Ten thousand terms would be twenty thousand blocks; nothing is built past
   // the first record too many.
   Algorithm algorithm;
-  const std::string terms = joined(10000, [](int) { return std::string("a&b"); }, "+");
+  const std::string terms = joined(
+      10000, [](int) { return std::string("a&b"); }, "+");
   ASSERT_TRUE(read_algorithm(sections("a,b", "y", "", "y=" + terms), algorithm).ok);
   const Translation translation = translate(algorithm, "LONG");
   EXPECT_FALSE(translation.ok);

@@ -88,9 +88,9 @@ class Window : public testing::Test {
 };
 
 TEST_F(Window, MenusCarryTheirIdsAndTheTitleNamesNoFile) {
-  const std::vector<std::pair<int, QString>> actions = {
-      {100, "Новый"},      {101, "Открыть"}, {102, "Сохранить"},  {110, "Выход"},
-      {200, "Переменные"}, {500, "Отладка"}, {600, "Переслать!"}, {900, "Помощь"}};
+  const std::vector<std::pair<int, QString>> actions = {{100, "Новый"},      {101, "Открыть"},    {102, "Сохранить"},
+                                                        {110, "Выход"},      {200, "Переменные"}, {500, "Отладка"},
+                                                        {600, "Переслать!"}, {900, "Помощь"}};
   for (const auto& [id, text] : actions) {
     ASSERT_NE(action(id), nullptr) << id;
     EXPECT_EQ(action(id)->text(), text);
@@ -106,18 +106,20 @@ TEST_F(Window, TheKeysTypeTheDisplayFormAndTheFileText) {
   QTest::keyClicks(window->editor(), "__-");  // two inversions of the group, one taken off
   const std::vector<DisplayLine>& lines = window->algorithm().program;
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(display_chars(lines[0]), "Y=A\xF9" "B+C\x1D" "D");
+  EXPECT_EQ(display_chars(lines[0]),
+            "Y=A\xF9"
+            "B+C\x1D"
+            "D");
   EXPECT_EQ(display_text(lines[0]), "Y=!A&B+C=>!D");
   EXPECT_EQ(display_text(lines[1]), "V=!(A&B)");
 
-  window->algorithm().variables = {{"A", VariableKind::kInput}, {"B", VariableKind::kInput},
-                                   {"C", VariableKind::kInput}, {"D", VariableKind::kInput},
+  window->algorithm().variables = {{"A", VariableKind::kInput},  {"B", VariableKind::kInput},
+                                   {"C", VariableKind::kInput},  {"D", VariableKind::kInput},
                                    {"Y", VariableKind::kOutput}, {"V", VariableKind::kTemp}};
   user.answers.push_back(QString("typed.a1"));
   action(102)->trigger();
   EXPECT_TRUE(user.shown.empty());
-  EXPECT_EQ(file("typed.a1"),
-            "input:\n A\n B\n C\n D\noutput:\n Y\ntemp:\n V\nprogram:\n Y=!A&B+C=>!D\n V=!(A&B)\n");
+  EXPECT_EQ(file("typed.a1"), "input:\n A\n B\n C\n D\noutput:\n Y\ntemp:\n V\nprogram:\n Y=!A&B+C=>!D\n V=!(A&B)\n");
   EXPECT_EQ(window->windowTitle(), "BXE - typed.a1");
 }
 
@@ -156,8 +158,9 @@ TEST_F(Window, SaveKeepsTheCommentsAndTheLinesOfTheFile) {
   user.answers.push_back(QString("kept.a1"));
   action(102)->trigger();
   EXPECT_TRUE(user.shown.empty());
-  EXPECT_EQ(file("kept.a1"),
-            "% plant\ninput:\n A, B   % buttons\noutput:\n Y\n Z\ntemp:\nprogram:\n% one equation\n Z=A\n Y=A&B  % both\n");
+  EXPECT_EQ(
+      file("kept.a1"),
+      "% plant\ninput:\n A, B   % buttons\noutput:\n Y\n Z\ntemp:\nprogram:\n% one equation\n Z=A\n Y=A&B  % both\n");
 }
 
 TEST_F(Window, SaveThatCannotWriteShowsSyntaxError) {

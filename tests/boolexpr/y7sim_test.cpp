@@ -72,8 +72,8 @@ TEST_F(Translated, AndOrFollowsItsTruthTable) {
   std::vector<int> expected;
   for (int row = 0; row < 8; ++row) {
     const int a = row >> 2 & 1, b = row >> 1 & 1, c = row & 1;
-    blocks += std::to_string(row + 1) + ":\na=" + std::to_string(a) + "\nb=" + std::to_string(b) + "\nc=" +
-              std::to_string(c) + "\n";
+    blocks += std::to_string(row + 1) + ":\na=" + std::to_string(a) + "\nb=" + std::to_string(b) +
+              "\nc=" + std::to_string(c) + "\n";
     expected.push_back((a && b) || c);
   }
   EXPECT_EQ(truth(simulate(blocks, 8)), expected);
@@ -85,8 +85,8 @@ TEST_F(Translated, AnInvertedGroupInvertsItsWholeValue) {
   std::vector<int> expected;
   for (int row = 0; row < 8; ++row) {
     const int a = row >> 2 & 1, b = row >> 1 & 1, c = row & 1;
-    blocks += std::to_string(row + 1) + ":\na=" + std::to_string(a) + "\nb=" + std::to_string(b) + "\nc=" +
-              std::to_string(c) + "\n";
+    blocks += std::to_string(row + 1) + ":\na=" + std::to_string(a) + "\nb=" + std::to_string(b) +
+              "\nc=" + std::to_string(c) + "\n";
     expected.push_back(!(a || !b) && c);
   }
   EXPECT_EQ(truth(simulate(blocks, 8)), expected);
@@ -111,8 +111,7 @@ TEST_F(Translated, AStageChainLatchesAndReleases) {
 
 TEST_F(Translated, AnAnalogInputIsComparedWithItsThresholdInput) {
   translate("p=2.5", "y=p");
-  EXPECT_EQ(truth(simulate("1:\np_u=2.5\np=2.4\n2:\np=2.5\n3:\np=7\n4:\np_u=8\n", 4)),
-            (std::vector<int>{0, 1, 1, 0}));
+  EXPECT_EQ(truth(simulate("1:\np_u=2.5\np=2.4\n2:\np=2.5\n3:\np=7\n4:\np_u=8\n", 4)), (std::vector<int>{0, 1, 1, 0}));
 }
 
 TEST_F(Translated, ATimerInputDelaysByItsPreset) {
@@ -128,9 +127,9 @@ TEST_F(Translated, DumpShowsTheNamesAndCountsOfTheRules) {
   translate("a,t1,p=2", "y=a&t1->p=>!a");
   const auto dump = run_program("'" + bin_dir() + "/y7dump' alg.y7");
   ASSERT_EQ(dump.exit_code, 0) << dump.out;
-  for (const char* name : {"T1_u", "P_u", "tmp_A", "tmp_T1", "tmp_P", "tmp_Y", "ton_0", "tmp_e0_b0_d0", "tmp_e0_b0",
-                           "tmp_e0_b1_d0", "tmp_e0_b1", "e0_Z1", "tmp_bl_0", "tmp_e0_b2_d0", "tmp_e0_b2", "e0_Z2",
-                           "tmp_bl_1"}) {
+  for (const char* name :
+       {"T1_u", "P_u", "tmp_A", "tmp_T1", "tmp_P", "tmp_Y", "ton_0", "tmp_e0_b0_d0", "tmp_e0_b0", "tmp_e0_b1_d0",
+        "tmp_e0_b1", "e0_Z1", "tmp_bl_0", "tmp_e0_b2_d0", "tmp_e0_b2", "e0_Z2", "tmp_bl_1"}) {
     EXPECT_NE(dump.out.find(name), std::string::npos) << name << "\n" << dump.out;
   }
   EXPECT_EQ(dump.out.find("e0_Z3"), std::string::npos);

@@ -19,8 +19,10 @@ Root describe(const std::string& load_name) {
   construct(s, load_name);
   EXPECT_TRUE(s.ok()) << load_name << ": status " << s.status;
   Root root{load_name, compiler::class_name(s.name(0)), {}, {}};
-  for (const InputRec& in : s.inputs) root.inputs.push_back({s.name(in.type), compiler::converted_identifier(s.name(in.name))});
-  for (const OutputRec& out : s.outputs) root.outputs.push_back({s.name(out.type), compiler::converted_identifier(s.name(out.name))});
+  for (const InputRec& in : s.inputs)
+    root.inputs.push_back({s.name(in.type), compiler::converted_identifier(s.name(in.name))});
+  for (const OutputRec& out : s.outputs)
+    root.outputs.push_back({s.name(out.type), compiler::converted_identifier(s.name(out.name))});
   return root;
 }
 
@@ -55,10 +57,12 @@ void write_root(std::ostream& program, const Root& root, const Stimulus& stimulu
     program << "};\n";
   }
   program << "  for (int s = 0; s < " << stimulus.size() << "; ++s) {\n";
-  for (std::size_t i = 0; i < root.inputs.size(); ++i) program << "   m." << root.inputs[i].name << " = in[s][" << i << "];\n";
+  for (std::size_t i = 0; i < root.inputs.size(); ++i)
+    program << "   m." << root.inputs[i].name << " = in[s][" << i << "];\n";
   if (clocked) program << "   sh_test_now = sh_test_clock[s];\n";
   program << "   std::printf(\"%d\", m.step());\n";
-  for (const Item& out : root.outputs) program << "   std::printf(\" %a\", static_cast<double>(m." << out.name << "));\n";
+  for (const Item& out : root.outputs)
+    program << "   std::printf(\" %a\", static_cast<double>(m." << out.name << "));\n";
   program << "   std::printf(\"\\n\");\n  }\n }\n";
 }
 

@@ -47,9 +47,9 @@ TEST(ConstantText, RefusesWhatIsNoNumber) {
     const char* type;
     const char* literal;
   } cases[] = {
-      {"BOOL", "2"},       {"TIME", "T#12h"},   {"TIME", "T#1d"},  {"TIME", "x"},
-      {"TIME", "-1"},      {"INT", "DINT#7"},   {"WORD", "16#FF"}, {"INT", "abc"},
-      {"INT", ""},         {"INT", "1_000"},    {"INT", "1e"},     {"LREAL", "inf"},
+      {"BOOL", "2"},       {"TIME", "T#12h"},        {"TIME", "T#1d"},  {"TIME", "x"},
+      {"TIME", "-1"},      {"INT", "DINT#7"},        {"WORD", "16#FF"}, {"INT", "abc"},
+      {"INT", ""},         {"INT", "1_000"},         {"INT", "1e"},     {"LREAL", "inf"},
       {"STRING", "'abc'"}, {"DATE", "D#2001-01-01"}, {"FOO", "1"},
   };
   for (const Case& c : cases) {

@@ -16,8 +16,8 @@ inline std::string runtime_dir() { return std::string(std::getenv("ZELTA_SOURCE_
 // Runs the compiler with warnings as errors on `arguments`; the output holds
 // its diagnostics.
 inline ProgramRun build_cxx(const std::string& arguments) {
-  return run_program(std::string(ZELTA_CXX) + " -std=c++17 -Wall -Wextra -Werror -I" + runtime_dir() + " " +
-                     arguments + " 2>&1");
+  return run_program(std::string(ZELTA_CXX) + " -std=c++17 -Wall -Wextra -Werror -I" + runtime_dir() + " " + arguments +
+                     " 2>&1");
 }
 
 // The headers compile together in one translation unit.

@@ -163,9 +163,8 @@ TEST(Differential, CompiledStepComputesWhatTheEngineComputes) {
   std::vector<std::string> names = {"mixer", "pump_station", "blinker_t"};
 
   const std::pair<const char*, CorpusKind> kinds[] = {
-      {"logic", CorpusKind::kLogic},           {"arith", CorpusKind::kArithmetic},
-      {"compare", CorpusKind::kComparison},    {"nested", CorpusKind::kNested},
-      {"feedback", CorpusKind::kFeedback},
+      {"logic", CorpusKind::kLogic},   {"arith", CorpusKind::kArithmetic},  {"compare", CorpusKind::kComparison},
+      {"nested", CorpusKind::kNested}, {"feedback", CorpusKind::kFeedback},
   };
   for (const auto& [prefix, kind] : kinds) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -181,7 +180,8 @@ TEST(Differential, CompiledStepComputesWhatTheEngineComputes) {
   for (std::size_t c = 0; c < names.size(); ++c) {
     expect_same_traces(names[c], describe(names[c]), compiled[c], engine[c]);
     const auto& outputs = engine[c].outputs;
-    if (std::any_of(outputs.begin(), outputs.end(), [&](const auto& step) { return step != outputs.front(); })) ++moving;
+    if (std::any_of(outputs.begin(), outputs.end(), [&](const auto& step) { return step != outputs.front(); }))
+      ++moving;
   }
   EXPECT_GE(moving, names.size() * 9 / 10);
 }

@@ -45,24 +45,20 @@ void save_presses() {
 TEST(FunctionBlockHeaders, ACounterAndATimerRunOnTheTestClock) {
   TempDir dir;
   save_presses();
-  const auto compiled = run_program("env -u PLCSTD -u INCLUDE '" + bin_dir() + "/y7comp' -i'" + bin_dir() +
-                                    "/library' presses 2>&1");
+  const auto compiled =
+      run_program("env -u PLCSTD -u INCLUDE '" + bin_dir() + "/y7comp' -i'" + bin_dir() + "/library' presses 2>&1");
   ASSERT_EQ(compiled.exit_code, 0) << compiled.out;
   struct Step {
     std::uint32_t now_ms;
     double button, clear;
     std::vector<double> outputs;  // Presses, Full, Ready, Waited (ms)
   } steps[] = {
-      {0, -1, 0, {1, 0, 0, 0}},
-      {100, 0, 0, {1, 0, 0, 0}},
-      {200, -1, 0, {2, 0, 0, 0}},
-      {300, -1, 0, {2, 0, 0, 0}},  // held: no new edge
-      {400, 0, 0, {2, 0, 0, 0}},
-      {1000, -1, 0, {3, -1, 0, 0}},   // full: the timer starts
-      {2500, -1, 0, {3, -1, 0, 1500}},
-      {3000, 0, 0, {3, -1, -1, 2000}},  // two seconds
-      {9000, 0, 0, {3, -1, -1, 2000}},  // ET stays at PT
-      {9100, 0, -1, {0, 0, 0, 0}},      // cleared: the timer's input falls
+      {0, -1, 0, {1, 0, 0, 0}},        {100, 0, 0, {1, 0, 0, 0}},
+      {200, -1, 0, {2, 0, 0, 0}},      {300, -1, 0, {2, 0, 0, 0}},       // held: no new edge
+      {400, 0, 0, {2, 0, 0, 0}},       {1000, -1, 0, {3, -1, 0, 0}},     // full: the timer starts
+      {2500, -1, 0, {3, -1, 0, 1500}}, {3000, 0, 0, {3, -1, -1, 2000}},  // two seconds
+      {9000, 0, 0, {3, -1, -1, 2000}},                                   // ET stays at PT
+      {9100, 0, -1, {0, 0, 0, 0}},                                       // cleared: the timer's input falls
       {9200, -1, 0, {1, 0, 0, 0}},
   };
   testing_support::Stimulus stimulus;

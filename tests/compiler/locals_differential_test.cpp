@@ -74,8 +74,8 @@ TEST(CompiledWithLocals, ComputesWhatTheEngineComputes) {
   TempDir dir;
   std::vector<std::string> names;
   const std::pair<const char*, CorpusKind> kinds[] = {
-      {"logic", CorpusKind::kLogic},       {"arith", CorpusKind::kArithmetic}, {"compare", CorpusKind::kComparison},
-      {"nested", CorpusKind::kNested},     {"feedback", CorpusKind::kFeedback},
+      {"logic", CorpusKind::kLogic},   {"arith", CorpusKind::kArithmetic},  {"compare", CorpusKind::kComparison},
+      {"nested", CorpusKind::kNested}, {"feedback", CorpusKind::kFeedback},
   };
   for (const auto& [prefix, kind] : kinds) {
     for (unsigned seed = 1; seed <= 2; ++seed) {

@@ -74,7 +74,8 @@ Trace run_runa(const Root& root, const Stimulus& stimulus, const std::vector<std
   for (std::size_t s = 0; s < stimulus.size(); ++s) {
     for (std::size_t i = 0; i < root.inputs.size(); ++i) {
       const double v = stimulus[s][i];
-      if (sim.program.inputs[i]) sim.cells.store(*sim.program.inputs[i], is_time(root.inputs[i].type) ? v * kRunaTicksPerMs : v);
+      if (sim.program.inputs[i])
+        sim.cells.store(*sim.program.inputs[i], is_time(root.inputs[i].type) ? v * kRunaTicksPerMs : v);
     }
     trace.ok.push_back(runa::step(sim, clock_ms[s]) == 0);
     std::vector<double> outputs;
@@ -128,9 +129,12 @@ Stimulus make_stimulus(const Root& root, unsigned seed) {
       if (type == "BOOL") {
         if (random() % 5 < 2) now[i] = now[i] == 0 ? -1 : 0;
       } else if (random() % 8 == 0 || s == 0) {
-        if (type == "TIME") now[i] = pick({0, 100, 250, 500, 1000});
-        else if (type == "INT") now[i] = pick({0, 1, 2, 3, -2, 32767, -32768, 40000});
-        else now[i] = pick({-2.5, 0, 3, 5, 7.5, 12});
+        if (type == "TIME")
+          now[i] = pick({0, 100, 250, 500, 1000});
+        else if (type == "INT")
+          now[i] = pick({0, 1, 2, 3, -2, 32767, -32768, 40000});
+        else
+          now[i] = pick({-2.5, 0, 3, 5, 7.5, 12});
       }
     }
     stimulus.push_back(now);
@@ -282,7 +286,8 @@ TEST(RunaDifferential, FunctionBlocksGiveTheSameOutputsStepForStep) {
     outputs_moved.resize(root.outputs.size());
     for (std::size_t o = 0; o < root.outputs.size(); ++o) {
       const auto values = first_values(runa[c], o, kSteps);
-      if (std::adjacent_find(values.begin(), values.end(), std::not_equal_to<>()) != values.end()) outputs_moved[o] = true;
+      if (std::adjacent_find(values.begin(), values.end(), std::not_equal_to<>()) != values.end())
+        outputs_moved[o] = true;
     }
   }
   // Every output changes in some run, so that the comparison means something.
@@ -341,7 +346,7 @@ TEST(RunaDifferenceByDesign, TimeCountsTicksOfTenMicrosecondsInRuna) {
     runa_et.push_back(sim.cells.read(*sim.program.outputs[0]));
   }
   EXPECT_EQ(first_values(compiled, 0, 3), (std::vector<double>{0, 250, 1000}));  // milliseconds
-  EXPECT_EQ(runa_et, (std::vector<double>{0, 25'000, 100'000}));                  // 10 us ticks
+  EXPECT_EQ(runa_et, (std::vector<double>{0, 25'000, 100'000}));                 // 10 us ticks
 }
 
 TEST(RunaDifferenceByDesign, RunaCountsAcrossMidnightTheCompiledClockIsMonotonic) {

@@ -69,10 +69,10 @@ TEST(Runtime, ClockCountsMillisecondsWhileItsInputIsOn) {
 // The inputs every function is tried with: the ordinary, the halves, the
 // limits of the integer conversions, and what lies beyond them.
 const std::vector<std::string> kValues = {
-    "0",       "-1",           "1",           "5",          "-7",          "3",       "2.5",
-    "-2.5",    "0.5",          "-0.5",        "32767.4",    "32767.5",     "-32768.6", "105536",
-    "4294967301.0", "-2147483649.0", "1e19",  "-1e19",      "9.3e18",      "1e300",   "1e-300",
-    "NAN",     "INFINITY",     "-INFINITY",   "100",        "-0.0",
+    "0",    "-1",    "1",       "5",       "-7",       "3",      "2.5",          "-2.5",
+    "0.5",  "-0.5",  "32767.4", "32767.5", "-32768.6", "105536", "4294967301.0", "-2147483649.0",
+    "1e19", "-1e19", "9.3e18",  "1e300",   "1e-300",   "NAN",    "INFINITY",     "-INFINITY",
+    "100",  "-0.0",
 };
 
 // Input tuples of `arity` values, as indices into kValues.
@@ -109,9 +109,7 @@ std::string lower(std::string text) {
   return text;
 }
 
-bool same(double a, double b) {
-  return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(Runtime, EveryBuiltInAtEveryArityComputesWhatTheEngineComputes) {
   TempDir dir;

@@ -26,32 +26,32 @@ struct Function {
 
 const std::vector<Function> kLogic = {
     {"AND", 1, 4, Result::kAllBool}, {"OR", 1, 4, Result::kAllBool}, {"XOR", 1, 3, Result::kAllBool},
-    {"NOT", 1, 1, Result::kBool},    {"SEL", 3, 3, Result::kSelect},  {"MOVE", 1, 1, Result::kAllBool},
+    {"NOT", 1, 1, Result::kBool},    {"SEL", 3, 3, Result::kSelect}, {"MOVE", 1, 1, Result::kAllBool},
     {"EQ", 2, 2, Result::kBool},     {"NE", 2, 2, Result::kBool},
 };
 
 const std::vector<Function> kArithmetic = {
-    {"ADD", 1, 5, Result::kNumber},          {"MUL", 1, 3, Result::kNumber},
-    {"SUB", 2, 2, Result::kNumber},          {"DIV", 2, 2, Result::kNumber},
-    {"MOD", 2, 2, Result::kNumber},          {"ABS", 1, 1, Result::kNumber},
-    {"EXPT", 2, 2, Result::kNumber},         {"SQRT", 1, 1, Result::kNumber},
-    {"LN", 1, 1, Result::kNumber},           {"LOG", 1, 1, Result::kNumber},
-    {"EXP", 1, 1, Result::kNumber},          {"SIN", 1, 1, Result::kNumber},
-    {"COS", 1, 1, Result::kNumber},          {"TAN", 1, 1, Result::kNumber},
-    {"ASIN", 1, 1, Result::kNumber},         {"ACOS", 1, 1, Result::kNumber},
-    {"ATAN", 1, 1, Result::kNumber},         {"TRUNC", 1, 1, Result::kNumber},
-    {"INT_TO_REAL", 1, 1, Result::kNumber},  {"DINT_TO_LREAL", 1, 1, Result::kNumber},
-    {"REAL_TO_INT", 1, 1, Result::kNumber},  {"LREAL_TO_DINT", 1, 1, Result::kNumber},
-    {"USUB", 1, 3, Result::kNumber},         {"UADD", 1, 3, Result::kNumber},
-    {"MAX", 1, 4, Result::kAllBool},         {"MIN", 1, 4, Result::kAllBool},
-    {"MOVE", 1, 1, Result::kAllBool},        {"DO_COMPLEX", 2, 2, Result::kNumber},
-    {"RE", 1, 1, Result::kNumber},           {"IM", 1, 1, Result::kNumber},
-    {"XABS", 1, 1, Result::kNumber},         {"XANGLE", 1, 1, Result::kNumber},
+    {"ADD", 1, 5, Result::kNumber},         {"MUL", 1, 3, Result::kNumber},
+    {"SUB", 2, 2, Result::kNumber},         {"DIV", 2, 2, Result::kNumber},
+    {"MOD", 2, 2, Result::kNumber},         {"ABS", 1, 1, Result::kNumber},
+    {"EXPT", 2, 2, Result::kNumber},        {"SQRT", 1, 1, Result::kNumber},
+    {"LN", 1, 1, Result::kNumber},          {"LOG", 1, 1, Result::kNumber},
+    {"EXP", 1, 1, Result::kNumber},         {"SIN", 1, 1, Result::kNumber},
+    {"COS", 1, 1, Result::kNumber},         {"TAN", 1, 1, Result::kNumber},
+    {"ASIN", 1, 1, Result::kNumber},        {"ACOS", 1, 1, Result::kNumber},
+    {"ATAN", 1, 1, Result::kNumber},        {"TRUNC", 1, 1, Result::kNumber},
+    {"INT_TO_REAL", 1, 1, Result::kNumber}, {"DINT_TO_LREAL", 1, 1, Result::kNumber},
+    {"REAL_TO_INT", 1, 1, Result::kNumber}, {"LREAL_TO_DINT", 1, 1, Result::kNumber},
+    {"USUB", 1, 3, Result::kNumber},        {"UADD", 1, 3, Result::kNumber},
+    {"MAX", 1, 4, Result::kAllBool},        {"MIN", 1, 4, Result::kAllBool},
+    {"MOVE", 1, 1, Result::kAllBool},       {"DO_COMPLEX", 2, 2, Result::kNumber},
+    {"RE", 1, 1, Result::kNumber},          {"IM", 1, 1, Result::kNumber},
+    {"XABS", 1, 1, Result::kNumber},        {"XANGLE", 1, 1, Result::kNumber},
 };
 
 const std::vector<Function> kComparison = {
-    {"GT", 2, 2, Result::kBool},     {"GE", 2, 2, Result::kBool},  {"LT", 2, 2, Result::kBool},
-    {"LE", 2, 2, Result::kBool},     {"EQ", 2, 2, Result::kBool},  {"NE", 2, 2, Result::kBool},
+    {"GT", 2, 2, Result::kBool},     {"GE", 2, 2, Result::kBool},     {"LT", 2, 2, Result::kBool},
+    {"LE", 2, 2, Result::kBool},     {"EQ", 2, 2, Result::kBool},     {"NE", 2, 2, Result::kBool},
     {"SEL", 3, 3, Result::kSelect},  {"MAX", 2, 3, Result::kAllBool}, {"MIN", 2, 3, Result::kAllBool},
     {"AND", 2, 2, Result::kAllBool}, {"OR", 2, 2, Result::kAllBool},  {"NOT", 1, 1, Result::kBool},
     {"SUB", 2, 2, Result::kNumber},  {"ADD", 2, 2, Result::kNumber},
@@ -67,8 +67,8 @@ std::vector<Function> joined(const std::vector<Function>& a, const std::vector<F
 struct Value {
   SourceRef ref;
   int column = 0;
-  bool boolean = false;  // certain to be -1 or 0
-  bool late = false;     // a nested block's output or a temp: may feed a feedback link
+  bool boolean = false;        // certain to be -1 or 0
+  bool late = false;           // a nested block's output or a temp: may feed a feedback link
   bool feedback_only = false;  // read over feedback links alone
 };
 
@@ -241,8 +241,8 @@ class DiagramPlan {
     temps_.push_back({"S" + std::to_string(temp), boolean ? "BOOL" : "LREAL", unconnected()});
     const std::vector<Function> chain =
         boolean ? std::vector<Function>{{"XOR", 2, 2, Result::kAllBool}, {"AND", 2, 2, Result::kAllBool}}
-                : std::vector<Function>{{"ADD", 2, 3, Result::kNumber}, {"MIN", 2, 2, Result::kNumber},
-                                        {"MAX", 2, 2, Result::kNumber}};
+                : std::vector<Function>{
+                      {"ADD", 2, 3, Result::kNumber}, {"MIN", 2, 2, Result::kNumber}, {"MAX", 2, 2, Result::kNumber}};
     Value link = state;
     for (const Function& f : chain) link = plan_function(f, &link, boolean);
     temps_[temp].driver = link.ref;
@@ -273,9 +273,11 @@ class DiagramPlan {
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return stored(a) < stored(b); });
     std::vector<int> compact(stored_at_.size(), -1);
-    for (std::size_t k = 0; k < order.size(); ++k) compact[static_cast<std::size_t>(stored(order[k]))] = static_cast<int>(k);
+    for (std::size_t k = 0; k < order.size(); ++k)
+      compact[static_cast<std::size_t>(stored(order[k]))] = static_cast<int>(k);
     auto fix = [&](SourceRef ref) {
-      if (ref.mode != kLinkNotConnected && ref.kind <= kMaxBlockKind) ref.kind = static_cast<std::uint8_t>(compact[ref.kind]);
+      if (ref.mode != kLinkNotConnected && ref.kind <= kMaxBlockKind)
+        ref.kind = static_cast<std::uint8_t>(compact[ref.kind]);
       return ref;
     };
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -359,9 +361,7 @@ void write_corpus_scheme(const std::string& name, CorpusKind kind, unsigned seed
       recipe.functions = kLogic;
       recipe.blocks = 14;
       break;
-    case CorpusKind::kArithmetic:
-      recipe = numbers_recipe(kArithmetic);
-      break;
+    case CorpusKind::kArithmetic: recipe = numbers_recipe(kArithmetic); break;
     case CorpusKind::kComparison:
       recipe = numbers_recipe(kComparison);
       recipe.blocks = 12;

@@ -25,7 +25,7 @@ TEST(Transliteration, IdentifiersBecomeLowerCaseLatin) {
 TEST(Transliteration, WholeAlphabetInBothCases) {
   std::string alphabet;
   for (unsigned char c = 0xA0; c <= 0xA5; ++c) alphabet += static_cast<char>(c);  // а..е
-  alphabet += '\xf1';                                                              // ё
+  alphabet += '\xf1';                                                             // ё
   for (unsigned char c = 0xA6; c <= 0xAF; ++c) alphabet += static_cast<char>(c);  // ж..п
   for (unsigned char c = 0xE0; c <= 0xEF; ++c) alphabet += static_cast<char>(c);  // р..я
   std::string upper;

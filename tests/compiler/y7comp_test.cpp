@@ -74,8 +74,7 @@ class Y7comp : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directory("lib"); }
 
   static ProgramRun y7comp(const std::string& arguments, const std::string& environment = "") {
-    return run_program("env -u PLCSTD -u INCLUDE " + environment + " " + bin_dir() + "/y7comp " + arguments +
-                       " 2>&1");
+    return run_program("env -u PLCSTD -u INCLUDE " + environment + " " + bin_dir() + "/y7comp " + arguments + " 2>&1");
   }
 
   // Compiles a scheme that must give a header, and returns the header.
@@ -147,13 +146,12 @@ TEST_F(Y7comp, DebugTraceOfTheWorkedExample) {
   const std::string and2 = "FileOpen|AND|\n\t|AND|-\n\t|AND2|=function\n";
   const ProgramRun run = y7comp("-d -Ilib motor");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, std::string(kBanner) + "[INCLUDE]\nlib\n\nGenerating motor.hpp\n" +
-                         ton + and2 +                                // include pass
-                         ton + "i|start|\n" +                        // t1.in = start
-                         ton + "c|5.0000*INSECOND|\n" +              // t1.pt = ...
-                         and2 + "i|start|\n" +                       // into a1
-                         and2 + ton +                                // t1.q into a1
-                         "o|run|\n" + and2 + "i|start|\n" + ton +    // run = and2(start,t1.q)
+  EXPECT_EQ(run.out, std::string(kBanner) + "[INCLUDE]\nlib\n\nGenerating motor.hpp\n" + ton + and2 +  // include pass
+                         ton + "i|start|\n" +                                                          // t1.in = start
+                         ton + "c|5.0000*INSECOND|\n" +                                                // t1.pt = ...
+                         and2 + "i|start|\n" +                                                         // into a1
+                         and2 + ton +                                                                  // t1.q into a1
+                         "o|run|\n" + and2 + "i|start|\n" + ton +  // run = and2(start,t1.q)
                          "\nOk!\n");
 }
 
@@ -189,8 +187,8 @@ TEST_F(Y7comp, ErrorsEndTheRunWithStatusOne) {
       {"motor pump", "\nERROR 2: Bad command line\n\n"},
       {"-d", "\nERROR 2: Bad command line\n\n"},
       {"pump.y7", "[INCLUDE]\n\nERROR 3: Can't open file pump 2\n\n"},
-      {"motor", "\nERROR 3: Can't open file TON.Y7 7\n\n"},            // the built-in TON2 was tried last
-      {"-ilib motor", "\nERROR 3: Can't open file TON.Y7 2\n\n"},      // lib/ton.y7 was tried last
+      {"motor", "\nERROR 3: Can't open file TON.Y7 7\n\n"},        // the built-in TON2 was tried last
+      {"-ilib motor", "\nERROR 3: Can't open file TON.Y7 2\n\n"},  // lib/ton.y7 was tried last
       {"taken", "\nGenerating taken.hpp\n\nERROR 7: Can't write file taken.hpp\n\n"},  // a folder
   };
   for (const Case& c : cases) {
@@ -227,8 +225,7 @@ TEST_F(Y7comp, SchemeWithoutLinksOnlyReturns) {
   s.input("A", "INT", 0, 0);
   ASSERT_EQ(s.save("idle.y7"), 0);
   const std::string header = header_of("idle", "idle.hpp");
-  EXPECT_NE(header.find(" int step(void) //! STEP\n {\n  int o = 1;\n  return o;\n }\n"), std::string::npos)
-      << header;
+  EXPECT_NE(header.find(" int step(void) //! STEP\n {\n  int o = 1;\n  return o;\n }\n"), std::string::npos) << header;
   expect_compiles({"idle.hpp"});
 }
 
@@ -300,7 +297,7 @@ TEST_F(Y7comp, ConstructorListsInputsThenTempsThenOutputs) {
 
 TEST_F(Y7comp, CyrillicNamesBecomeLatinMembers) {
   SchemeBuilder s("drive");
-  const SourceRef on = s.input("\x8f\xe3\xe1\xaa", "BOOL", 0, 0);         // Пуск
+  const SourceRef on = s.input("\x8f\xe3\xe1\xaa", "BOOL", 0, 0);     // Пуск
   s.output("\x8f\xe0\xa8\xa2\xae\xa4", "BOOL", 20, 0, inverted(on));  // Привод
   ASSERT_EQ(s.save("drive.y7"), 0);
   const std::string header = header_of("drive", "drive.hpp");
@@ -405,7 +402,8 @@ TEST_F(Y7comp, ABlockWithoutInputsIsASchemeFile) {
   const ProgramRun run = y7comp("-d -ilib uses");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.out.find("FileOpen|Pulse|\n\t|Pulse|-\n\t|lib/Pulse|=block\n"), std::string::npos) << run.out;
-  EXPECT_TRUE(run.out.ends_with("FileOpen|CLOCK|\n\t|CLOCK|-\n\t|lib/CLOCK|-\n\nERROR 3: Can't open file CLOCK.Y7 2\n\n"))
+  EXPECT_TRUE(
+      run.out.ends_with("FileOpen|CLOCK|\n\t|CLOCK|-\n\t|lib/CLOCK|-\n\nERROR 3: Can't open file CLOCK.Y7 2\n\n"))
       << run.out;
 }
 

@@ -50,25 +50,23 @@ TEST_P(BuildPrototype, ParsesNameAndArity) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, BuildPrototype,
-                         testing::Values(PrototypeCase{"ADD", kStatusNoArity, 0},
-                                         PrototypeCase{"ADD0", kStatusNoArity, 0},
-                                         PrototypeCase{"ADD9", kStatusBadArity, 0},
-                                         PrototypeCase{"ADD8", kLoaded, 8}, PrototypeCase{"ADD1", kLoaded, 1},
-                                         PrototypeCase{"SUB5", kLoaded, 2}, PrototypeCase{"SUB", kLoaded, 2},
-                                         PrototypeCase{"SEL", kLoaded, 3}, PrototypeCase{"NOT7", kLoaded, 1},
-                                         PrototypeCase{"add2", kStatusUnknownBuiltin, 0},
-                                         PrototypeCase{"Pump2", kStatusUnknownBuiltin, 0},
-                                         PrototypeCase{"", kStatusUnknownBuiltin, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, BuildPrototype,
+    testing::Values(PrototypeCase{"ADD", kStatusNoArity, 0}, PrototypeCase{"ADD0", kStatusNoArity, 0},
+                    PrototypeCase{"ADD9", kStatusBadArity, 0}, PrototypeCase{"ADD8", kLoaded, 8},
+                    PrototypeCase{"ADD1", kLoaded, 1}, PrototypeCase{"SUB5", kLoaded, 2},
+                    PrototypeCase{"SUB", kLoaded, 2}, PrototypeCase{"SEL", kLoaded, 3},
+                    PrototypeCase{"NOT7", kLoaded, 1}, PrototypeCase{"add2", kStatusUnknownBuiltin, 0},
+                    PrototypeCase{"Pump2", kStatusUnknownBuiltin, 0}, PrototypeCase{"", kStatusUnknownBuiltin, 0}));
 
 TEST(BuildPrototype, Add2IsTheDocumentedFortyTwoBytes) {
   Scheme s;
   build_prototype(s, "ADD2");
   ASSERT_TRUE(s.ok());
-  const std::vector<std::uint8_t> expected = {
-      0x59, 0x37, 0x11, 0x00, 0x41, 0x44, 0x44, 0x00, 0x00, 0x41, 0x4E, 0x59, 0x5F, 0x4E,
-      0x55, 0x4D, 0x00, 0x02, 0x02, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x02, 0x00, 0x01,
-      0x00, 0x00, 0x04, 0x03, 0x02, 0x00, 0x01, 0x00, 0x0A, 0x02, 0xFF, 0x00, 0x00, 0x00};
+  const std::vector<std::uint8_t> expected = {0x59, 0x37, 0x11, 0x00, 0x41, 0x44, 0x44, 0x00, 0x00, 0x41, 0x4E,
+                                              0x59, 0x5F, 0x4E, 0x55, 0x4D, 0x00, 0x02, 0x02, 0x00, 0x01, 0x00,
+                                              0x00, 0x02, 0x02, 0x02, 0x00, 0x01, 0x00, 0x00, 0x04, 0x03, 0x02,
+                                              0x00, 0x01, 0x00, 0x0A, 0x02, 0xFF, 0x00, 0x00, 0x00};
   EXPECT_EQ(scheme_bytes(s), expected);
   EXPECT_EQ(s.builtin_code, 1);
   EXPECT_TRUE(s.links.empty());
@@ -131,30 +129,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EvaluationCase{"ADD", {1.5, 2.25, -1}, 2.75}, EvaluationCase{"MUL", {2, 3, 4}, 24},
         EvaluationCase{"AND", {-1, 5}, 5}, EvaluationCase{"AND", {6.9, 3}, 2}, EvaluationCase{"OR", {1, 2, 4}, 7},
-        EvaluationCase{"XOR", {-1, 0}, -1}, EvaluationCase{"XOR", {5, 3}, 6},
-        EvaluationCase{"MAX", {5, 7, 7}, 7}, EvaluationCase{"MIN", {2, 2}, 2}, EvaluationCase{"MIN", {3, -1, 2}, -1},
-        EvaluationCase{"SUB", {5, 7}, -2}, EvaluationCase{"DIV", {1, 4}, 0.25}, EvaluationCase{"DIV", {1, 0}, kInf},
-        EvaluationCase{"DIV", {0, 0}, kNaN}, EvaluationCase{"MOD", {-7, 3}, -1}, EvaluationCase{"MOD", {7, -3}, 1},
-        EvaluationCase{"MOD", {7.9, 3.9}, 1}, EvaluationCase{"MOD", {7, 0}, 0},
-        EvaluationCase{"MOD", {-2147483648.0, -1}, 0}, EvaluationCase{"EQ", {2, 2}, -1},
-        EvaluationCase{"NE", {2, 2}, 0}, EvaluationCase{"GT", {3, 2}, -1}, EvaluationCase{"GE", {2, 2}, -1},
-        EvaluationCase{"LT", {2, 2}, 0}, EvaluationCase{"LE", {1, 2}, -1}, EvaluationCase{"EXPT", {2, 10}, 1024},
-        EvaluationCase{"MOVE", {-3.5}, -3.5}, EvaluationCase{"ABS", {-3.5}, 3.5}, EvaluationCase{"SQRT", {9}, 3},
-        EvaluationCase{"SQRT", {-1}, kNaN}, EvaluationCase{"LN", {1}, 0}, EvaluationCase{"LOG", {1000}, 3},
-        EvaluationCase{"EXP", {0}, 1}, EvaluationCase{"SIN", {0}, 0}, EvaluationCase{"COS", {0}, 1},
-        EvaluationCase{"TAN", {0}, 0}, EvaluationCase{"ASIN", {1}, M_PI / 2}, EvaluationCase{"ACOS", {1}, 0},
-        EvaluationCase{"ATAN", {1}, M_PI / 4}, EvaluationCase{"NOT", {5}, 0}, EvaluationCase{"NOT", {0}, -1},
-        EvaluationCase{"TRUNC", {-2.7}, -2}, EvaluationCase{"TRUNC", {1e30}, 9223372036854775807.0},
-        EvaluationCase{"INT_TO_REAL", {40000.9}, 40000 - 65536}, EvaluationCase{"INT_TO_REAL", {-3.5}, -3},
-        EvaluationCase{"DINT_TO_LREAL", {2147483648.0}, -2147483648.0},
+        EvaluationCase{"XOR", {-1, 0}, -1}, EvaluationCase{"XOR", {5, 3}, 6}, EvaluationCase{"MAX", {5, 7, 7}, 7},
+        EvaluationCase{"MIN", {2, 2}, 2}, EvaluationCase{"MIN", {3, -1, 2}, -1}, EvaluationCase{"SUB", {5, 7}, -2},
+        EvaluationCase{"DIV", {1, 4}, 0.25}, EvaluationCase{"DIV", {1, 0}, kInf}, EvaluationCase{"DIV", {0, 0}, kNaN},
+        EvaluationCase{"MOD", {-7, 3}, -1}, EvaluationCase{"MOD", {7, -3}, 1}, EvaluationCase{"MOD", {7.9, 3.9}, 1},
+        EvaluationCase{"MOD", {7, 0}, 0}, EvaluationCase{"MOD", {-2147483648.0, -1}, 0},
+        EvaluationCase{"EQ", {2, 2}, -1}, EvaluationCase{"NE", {2, 2}, 0}, EvaluationCase{"GT", {3, 2}, -1},
+        EvaluationCase{"GE", {2, 2}, -1}, EvaluationCase{"LT", {2, 2}, 0}, EvaluationCase{"LE", {1, 2}, -1},
+        EvaluationCase{"EXPT", {2, 10}, 1024}, EvaluationCase{"MOVE", {-3.5}, -3.5}, EvaluationCase{"ABS", {-3.5}, 3.5},
+        EvaluationCase{"SQRT", {9}, 3}, EvaluationCase{"SQRT", {-1}, kNaN}, EvaluationCase{"LN", {1}, 0},
+        EvaluationCase{"LOG", {1000}, 3}, EvaluationCase{"EXP", {0}, 1}, EvaluationCase{"SIN", {0}, 0},
+        EvaluationCase{"COS", {0}, 1}, EvaluationCase{"TAN", {0}, 0}, EvaluationCase{"ASIN", {1}, M_PI / 2},
+        EvaluationCase{"ACOS", {1}, 0}, EvaluationCase{"ATAN", {1}, M_PI / 4}, EvaluationCase{"NOT", {5}, 0},
+        EvaluationCase{"NOT", {0}, -1}, EvaluationCase{"TRUNC", {-2.7}, -2},
+        EvaluationCase{"TRUNC", {1e30}, 9223372036854775807.0}, EvaluationCase{"INT_TO_REAL", {40000.9}, 40000 - 65536},
+        EvaluationCase{"INT_TO_REAL", {-3.5}, -3}, EvaluationCase{"DINT_TO_LREAL", {2147483648.0}, -2147483648.0},
         EvaluationCase{"REAL_TO_INT", {2.5}, 3}, EvaluationCase{"REAL_TO_INT", {-2.5}, -3},
         EvaluationCase{"REAL_TO_INT", {1e9}, 32767}, EvaluationCase{"REAL_TO_INT", {-1e9}, -32768},
         EvaluationCase{"LREAL_TO_DINT", {2.5}, 3}, EvaluationCase{"LREAL_TO_DINT", {-2.5}, -3},
         EvaluationCase{"SEL", {-1, 10, 20}, 20}, EvaluationCase{"SEL", {0, 10, 20}, 10},
-        EvaluationCase{"CLOCK", {0.5}, 0}, EvaluationCase{"DO_COMPLEX", {1.5, 2}, 1.5},
-        EvaluationCase{"RE", {4}, 4}, EvaluationCase{"IM", {4}, 4}, EvaluationCase{"XABS", {-4}, -4},
-        EvaluationCase{"XANGLE", {4}, 4}, EvaluationCase{"USUB", {10.9, 3.2, 2}, 5},
-        EvaluationCase{"USUB", {3, 5}, -2}, EvaluationCase{"UADD", {1.9, 2.9}, 3}));
+        EvaluationCase{"CLOCK", {0.5}, 0}, EvaluationCase{"DO_COMPLEX", {1.5, 2}, 1.5}, EvaluationCase{"RE", {4}, 4},
+        EvaluationCase{"IM", {4}, 4}, EvaluationCase{"XABS", {-4}, -4}, EvaluationCase{"XANGLE", {4}, 4},
+        EvaluationCase{"USUB", {10.9, 3.2, 2}, 5}, EvaluationCase{"USUB", {3, 5}, -2},
+        EvaluationCase{"UADD", {1.9, 2.9}, 3}));
 
 TEST(EvaluateBuiltin, ClockReadsTheEngineClockOnlyWhenEnabled) {
   auto clock = [] { return 1234.0; };
@@ -174,8 +171,8 @@ TEST(EvaluateBuiltin, RefusesCodesOutsideTheCatalogue) {
 
 TEST(EvaluateBuiltin, IntegerConversionsAreDefinedForEveryDouble) {
   for (double v : {kNaN, kInf, -kInf, 1e300, -1e300}) {
-    for (const char* f : {"AND", "TRUNC", "INT_TO_REAL", "DINT_TO_LREAL", "REAL_TO_INT", "LREAL_TO_DINT", "MOD",
-                          "UADD", "USUB"}) {
+    for (const char* f :
+         {"AND", "TRUNC", "INT_TO_REAL", "DINT_TO_LREAL", "REAL_TO_INT", "LREAL_TO_DINT", "MOD", "UADD", "USUB"}) {
       double result = 0;
       EXPECT_TRUE(evaluate_builtin(find_builtin(f)->code, std::vector<double>{v, v}, result)) << f;
       EXPECT_FALSE(std::isnan(result)) << f << " of " << v;

@@ -23,9 +23,9 @@ TEST(CodePage, StoredBytesFollowTheEditorsTable) {
 
 TEST(CodePage, ReadingTakesTheLowestProducingByteAndMarksTheRest) {
   EXPECT_EQ(stored_to_cp1251("\x80\xAF\xE0\xEF\xF0"), "\xC0\xEF\xF0\xFF\xA8");
-  EXPECT_EQ(stored_to_cp1251("\x27"), "\x27");   // ASCII wins over the quotes mapped to it
+  EXPECT_EQ(stored_to_cp1251("\x27"), "\x27");    // ASCII wins over the quotes mapped to it
   EXPECT_EQ(stored_to_cp1251("\xB0\xDB"), "??");  // box drawing: nothing maps there
-  EXPECT_EQ(stored_to_cp1251("\xE7"), "\xF7");     // ч, although µ is stored with the same byte
+  EXPECT_EQ(stored_to_cp1251("\xE7"), "\xF7");    // ч, although µ is stored with the same byte
   // Every Cyrillic letter survives a round trip.
   for (int b = 0xC0; b <= 0xFF; ++b) {
     const std::string one(1, static_cast<char>(b));

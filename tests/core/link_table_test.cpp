@@ -97,9 +97,9 @@ TEST(LinkTable, FeedbackFlagsFollowColumns) {
   const int left = b.block("MOVE", "L", 10, 0, {in});
   const int right = b.block("MOVE", "R", 20, 0, {block_output(left)});
   const SourceRef t = b.temp("T", "INT", block_output(right));
-  const int reader = b.block("MOVE", "X", 20, 4, {t});   // same column as the temp's driver
+  const int reader = b.block("MOVE", "X", 20, 4, {t});  // same column as the temp's driver
   const int later = b.block("MOVE", "Y", 25, 4, {t});
-  b.output("O", "INT", 5, 0, block_output(reader));       // an output left of its source
+  b.output("O", "INT", 5, 0, block_output(reader));  // an output left of its source
   b.output("P", "INT", 40, 0, block_output(later));
   Scheme s = b.scheme();
   build_link_table(s);

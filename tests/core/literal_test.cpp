@@ -8,13 +8,12 @@ namespace zelta {
 namespace {
 
 TEST(TypeGroups, NumericAndElementaryNames) {
-  for (const char* type : {"SINT", "INT", "DINT", "LINT", "USINT", "UINT", "UDINT", "ULINT", "BYTE", "WORD",
-                           "DWORD", "LWORD", "REAL", "LREAL", "COMPLEX"}) {
+  for (const char* type : {"SINT", "INT", "DINT", "LINT", "USINT", "UINT", "UDINT", "ULINT", "BYTE", "WORD", "DWORD",
+                           "LWORD", "REAL", "LREAL", "COMPLEX"}) {
     EXPECT_TRUE(is_numeric_type(type)) << type;
     EXPECT_TRUE(is_elementary_type(type)) << type;
   }
-  for (const char* type : {"BOOL", "STRING", "WSTRING", "TIME", "DATE", "TOD", "DT", "TIME_OF_DATE",
-                           "DATE_AND_TIME"}) {
+  for (const char* type : {"BOOL", "STRING", "WSTRING", "TIME", "DATE", "TOD", "DT", "TIME_OF_DATE", "DATE_AND_TIME"}) {
     EXPECT_FALSE(is_numeric_type(type)) << type;
     EXPECT_TRUE(is_elementary_type(type)) << type;
   }
@@ -23,7 +22,7 @@ TEST(TypeGroups, NumericAndElementaryNames) {
 
 struct LiteralCase {
   const char* type;
-  const char* text;  // nullptr: no text at all
+  const char* text;    // nullptr: no text at all
   const char* simple;  // result at 1 tick per ms
   const char* full;    // result at 100 ticks per ms
 };
@@ -45,9 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"BOOL", "true", "-1", "-1"}, LiteralCase{"BOOL", "FALSE", "0", "0"},
         LiteralCase{"BOOL", "1", "-1", "-1"}, LiteralCase{"BOOL", "0", "0", "0"},
         LiteralCase{"BOOL", "bool#1", "-1", "-1"}, LiteralCase{"BOOL", "BOOL#0", "0", "0"},
-        LiteralCase{"BOOL", "2", "@", "@"}, LiteralCase{"BOOL", "yes", "@", "@"},
-        LiteralCase{"BOOL", "", "@", "@"}, LiteralCase{"BOOL", nullptr, "0", "0"},
-        LiteralCase{"BOOL", "=TRUE", "-1", "-1"},
+        LiteralCase{"BOOL", "2", "@", "@"}, LiteralCase{"BOOL", "yes", "@", "@"}, LiteralCase{"BOOL", "", "@", "@"},
+        LiteralCase{"BOOL", nullptr, "0", "0"}, LiteralCase{"BOOL", "=TRUE", "-1", "-1"},
         // Numbers pass through; a typed prefix must name the type itself.
         LiteralCase{"INT", "INT#7", "7", "7"}, LiteralCase{"INT", "int#-7", "-7", "-7"},
         LiteralCase{"INT", "DINT#7", "@", "@"}, LiteralCase{"WORD", "16#FF", "@", "@"},
@@ -67,16 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"TIME", "TOD#1s", "@", "@"},
         // Plain seconds.
         LiteralCase{"TIME", "1.5", "1500", "150000"}, LiteralCase{"TIME", "0", "0", "0"},
-        LiteralCase{"TIME", "x", "@", "@"}, LiteralCase{"TIME", "-1", "@", "@"},
-        LiteralCase{"TIME", nullptr, "0", "0"},
+        LiteralCase{"TIME", "x", "@", "@"}, LiteralCase{"TIME", "-1", "@", "@"}, LiteralCase{"TIME", nullptr, "0", "0"},
         // Beyond an unsigned 32-bit tick count: 11 h 59 m fits in ms, not in 10 us ticks.
         LiteralCase{"TIME", "T#11h59m", "43140000", "@"}, LiteralCase{"TIME", "5000000", "@", "@"},
         // Texts and dates.
         LiteralCase{"STRING", "abc", "ABC", "ABC"}, LiteralCase{"WSTRING", nullptr, "\"\"", "\"\""},
         LiteralCase{"DATE", "D#2001-01-01", "2001-01-01", "2001-01-01"},
-        LiteralCase{"DATE", "date#2001-01-01", "2001-01-01", "2001-01-01"},
-        LiteralCase{"DATE", "2001-01-01", "@", "@"}, LiteralCase{"DATE", nullptr, "0", "0"},
-        LiteralCase{"TOD", "tod#12:00", "12:00", "12:00"}, LiteralCase{"TIME_OF_DATE", "T#1s", "@", "@"},
+        LiteralCase{"DATE", "date#2001-01-01", "2001-01-01", "2001-01-01"}, LiteralCase{"DATE", "2001-01-01", "@", "@"},
+        LiteralCase{"DATE", nullptr, "0", "0"}, LiteralCase{"TOD", "tod#12:00", "12:00", "12:00"},
+        LiteralCase{"TIME_OF_DATE", "T#1s", "@", "@"},
         LiteralCase{"DT", "DT#2001-01-01-12:00", "2001-01-01-12:00", "2001-01-01-12:00"},
         LiteralCase{"DATE_AND_TIME", "D#1", "@", "@"},
         // Not an elementary type.

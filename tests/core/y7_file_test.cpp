@@ -43,8 +43,8 @@ TEST(ReadScheme, DecodesTheDocumentedBlockRecord) {
   }
   bytes[2] = static_cast<std::uint8_t>(bytes.size());
   // Three blocks so that block 2 exists; the third is the documented record.
-  const std::vector<std::uint8_t> block = {0x01, 0x03, 0x00, 0x01, 0x00, 0x14, 0x06, 0x02,
-                                           0x00, 0xFF, 0x00, 0x01, 0x02, 0x00};
+  const std::vector<std::uint8_t> block = {0x01, 0x03, 0x00, 0x01, 0x00, 0x14, 0x06,
+                                           0x02, 0x00, 0xFF, 0x00, 0x01, 0x02, 0x00};
   for (int i = 0; i < 3; ++i) bytes.insert(bytes.end(), block.begin(), block.end());
   for (std::uint8_t b : {0x02, 0x02, 0x00, 0x01, 0x00, 0x00, 0x02}) bytes.push_back(b);  // input 0
   bytes.push_back(0);
@@ -101,14 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ReadSchemeStatus,
     testing::Values(
         StatusCase{"second byte not 7", {'Y', '8', 4, 0, 0}, kStatusBadMagic},
-        StatusCase{"empty file", {}, kStatusBadMagic},
-        StatusCase{"header only", {'Y', '7'}, kStatusTruncated},
+        StatusCase{"empty file", {}, kStatusBadMagic}, StatusCase{"header only", {'Y', '7'}, kStatusTruncated},
         StatusCase{"256 inputs", many_inputs(256), kLoaded},
         StatusCase{"257 inputs", many_inputs(257), kStatusTooManyRecords},
         StatusCase{"253 blocks", many_blocks(253), kLoaded},
         StatusCase{"254 blocks", many_blocks(254), kStatusTooManyBlocks},
-        StatusCase{"tag 6", file_with_records({6}), 1006},
-        StatusCase{"tag 255", file_with_records({255}), 999},
+        StatusCase{"tag 6", file_with_records({6}), 1006}, StatusCase{"tag 255", file_with_records({255}), 999},
         StatusCase{"tag 128", file_with_records({128}), 872},
         StatusCase{"no end tag", file_with_records({}), kStatusTruncated},
         StatusCase{"record cut short", {'Y', '7', 6, 0, 'T', 0, 2, 0, 0, 0}, kStatusTruncated},
@@ -116,15 +114,20 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"name table past the end", {'Y', '7', 40, 0, 'T', 0, 0}, kStatusTruncated},
         StatusCase{"name table end inside the header", {'Y', '7', 2, 0, 0}, kStatusTruncated},
         StatusCase{"last name not terminated", {'Y', '7', 6, 0, 'T', 'U', 0}, kStatusTruncated},
-        StatusCase{"type name index beyond the names", {'Y', '7', 6, 0, 'T', 0, 2, 5, 0, 0, 0, 0, 0, 0},
+        StatusCase{"type name index beyond the names",
+                   {'Y', '7', 6, 0, 'T', 0, 2, 5, 0, 0, 0, 0, 0, 0},
                    kStatusDanglingSource},
-        StatusCase{"output fed by a missing block", {'Y', '7', 6, 0, 'T', 0, 3, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0},
+        StatusCase{"output fed by a missing block",
+                   {'Y', '7', 6, 0, 'T', 0, 3, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0},
                    kStatusDanglingSource},
         StatusCase{"output fed by a missing constant",
-                   {'Y', '7', 6, 0, 'T', 0, 3, 0, 0, 0, 0, 0, 0, 0, 253, 0, 0}, kStatusDanglingSource},
-        StatusCase{"temp fed by a missing temp", {'Y', '7', 6, 0, 'T', 0, 5, 0, 0, 0, 0, 0, 254, 1, 0, 0},
+                   {'Y', '7', 6, 0, 'T', 0, 3, 0, 0, 0, 0, 0, 0, 0, 253, 0, 0},
                    kStatusDanglingSource},
-        StatusCase{"output fed by a missing input", {'Y', '7', 6, 0, 'T', 0, 3, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0},
+        StatusCase{"temp fed by a missing temp",
+                   {'Y', '7', 6, 0, 'T', 0, 5, 0, 0, 0, 0, 0, 254, 1, 0, 0},
+                   kStatusDanglingSource},
+        StatusCase{"output fed by a missing input",
+                   {'Y', '7', 6, 0, 'T', 0, 3, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0},
                    kStatusDanglingSource},
         StatusCase{"unconnected output", {'Y', '7', 6, 0, 'T', 0, 3, 0, 0, 0, 0, 0, 0, 0, 255, 255, 0}, kLoaded},
         StatusCase{"not connected mode", {'Y', '7', 6, 0, 'T', 0, 3, 0, 0, 0, 0, 0, 0, 255, 7, 9, 0}, kLoaded}));
@@ -236,7 +239,7 @@ TEST(LoadName, InlineTextIsDecodedInsteadOfAFile) {
 
 TEST(LoadName, InlineForms) {
   testing::internal::CaptureStdout();
-  EXPECT_EQ(construct("x=QUJD").status, kStatusBadMagic);  // "ABC"
+  EXPECT_EQ(construct("x=QUJD").status, kStatusBadMagic);    // "ABC"
   EXPECT_EQ(construct("a=b=WTc").status, kStatusTruncated);  // "Y7": the last "=" separates
   EXPECT_EQ(construct("x=").status, kStatusBadInline);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

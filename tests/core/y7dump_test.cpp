@@ -49,11 +49,8 @@ TEST(Y7dump, FailedLoadsGiveTheirStatusAndExitOne) {
     const char* arguments;
     const char* last_line;
   } cases[] = {
-      {"missing", "status 2\n"},
-      {"-b add2", "status 7\n"},
-      {"-b ADD", "status 9\n"},
-      {"'x=QUJD'", "status 13\n"},
-      {"-b 'x=QUJD'", "status 101\n"},
+      {"missing", "status 2\n"},   {"-b add2", "status 7\n"},       {"-b ADD", "status 9\n"},
+      {"'x=QUJD'", "status 13\n"}, {"-b 'x=QUJD'", "status 101\n"},
   };
   for (const Case& c : cases) {
     const auto run = run_program(y7dump(c.arguments));

@@ -98,16 +98,17 @@ TEST_F(Examples, Y7compDoesWhatTheTableSays) {
 // The README's walk-through of a compiled scheme: mixer.hpp in a program.
 TEST_F(Examples, ACompiledSchemeRunsInAProgram) {
   ASSERT_EQ(run("y7comp mixer").exit_code, 0);
-  std::ofstream("main.cpp") << "#include <cstdio>\n"
-                               "#include \"mixer.hpp\"\n"
-                               "int main() {\n"
-                               "  MIXER m;\n"
-                               "  m.flowa = 30;\n"
-                               "  m.flowb = 70;\n"
-                               "  m.step();\n"
-                               "  std::printf(\"%g %g %g %d\\n\", double(m.total), double(m.sharea), double(m.larger),\n"
-                               "              m.outofband != 0);\n"
-                               "}\n";
+  std::ofstream("main.cpp")
+      << "#include <cstdio>\n"
+         "#include \"mixer.hpp\"\n"
+         "int main() {\n"
+         "  MIXER m;\n"
+         "  m.flowa = 30;\n"
+         "  m.flowb = 70;\n"
+         "  m.step();\n"
+         "  std::printf(\"%g %g %g %d\\n\", double(m.total), double(m.sharea), double(m.larger),\n"
+         "              m.outofband != 0);\n"
+         "}\n";
   const ProgramRun built = build_cxx("-I. main.cpp -o mixer_main");
   ASSERT_EQ(built.exit_code, 0) << built.out;
   EXPECT_EQ(run_program("./mixer_main").out, "100 30 70 1\n");

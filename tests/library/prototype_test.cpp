@@ -64,12 +64,14 @@ TEST_P(PrototypeFile, LoadsInTheCoreWithThePinsOfItsBlock) {
   EXPECT_TRUE(s.temps.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBlock, PrototypeFile, ::testing::ValuesIn(standard_blocks().begin(), standard_blocks().end()),
+INSTANTIATE_TEST_SUITE_P(EveryBlock, PrototypeFile,
+                         ::testing::ValuesIn(standard_blocks().begin(), standard_blocks().end()),
                          [](const auto& info) { return std::string(info.param.type_name); });
 
 TEST(Library, TheFolderHoldsOneFilePerBlockAndNothingElse) {
   std::set<std::string> files, expected;
-  for (const auto& entry : std::filesystem::directory_iterator(library_dir())) files.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(library_dir()))
+    files.insert(entry.path().filename().string());
   for (const StandardBlock& block : standard_blocks()) expected.insert(prototype_file_name(block));
   EXPECT_EQ(files, expected);
 }

@@ -9,8 +9,8 @@ namespace {
 
 TEST(ProjectFile, SectionsRepeatInAnyOrder) {
   Project project;
-  EXPECT_FALSE(parse_project({"# a project", "", "[file]", "motor.y7", "[path]", "lib", "#std", "[file]",
-                              "PUMP.Y7", "sub/valve.y7", "[path]", "other dir", ""},
+  EXPECT_FALSE(parse_project({"# a project", "", "[file]", "motor.y7", "[path]", "lib", "#std", "[file]", "PUMP.Y7",
+                              "sub/valve.y7", "[path]", "other dir", ""},
                              project));
   EXPECT_EQ(project.include_paths, (std::vector<std::string>{"lib", "other dir"}));
   EXPECT_EQ(project.scheme_files, (std::vector<std::string>{"motor.y7", "PUMP.Y7", "sub/valve.y7"}));

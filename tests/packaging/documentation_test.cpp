@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 class InstalledDocumentation : public InstalledTreeTest {
  protected:
   // The page's roff source, as man reads it.
-  std::string source(const fs::path& page) const {
-    return run_clean(tree_.root(), "zcat '" + page.string() + "'").out;
-  }
+  std::string source(const fs::path& page) const { return run_clean(tree_.root(), "zcat '" + page.string() + "'").out; }
 };
 
 std::string upper(std::string text) {
@@ -81,8 +79,8 @@ TEST_F(InstalledDocumentation, PagesNameEveryOptionOfTheUsage) {
     const char* usage_arguments;  // what makes the program print its usage
     bool has_options;
   } cases[] = {
-      {"y7dump", "-h", true},  {"y7sim", "-h", true}, {"y7comp", "", true},       {"y7make", "", false},
-      {"sg2conv", "-h", true}, {"y7ctl", "-h", true}, {"zelta-cli", "-h", true}, {"zelta", "-h", true},
+      {"y7dump", "-h", true},  {"y7sim", "-h", true},  {"y7comp", "", true},      {"y7make", "", false},
+      {"sg2conv", "-h", true}, {"y7ctl", "-h", true},  {"zelta-cli", "-h", true}, {"zelta", "-h", true},
       {"bxewin", "-h", true},  {"y7send", "-h", true}, {"y7test", "-h", true},
   };
   for (const std::string& program : built_programs()) {

@@ -74,16 +74,15 @@ TEST_F(Installed, Y7simRunsTheInstalledPluginsFromThePackageFolder) {
   ExampleCopy examples(tree_);
   const std::string y7sim = tree_.program("y7sim").string();
   // LD_DEBUG=files names every library the loader opens.
-  const Outcome run = run_clean(examples.path(), y7sim + " -n 2 -s FlowA=30 -s FlowB=70 -s 2:FlowA=50 mixer",
-                            "LD_DEBUG=files");
+  const Outcome run =
+      run_clean(examples.path(), y7sim + " -n 2 -s FlowA=30 -s FlowB=70 -s 2:FlowA=50 mixer", "LD_DEBUG=files");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out,
             "step,FlowA,FlowB,Total,ShareA,Larger,OutOfBand\n"
             "0,0.0000s,0.0000s,0.0000s,0.0000s,0.0000s,FALSE\n"
             "1,30.0000s,70.0000s,100.0000s,30.0000s,70.0000s,TRUE\n"
             "2,50.0000s,70.0000s,120.0000s,41.6667s,70.0000s,FALSE\n");
-  EXPECT_NE(run.err.find("file=" + (tree_.package_folder() / "lumo.so").string() + " "), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("file=" + (tree_.package_folder() / "lumo.so").string() + " "), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("file=" ZELTA_BUILD_DIR), std::string::npos) << run.err;
 }
 
@@ -112,8 +111,8 @@ TEST_F(Installed, ZeltaCliExportsAPictureOfAnInstalledExample) {
   if (!is_built(built_programs(), "zelta-cli")) GTEST_SKIP() << "zelta-cli is not part of this build";
   ExampleCopy examples(tree_);
   const std::string library = (tree_.package_folder() / "library").string();
-  const Outcome run = run_clean(examples.path(), tree_.program("zelta-cli").string() + " export -L '" + library +
-                                                 "' -o motor.png motor.y7");
+  const Outcome run = run_clean(
+      examples.path(), tree_.program("zelta-cli").string() + " export -L '" + library + "' -o motor.png motor.y7");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const QImage picture(QString::fromStdString((examples.path() / "motor.png").string()), "PNG");
   ASSERT_FALSE(picture.isNull());
@@ -128,7 +127,8 @@ TEST_F(Installed, ZeltaCliExportsAPictureOfAnInstalledExample) {
 
 // Programs whose --version is part of this build's command lines.
 TEST_F(Installed, ProgramsNameTheProjectsVersion) {
-  for (const char* program : {"y7dump", "y7sim", "y7comp", "y7make", "bxewin", "zelta", "zelta-cli", "y7send", "sg2conv", "y7ctl"}) {
+  for (const char* program :
+       {"y7dump", "y7sim", "y7comp", "y7make", "bxewin", "zelta", "zelta-cli", "y7send", "sg2conv", "y7ctl"}) {
     if (!is_built(built_programs(), program)) continue;
     SCOPED_TRACE(program);
     const Outcome run = run_clean(tree_.root(), tree_.program(program).string() + " --version");

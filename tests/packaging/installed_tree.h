@@ -34,9 +34,7 @@ class InstalledTree {
   std::filesystem::path documentation() const { return usr() / "share/doc/zelta"; }
   std::filesystem::path examples() const { return documentation() / "examples"; }
   std::filesystem::path manual_folder() const { return usr() / "share/man/man1"; }
-  std::filesystem::path manual_page(const std::string& program) const {
-    return manual_folder() / (program + ".1.gz");
-  }
+  std::filesystem::path manual_page(const std::string& program) const { return manual_folder() / (program + ".1.gz"); }
   // Every file and symbolic link put down, as "./usr/bin/y7sim".
   std::set<std::string> files() const;
 

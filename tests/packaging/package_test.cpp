@@ -17,8 +17,8 @@ class Package : public InstalledTreeTest {
   void SetUp() override {
     InstalledTreeTest::SetUp();
     if (HasFatalFailure()) return;
-    const Outcome cpack = run_clean(out_, "'" ZELTA_CPACK "' --config '" ZELTA_BUILD_DIR "/CPackConfig.cmake' -G DEB -B '" +
-                                          out_.string() + "'");
+    const Outcome cpack = run_clean(
+        out_, "'" ZELTA_CPACK "' --config '" ZELTA_BUILD_DIR "/CPackConfig.cmake' -G DEB -B '" + out_.string() + "'");
     ASSERT_EQ(cpack.exit_code, 0) << cpack.out << cpack.err;
     for (const fs::directory_entry& entry : fs::directory_iterator(out_)) {
       if (entry.path().extension() == ".deb") deb_ = entry.path();

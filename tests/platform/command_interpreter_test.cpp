@@ -1,7 +1,7 @@
 #include "platform/command_interpreter.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -96,7 +96,8 @@ TEST(CommandInterpreter, AStartedGroupEndsWithEverythingItStarted) {
   // The child, reparented, is gone once it has been reaped.
   bool child_gone = false;
   for (int i = 0; i < 1000 && !child_gone; ++i) {
-    child_gone = ::kill(child, 0) != 0 || read_text("/proc/" + std::to_string(child) + "/stat").find(" Z ") != std::string::npos;
+    child_gone =
+        ::kill(child, 0) != 0 || read_text("/proc/" + std::to_string(child) + "/stat").find(" Z ") != std::string::npos;
     if (!child_gone) ::usleep(10000);
   }
   EXPECT_TRUE(child_gone);
@@ -122,8 +123,24 @@ TEST(ShellWord, EveryWordComesBackAsOneArgumentAndRunsNothing) {
   TempDir dir;
   Comspec comspec(nullptr);
   const char* words[] = {
-      "motor.y7", "-Ilib", "", "with blank", "a;touch marker;b", "$(touch marker)", "`touch marker`",
-      "it's", "'", "\\", "x\ny", "-d;touch marker;#", "*", "~", "a|b&c>d<e", "\"q\"", "$HOME", "!x",
+      "motor.y7",
+      "-Ilib",
+      "",
+      "with blank",
+      "a;touch marker;b",
+      "$(touch marker)",
+      "`touch marker`",
+      "it's",
+      "'",
+      "\\",
+      "x\ny",
+      "-d;touch marker;#",
+      "*",
+      "~",
+      "a|b&c>d<e",
+      "\"q\"",
+      "$HOME",
+      "!x",
   };
   for (const char* word : words) {
     std::filesystem::remove("arg.txt");

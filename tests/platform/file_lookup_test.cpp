@@ -63,8 +63,8 @@ TEST_F(FileLookup, KeptListingsAnswerAsAFreshLookUp) {
   touch("valve.y7");
   touch("Sub/Motor.Y7");
   FolderListings listings;
-  for (const std::string name : {"pump.y7", "valve.y7", "VALVE.Y7", "none.y7", "Sub/motor.y7", "sub/motor.y7",
-                                 "Sub/none.y7", "no/x.y7"}) {
+  for (const std::string name :
+       {"pump.y7", "valve.y7", "VALVE.Y7", "none.y7", "Sub/motor.y7", "sub/motor.y7", "Sub/none.y7", "no/x.y7"}) {
     const std::string path = (dir_ / name).string();
     EXPECT_EQ(listings.find(path), find_file_ignoring_case(path)) << name;
   }

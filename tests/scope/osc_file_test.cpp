@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
-#include "scope/model/oscillograph.h"
 #include "scope/model/osc_file.h"
+#include "scope/model/oscillograph.h"
 #include "scope/model/settings.h"
+#include "tests/core/temp_dir.h"
 
 namespace zelta::scope {
 namespace {
@@ -44,11 +44,32 @@ TEST(ConfigurationFile, BytesAreTheDocumentedLayout) {
   c.entries = {{"A", "BOOL", 1.0, 2.0, 32, 1}};
   c.recording = {1, "", "x", 256};
   const std::string bytes = encode_configuration(c);
-  const std::string expected = std::string("Osc\0" "001\0", 8) +
-      std::string("\x01\0\0\0" "\xff\xff\xff\xff", 8) +
-      std::string("\x02\0\0\0" "A\0" "\x05\0\0\0" "BOOL\0" "\x01\0\0\0" "\x20\0\0\0", 23) +
-      std::string("\0\0\0\0\0\0\0\x40" "\0\0\0\0\0\0\xf0\x3f", 16) +
-      std::string("\x01\0\0\0" "\x01\0\0\0\0" "\x02\0\0\0x\0" "\0\x01\0\0", 19);
+  const std::string expected = std::string(
+                                   "Osc\0"
+                                   "001\0",
+                                   8) +
+                               std::string(
+                                   "\x01\0\0\0"
+                                   "\xff\xff\xff\xff",
+                                   8) +
+                               std::string(
+                                   "\x02\0\0\0"
+                                   "A\0"
+                                   "\x05\0\0\0"
+                                   "BOOL\0"
+                                   "\x01\0\0\0"
+                                   "\x20\0\0\0",
+                                   23) +
+                               std::string(
+                                   "\0\0\0\0\0\0\0\x40"
+                                   "\0\0\0\0\0\0\xf0\x3f",
+                                   16) +
+                               std::string(
+                                   "\x01\0\0\0"
+                                   "\x01\0\0\0\0"
+                                   "\x02\0\0\0x\0"
+                                   "\0\x01\0\0",
+                                   19);
   EXPECT_EQ(bytes, expected);
 }
 
@@ -80,8 +101,8 @@ TEST(ConfigurationFile, RejectsWrongMagicAndCutFilesWithAnEmptyConfiguration) {
   wrong_version[6] = '2';
   std::string huge_count = good;
   huge_count[11] = '\x7f';
-  for (const std::string& bytes : {wrong_magic, wrong_version, huge_count, good.substr(0, good.size() - 1),
-                                   good.substr(0, 20), std::string()}) {
+  for (const std::string& bytes :
+       {wrong_magic, wrong_version, huge_count, good.substr(0, good.size() - 1), good.substr(0, 20), std::string()}) {
     Configuration c = sample_configuration();
     EXPECT_FALSE(decode_configuration(bytes, c));
     EXPECT_TRUE(c.entries.empty());

@@ -31,11 +31,16 @@ int main(int argc, char** argv) {
   std::string folder = ".";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--cursor") cursor = true;
-    else if (arg == "--idle") idle = true;
-    else if (arg == "--sheet" && i + 1 < argc) sheet = std::atoi(argv[++i]);
-    else if (arg == "--steps" && i + 1 < argc) steps = std::atoi(argv[++i]);
-    else folder = arg;
+    if (arg == "--cursor")
+      cursor = true;
+    else if (arg == "--idle")
+      idle = true;
+    else if (arg == "--sheet" && i + 1 < argc)
+      sheet = std::atoi(argv[++i]);
+    else if (arg == "--steps" && i + 1 < argc)
+      steps = std::atoi(argv[++i]);
+    else
+      folder = arg;
   }
   const char* library_file = std::getenv("SCOPE_LIBRARY");
   zelta::platform::LibraryHandle library = zelta::platform::open_library(library_file ? library_file : "scope.so");
@@ -46,8 +51,10 @@ int main(int argc, char** argv) {
   // The channels to show, as the channel page would have saved them.
   const std::string scheme = folder + "/demo.y7";
   zelta::scope::Configuration configuration;
-  configuration.entries = {{"Level", "REAL", 0, 100, 48, 1},  {"Pump", "BOOL", 0, 0, 32, 1},
-                           {"Flow", "REAL", -10, 10, 64, 1},  {"Alarm", "BOOL", 0, 0, 32, 1},
+  configuration.entries = {{"Level", "REAL", 0, 100, 48, 1},
+                           {"Pump", "BOOL", 0, 0, 32, 1},
+                           {"Flow", "REAL", -10, 10, 64, 1},
+                           {"Alarm", "BOOL", 0, 0, 32, 1},
                            {"Hidden", "INT", 0, 100, 48, 0}};
   configuration.dirty = true;
   zelta::scope::save_configuration(zelta::scope::configuration_file_name(scheme), configuration);
@@ -64,9 +71,11 @@ int main(int argc, char** argv) {
   if (!window) return 1;
   layout->addWidget(window);
   bind<decltype(&SaveLoadHandle)>(library, "SaveLoadHandle")(0, scheme.c_str());
-  const char* names[][2] = {{"Level", "REAL"}, {"Pump", "BOOL"}, {"Flow", "REAL"}, {"Alarm", "BOOL"}, {"Hidden", "INT"}};
+  const char* names[][2] = {
+      {"Level", "REAL"}, {"Pump", "BOOL"}, {"Flow", "REAL"}, {"Alarm", "BOOL"}, {"Hidden", "INT"}};
   bind<decltype(&SetListSizeHandle)>(library, "SetListSizeHandle")(5);
-  for (int i = 0; i < 5; ++i) bind<decltype(&SetListItemHandle)>(library, "SetListItemHandle")(i, names[i][0], names[i][1]);
+  for (int i = 0; i < 5; ++i)
+    bind<decltype(&SetListItemHandle)>(library, "SetListItemHandle")(i, names[i][0], names[i][1]);
   bind<decltype(&BeginHandle)>(library, "BeginHandle")(1.0 / 0.055);
   const auto value = bind<decltype(&NewValueNameHandle)>(library, "NewValueNameHandle");
   const auto next = bind<decltype(&NextStepHandle)>(library, "NextStepHandle");
@@ -80,7 +89,8 @@ int main(int argc, char** argv) {
   if (idle) bind<decltype(&EndHandle)>(library, "EndHandle")();
   if (cursor) window->findChild<QAction*>("id1003")->trigger();
   frame.show();
-  if (sheet) QTimer::singleShot(200, [window, sheet] { window->findChild<QAction*>("id" + QString::number(sheet))->trigger(); });
+  if (sheet)
+    QTimer::singleShot(200, [window, sheet] { window->findChild<QAction*>("id" + QString::number(sheet))->trigger(); });
   const int status = app.exec();
   bind<decltype(&EndHandle)>(library, "EndHandle")();
   return status;

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "platform/shared_library.h"
 #include "scope/model/osc_file.h"
 #include "scope/model/sg2_format.h"
 #include "scope/scope_api.h"
 #include "scope/window/create_window.h"
+#include "tests/core/temp_dir.h"
 
 namespace zelta::scope {
 namespace {

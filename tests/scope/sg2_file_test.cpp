@@ -8,10 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "scope/model/oscillograph.h"
 #include "scope/model/sg2_format.h"
+#include "tests/core/temp_dir.h"
 
 namespace zelta::scope {
 namespace {
@@ -91,7 +91,10 @@ TEST(SignalFile, SessionOf300StepsIsByteExact) {
   const std::size_t block2 = kBlocks + 18 + 256 * kBytesPerStep;
   ASSERT_EQ(bytes.size(), block2 + 18 + 44 * kBytesPerStep);
 
-  const std::string header = std::string("SGN_FILE\0" "\x27\0", 11);
+  const std::string header = std::string(
+      "SGN_FILE\0"
+      "\x27\0",
+      11);
   EXPECT_EQ(bytes.substr(0, 11), header);
   EXPECT_EQ(at<std::int32_t>(bytes, 11), static_cast<std::int32_t>(bytes.size()));
   EXPECT_EQ(at<std::int16_t>(bytes, 15), 256);
@@ -99,11 +102,21 @@ TEST(SignalFile, SessionOf300StepsIsByteExact) {
   EXPECT_EQ(at<std::int32_t>(bytes, 25), 1700000000);
   EXPECT_EQ(bytes.substr(29, 10), std::string("\0\0\0\0\0\0\0\0\x01\0", 10));
 
-  const std::string title = std::string("\x01\0\0\0" "\x52\0\0\0", 8) + std::string(10, '\0') +
-                            "Oscillograph of Zelta" + std::string(64 - 21, '\0');
+  const std::string title = std::string(
+                                "\x01\0\0\0"
+                                "\x52\0\0\0",
+                                8) +
+                            std::string(10, '\0') + "Oscillograph of Zelta" + std::string(64 - 21, '\0');
   EXPECT_EQ(bytes.substr(39, 82), title);
-  EXPECT_EQ(bytes.substr(121, 12), std::string("\x05\0\0\0" "\x0c\0\0\0" "\x01\0" "\x06\0", 12));
-  EXPECT_EQ(bytes.substr(kText, 18), std::string("\x07\0\0\0" "\x12\0\0\0" "pump test\0", 18));
+  EXPECT_EQ(bytes.substr(121, 12), std::string("\x05\0\0\0"
+                                               "\x0c\0\0\0"
+                                               "\x01\0"
+                                               "\x06\0",
+                                               12));
+  EXPECT_EQ(bytes.substr(kText, 18), std::string("\x07\0\0\0"
+                                                 "\x12\0\0\0"
+                                                 "pump test\0",
+                                                 18));
 
   // Analog descriptors: channel 0 in slot 0, channel 5 in slot 1.
   const std::size_t a1 = kDescriptors + 160;
@@ -125,15 +138,26 @@ TEST(SignalFile, SessionOf300StepsIsByteExact) {
 
   // The ninth digital channel (list position 10) uses byte 5, mask 1.
   const std::size_t d9 = kDescriptors + 2 * 160 + 8 * 71;
-  EXPECT_EQ(bytes.substr(d9, 32), std::string("\x03\0\0\0" "\x47\0\0\0" "\x0a\0\0\0\0\0\0\0" "D10\0", 20) +
+  EXPECT_EQ(bytes.substr(d9, 32), std::string("\x03\0\0\0"
+                                              "\x47\0\0\0"
+                                              "\x0a\0\0\0\0\0\0\0"
+                                              "D10\0",
+                                              20) +
                                       std::string(12, '\0'));
   EXPECT_EQ(bytes.substr(d9 + 32, 32), "             B8" + std::string(17, '\0'));
   EXPECT_EQ(bytes.substr(d9 + 64, 7), std::string("\x05\0\x01\0\0\0\0", 7));
 
   // Blocks: 256 steps numbered 0, then 44 numbered 1.
-  EXPECT_EQ(bytes.substr(kBlocks, 18),
-            std::string("\x04\0\0\0" "\x12\x06\0\0" "\0\0\0\0\x01\0" "\0\x01\0\0", 18));
-  EXPECT_EQ(bytes.substr(block2, 18), std::string("\x04\0\0\0" "\x1a\x01\0\0" "\x01\0\0\0\x01\0" "\x2c\0\0\0", 18));
+  EXPECT_EQ(bytes.substr(kBlocks, 18), std::string("\x04\0\0\0"
+                                                   "\x12\x06\0\0"
+                                                   "\0\0\0\0\x01\0"
+                                                   "\0\x01\0\0",
+                                                   18));
+  EXPECT_EQ(bytes.substr(block2, 18), std::string("\x04\0\0\0"
+                                                  "\x1a\x01\0\0"
+                                                  "\x01\0\0\0\x01\0"
+                                                  "\x2c\0\0\0",
+                                                  18));
 
   // Step 257 (the second block's first): Level 257 % 120 = 17, Flow -10 + 5,
   // bits of 257 = 1 0000 0001: B0 and B8.

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "tests/core/run_program.h"
-#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "scope/model/oscillograph.h"
 #include "scope/sg2conv/sg2_export.h"
+#include "tests/core/run_program.h"
+#include "tests/core/temp_dir.h"
 
 namespace zelta::scope {
 namespace {
@@ -47,9 +47,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::string sg2conv(const std::string& arguments) {
-  return "'" + bin_dir() + "/sg2conv' " + arguments;
-}
+std::string sg2conv(const std::string& arguments) { return "'" + bin_dir() + "/sg2conv' " + arguments; }
 
 TEST(Sg2conv, CsvGivesEngineeringUnitsAndBits) {
   TempDir dir;

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "tests/core/temp_dir.h"
 #include "qt_app.h"
 #include "scope/window/channel_page.h"
 #include "scope/window/create_window.h"
@@ -24,6 +23,7 @@
 #include "scope/window/recording_page.h"
 #include "scope/window/scope_window.h"
 #include "scope/window/settings_store.h"
+#include "tests/core/temp_dir.h"
 
 namespace zelta::scope {
 namespace {

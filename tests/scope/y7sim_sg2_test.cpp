@@ -4,11 +4,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "tests/core/run_program.h"
-#include "tests/core/temp_dir.h"
 #include "platform/atomic_file.h"
 #include "scope/model/osc_file.h"
 #include "scope/model/sg2_format.h"
+#include "tests/core/run_program.h"
+#include "tests/core/temp_dir.h"
 #include "tools/y7sim_recording.h"
 
 namespace zelta::scope {
@@ -59,8 +59,8 @@ TEST(Y7simSg2, TheSchemesChannelFileChoosesChannelsBoundsAndOrder) {
   TempDir dir;
   copy_examples(dir);
   Configuration configuration;
-  configuration.entries = {{"Motor1", "BOOL", 0, 0, 32, 1}, {"Level", "LREAL", -1, 1, 48, 1},
-                           {"Enable", "BOOL", 0, 0, 32, 0}};
+  configuration.entries = {
+      {"Motor1", "BOOL", 0, 0, 32, 1}, {"Level", "LREAL", -1, 1, 48, 1}, {"Enable", "BOOL", 0, 0, 32, 0}};
   configuration.recording = {0, "elsewhere.sg2", "pump run", 64};
   configuration.dirty = true;
   ASSERT_TRUE(save_configuration("pump_station.osc", configuration));
@@ -86,8 +86,8 @@ TEST(Y7simSg2, AFileThatCannotBeWrittenStopsTheRun) {
 TEST(Y7simSg2, StepRateIsTheEditorsTimerRate) {
   struct Case {
     double step_seconds, rate;
-  } cases[] = {{0.1, 10.0}, {0.01, 1 / 0.055}, {0.0559, 1 / 0.055}, {0.2509, 1 / 0.25}, {-1, 1 / 0.055},
-               {NAN, 1 / 0.055}};
+  } cases[] = {{0.1, 10.0},        {0.01, 1 / 0.055}, {0.0559, 1 / 0.055},
+               {0.2509, 1 / 0.25}, {-1, 1 / 0.055},   {NAN, 1 / 0.055}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(y7sim::steps_per_second(c.step_seconds), c.rate) << c.step_seconds;
 }
 

@@ -12,8 +12,8 @@ namespace zelta::sender {
 namespace {
 
 auto fields(const ControllerStatus& s) {
-  return std::tie(s.state, s.program, s.version, s.file_digest, s.cycles, s.period_us, s.last_cycle_us,
-                  s.max_cycle_us, s.mean_cycle_us, s.overruns, s.load_errors, s.last_error);
+  return std::tie(s.state, s.program, s.version, s.file_digest, s.cycles, s.period_us, s.last_cycle_us, s.max_cycle_us,
+                  s.mean_cycle_us, s.overruns, s.load_errors, s.last_error);
 }
 
 auto fields(const ItemValue& item) { return std::tie(item.table, item.name, item.type, item.text); }
@@ -172,7 +172,8 @@ TEST(ControlMessage, NoAnswerReadsAsBusy) {
   status.file_digest = 0xFF;
   EXPECT_EQ(status_answer(status)[12], 0xFE);
   EXPECT_EQ(status_answer(status)[13], 0xFF);
-  const std::vector<Bytes> answers{status_answer(status), status_answer({}),
+  const std::vector<Bytes> answers{status_answer(status),
+                                   status_answer({}),
                                    values_answer({{ItemTable::input, "\xFE\xFF", "", ""}}),
                                    values_answer({{ItemTable::input, "ABC", "\xFE\xFF", ""}}),
                                    pin_values_answer({{{"\xFE\xFF", ""}}}),
@@ -197,9 +198,18 @@ TEST(ControlMessage, MalformedRequestsAreNotRead) {
       {"values: only a NUL", values, Bytes{0}},
       {"force: nothing", force, {}},
       {"force: no text", force, bytes(std::string_view("A\0", 2))},
-      {"force: a text without its NUL", force, bytes(std::string_view("A\0" "1", 3))},
-      {"force: an empty name", force, bytes(std::string_view("\0" "1\0", 3))},
-      {"force: bytes after the text", force, bytes(std::string_view("A\0" "1\0x", 5))},
+      {"force: a text without its NUL", force,
+       bytes(std::string_view("A\0"
+                              "1",
+                              3))},
+      {"force: an empty name", force,
+       bytes(std::string_view("\0"
+                              "1\0",
+                              3))},
+      {"force: bytes after the text", force,
+       bytes(std::string_view("A\0"
+                              "1\0x",
+                              5))},
       {"run: nothing", run, {}},
       {"run: neither 0 nor 1", run, Bytes{2}},
       {"run: two bytes", run, Bytes{1, 0}},

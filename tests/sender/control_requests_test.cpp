@@ -209,8 +209,8 @@ TEST_P(WhoMayChange, ForceRunWriteAndReadAreForLoopbackAndListedPeersOnly) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     EXPECT_TRUE(written.empty());
     EXPECT_EQ(lines, (std::vector<std::string>{"refused: forcing an input from " + from,
-                                               "refused: a stop or start from " + from,
-                                               "refused: a write from " + from, "refused: a read from " + from}));
+                                               "refused: a stop or start from " + from, "refused: a write from " + from,
+                                               "refused: a read from " + from}));
   }
 }
 
@@ -257,8 +257,8 @@ TEST(PeerRule, LoopbackAlwaysAndListedAddressesMay) {
     std::uint32_t address;
     bool allowed;
   };
-  for (const Case c : {Case{0x7F000001, true}, Case{0x7F0000FE, true}, Case{0x0A000005, true},
-                       Case{0xC0A80107, true}, Case{0x0A000006, false}, Case{0xC0A80106, false}, Case{0, false}}) {
+  for (const Case c : {Case{0x7F000001, true}, Case{0x7F0000FE, true}, Case{0x0A000005, true}, Case{0xC0A80107, true},
+                       Case{0x0A000006, false}, Case{0xC0A80106, false}, Case{0, false}}) {
     EXPECT_EQ(allows(list, {c.address, 1}), c.allowed) << platform::Ipv4Endpoint{c.address, 1}.dotted();
   }
   EXPECT_FALSE(allows({}, {0x0A000005, 1}));

@@ -106,55 +106,60 @@ const std::string kPlainAfter =
 
 INSTANTIATE_TEST_SUITE_P(
     Files, IniUpdate,
-    ::testing::Values(
-        IniCase{"system channels only: renumbered, counted, the section appended", kPlain, "motor", kPlainAfter,
-                kDone},
-        IniCase{"a second upload replaces the section", kPlainAfter, "motor", kPlainAfter, kDone},
-        IniCase{"user channels and the old section go; an empty line and trailing comments stay",
-                "[main]\n"
-                "anum=3\n"
-                "dnum=1\n"
-                "[achan0]\n"
-                "id=10\n"
-                "[achan1]\n"
-                "type=4\n"
-                "  id=30000\n"
-                "\n"
-                "name=X\n"
-                "[achan2]\n"
-                " id=11\n"
-                "[a_user] ; old\n"
-                " on=old.y7\n"
-                "; inner comment\n"
-                " kdo_A=\n"
-                "; about the next section\n"
-                "[dchan0]\n"
-                "  id=40000  \n"
-                "name=Y\n",
-                "motor",
-                "[main]\n"
-                " anum=2\n"
-                " dnum=0\n"
-                "[achan0]\n"
-                "id=10\n"
-                "\n"
-                "[achan1]\n"
-                " id=11\n"
-                "; about the next section\n" +
-                    kMotorSection,
-                kDone},
-        IniCase{"a last line without a line feed", "[main]\nanum=5", "motor", "[main]\n anum=0\n" + kMotorSection,
-                kDone},
-        IniCase{"an empty file", "", "motor", kMotorSection, kDone},
-        IniCase{"lines ending in CR LF keep them",
-                "[main]\r\nanum=0\r\n[achan5]\r\nid=1 \r\n[dchan2]\r\nid=30000\r\n", "motor",
-                "[main]\r\n anum=1\r\n[achan0]\r\nid=1\r\n" + kUserHeader +
-                    "motor)\r\n on=motor.y7\r\n kdo_START=\r\n kai_SP=\r\n kat_T1=\r\n",
-                kDone},
-        IniCase{"a type the controller cannot hold", kPlain, "pump", kPlain,
-                {"Анализ инициализации\r\n", "ОШИБКА типов REAL\r\n"}},
-        IniCase{"a scheme that cannot be loaded", kPlain, "ghost", kPlain,
-                {"Анализ инициализации\r\n", "ОШИБКА открытия файла ghost\r\n"}}),
+    ::testing::Values(IniCase{"system channels only: renumbered, counted, the section appended", kPlain, "motor",
+                              kPlainAfter, kDone},
+                      IniCase{"a second upload replaces the section", kPlainAfter, "motor", kPlainAfter, kDone},
+                      IniCase{"user channels and the old section go; an empty line and trailing comments stay",
+                              "[main]\n"
+                              "anum=3\n"
+                              "dnum=1\n"
+                              "[achan0]\n"
+                              "id=10\n"
+                              "[achan1]\n"
+                              "type=4\n"
+                              "  id=30000\n"
+                              "\n"
+                              "name=X\n"
+                              "[achan2]\n"
+                              " id=11\n"
+                              "[a_user] ; old\n"
+                              " on=old.y7\n"
+                              "; inner comment\n"
+                              " kdo_A=\n"
+                              "; about the next section\n"
+                              "[dchan0]\n"
+                              "  id=40000  \n"
+                              "name=Y\n",
+                              "motor",
+                              "[main]\n"
+                              " anum=2\n"
+                              " dnum=0\n"
+                              "[achan0]\n"
+                              "id=10\n"
+                              "\n"
+                              "[achan1]\n"
+                              " id=11\n"
+                              "; about the next section\n" +
+                                  kMotorSection,
+                              kDone},
+                      IniCase{"a last line without a line feed", "[main]\nanum=5", "motor",
+                              "[main]\n anum=0\n" + kMotorSection, kDone},
+                      IniCase{"an empty file", "", "motor", kMotorSection, kDone},
+                      IniCase{"lines ending in CR LF keep them",
+                              "[main]\r\nanum=0\r\n[achan5]\r\nid=1 \r\n[dchan2]\r\nid=30000\r\n", "motor",
+                              "[main]\r\n anum=1\r\n[achan0]\r\nid=1\r\n" + kUserHeader +
+                                  "motor)\r\n on=motor.y7\r\n kdo_START=\r\n kai_SP=\r\n kat_T1=\r\n",
+                              kDone},
+                      IniCase{"a type the controller cannot hold",
+                              kPlain,
+                              "pump",
+                              kPlain,
+                              {"Анализ инициализации\r\n", "ОШИБКА типов REAL\r\n"}},
+                      IniCase{"a scheme that cannot be loaded",
+                              kPlain,
+                              "ghost",
+                              kPlain,
+                              {"Анализ инициализации\r\n", "ОШИБКА открытия файла ghost\r\n"}}),
     [](const ::testing::TestParamInfo<IniCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(IniUpdate, AMissingFileIsAListError) {
@@ -188,8 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PrefixCase{VariableKind::output, "BOOL", "kdo"}, PrefixCase{VariableKind::input, "BOOL", "kdi"},
                       PrefixCase{VariableKind::temp, "BOOL", "kdt"}, PrefixCase{VariableKind::output, "INT", "kao"},
                       PrefixCase{VariableKind::input, "INT", "con"}, PrefixCase{VariableKind::temp, "INT", "kat"},
-                      PrefixCase{VariableKind::output, "LREAL", "kao"},
-                      PrefixCase{VariableKind::input, "LREAL", "kai"},
+                      PrefixCase{VariableKind::output, "LREAL", "kao"}, PrefixCase{VariableKind::input, "LREAL", "kai"},
                       PrefixCase{VariableKind::temp, "LREAL", "kat"}, PrefixCase{VariableKind::output, "TIME", "kao"},
                       PrefixCase{VariableKind::input, "TIME", "cot"}, PrefixCase{VariableKind::temp, "TIME", "kat"},
                       PrefixCase{VariableKind::input, "REAL", nullptr},

@@ -37,8 +37,7 @@ class Limits : public ControllerTest {
   int finish(std::uint16_t port, std::uint32_t sequence, const std::string& name) {
     EXPECT_EQ(status_of(send(15, sequence, write_chunk(2048, 5000, kNextChunk, ""), peer(port)), 15, sequence),
               kNextChunk);
-    return status_of(send(15, sequence + 1, write_chunk(4096, 5000, kLastChunk, name), peer(port)), 15,
-                     sequence + 1);
+    return status_of(send(15, sequence + 1, write_chunk(4096, 5000, kLastChunk, name), peer(port)), 15, sequence + 1);
   }
 };
 
@@ -187,14 +186,14 @@ TEST_P(Names, AreStoredOrRefusedAndLoggedOnOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sent, Names,
-    ::testing::Values(
-        NameCase{"motor.y7\nstored motor.y7, 48 bytes",
-                 "refused: the name \"motor.y7\\x0Astored motor.y7, 48 bytes\": a control character"},
-        NameCase{"C:\\a\tb\\m.y7", "refused: the name \"C:\\a\\x09b\\m.y7\": a control character"},
-        NameCase{std::string(248, 'n'), "stored " + std::string(248, 'n') + ", 100 bytes"},
-        NameCase{"C:\\work\\" + std::string(255, 'n'), "stored " + std::string(255, 'n') + ", 100 bytes"},
-        NameCase{std::string(256, 'n'), "refused: the name \"" + std::string(256, 'n') + "\": longer than 255 bytes"},
-        NameCase{std::string(4097, '/'), "refused: a name field too long"}));
+    ::testing::Values(NameCase{"motor.y7\nstored motor.y7, 48 bytes",
+                               "refused: the name \"motor.y7\\x0Astored motor.y7, 48 bytes\": a control character"},
+                      NameCase{"C:\\a\tb\\m.y7", "refused: the name \"C:\\a\\x09b\\m.y7\": a control character"},
+                      NameCase{std::string(248, 'n'), "stored " + std::string(248, 'n') + ", 100 bytes"},
+                      NameCase{"C:\\work\\" + std::string(255, 'n'), "stored " + std::string(255, 'n') + ", 100 bytes"},
+                      NameCase{std::string(256, 'n'),
+                               "refused: the name \"" + std::string(256, 'n') + "\": longer than 255 bytes"},
+                      NameCase{std::string(4097, '/'), "refused: a name field too long"}));
 
 TEST_F(ControllerTest, ReadsAreLoggedWithTheirNameEscaped) {
   EXPECT_EQ(status_of(send(14, 1, transfer_message({0, 2048, kUnknownTotal, 0}, "a\r\nb")), 14, 1), 1);

@@ -63,13 +63,13 @@ class RefusedHeader : public ::testing::TestWithParam<BadHeader> {};
 
 TEST_P(RefusedHeader, IsNotParsed) { EXPECT_FALSE(parse_header(GetParam().datagram)) << GetParam().what; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Datagrams, RefusedHeader,
-    ::testing::Values(BadHeader{"empty", {}}, BadHeader{"shorter than a header", Bytes(10, 0)},
-                      BadHeader{"count 0", {15, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
-                      BadHeader{"fragment equal to count", {15, 0, 1, 0, 0, 0, 2, 0, 2, 0, 0}},
-                      BadHeader{"fragment above count", {15, 0, 1, 0, 0, 0, 9, 0, 2, 0, 0}},
-                      BadHeader{"more fragments than 32000 bytes need", {15, 0, 1, 0, 0, 0, 0, 0, 64, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Datagrams, RefusedHeader,
+                         ::testing::Values(BadHeader{"empty", {}}, BadHeader{"shorter than a header", Bytes(10, 0)},
+                                           BadHeader{"count 0", {15, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                           BadHeader{"fragment equal to count", {15, 0, 1, 0, 0, 0, 2, 0, 2, 0, 0}},
+                                           BadHeader{"fragment above count", {15, 0, 1, 0, 0, 0, 9, 0, 2, 0, 0}},
+                                           BadHeader{"more fragments than 32000 bytes need",
+                                                     {15, 0, 1, 0, 0, 0, 0, 0, 64, 0, 0}}));
 
 TEST(DatagramHeader, TakesTheLargestSoundCount) {
   const Bytes datagram{15, 0, 1, 0, 0, 0, 62, 0, 63, 0, 0};

@@ -20,7 +20,8 @@ class FakeTarget final : public sender::ControlTarget {
     if (names.empty()) return items;
     std::vector<sender::ItemValue> found;
     for (const std::string& name : names) {
-      for (const sender::ItemTable table : {sender::ItemTable::input, sender::ItemTable::output, sender::ItemTable::temp}) {
+      for (const sender::ItemTable table :
+           {sender::ItemTable::input, sender::ItemTable::output, sender::ItemTable::temp}) {
         const auto item = std::find_if(items.begin(), items.end(), [&](const sender::ItemValue& candidate) {
           return candidate.table == table && candidate.name == name;
         });
@@ -55,26 +56,16 @@ class FakeTarget final : public sender::ControlTarget {
     current.state = running ? sender::ProgramState::running : sender::ProgramState::stopped;
   }
 
-  sender::ControllerStatus current{sender::ProgramState::running,
-                                   "MOTOR.y7",
-                                   3,
-                                   0x0123456789ABCDEFULL,
-                                   123456789012ULL,
-                                   10000,
-                                   125,
-                                   2500,
-                                   130,
-                                   7,
-                                   1,
-                                   "unknown block type PID2"};
+  sender::ControllerStatus current{
+      sender::ProgramState::running, "MOTOR.y7", 3, 0x0123456789ABCDEFULL, 123456789012ULL, 10000, 125, 2500, 130, 7, 1,
+      "unknown block type PID2"};
   std::vector<sender::ItemValue> items{{sender::ItemTable::input, "START", "BOOL", "FALSE"},
                                        {sender::ItemTable::input, "SPEED", "INT", "0"},
                                        {sender::ItemTable::output, "MOTOR", "BOOL", "TRUE"},
                                        {sender::ItemTable::output, "SPEED", "LREAL", "1.5"},
                                        {sender::ItemTable::temp, "T1", "TIME", "T#2s"}};
-  std::vector<std::vector<sender::PinValue>> pins{{{"INT", "3"}, {"BOOL", "FALSE"}},
-                                                  {},
-                                                  {{"TIME", "T#0.500s"}, {"", ""}}};
+  std::vector<std::vector<sender::PinValue>> pins{
+      {{"INT", "3"}, {"BOOL", "FALSE"}}, {}, {{"TIME", "T#0.500s"}, {"", ""}}};
   mutable std::vector<std::vector<std::string>> asked;
   mutable int pin_asks = 0;
   std::vector<std::pair<std::string, std::string>> forced;

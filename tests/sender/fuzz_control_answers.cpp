@@ -1,8 +1,8 @@
 // A controller's answers to status and control requests, of any shape, into
 // the client's readers: whatever they take must be what the controller's own
 // writers would have sent for it.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "sender/protocol/control_message.h"
@@ -10,10 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zelta::sender;
   const std::span<const std::uint8_t> message(data, size);
-  const auto same = [&](const Bytes& written) { return std::equal(message.begin(), message.end(), written.begin(), written.end()); };
+  const auto same = [&](const Bytes& written) {
+    return std::equal(message.begin(), message.end(), written.begin(), written.end());
+  };
   if (const std::optional<StatusAnswer> answer = parse_status_answer(message)) {
-    const bool short_texts = answer->status.program.size() <= kLongestStatusText &&
-                             answer->status.last_error.size() <= kLongestStatusText;
+    const bool short_texts =
+        answer->status.program.size() <= kLongestStatusText && answer->status.last_error.size() <= kLongestStatusText;
     if (answer->result == ControlResult::ok ? short_texts && !same(status_answer(answer->status))
                                             : !same(result_answer(answer->result))) {
       std::abort();

@@ -66,14 +66,12 @@ struct Case {
 
 const Case kCases[] = {
     {"every prefix, addresses in line order from 0 in each table",
-     kHead +
-         " kdo_Run=\n kao_Count=\n kao_Level=\n kao_Left=\n kdi_Start=\n con_Limit=\n cot_Delay=\n kai_SP=\n"
-         " kdt_Flag=\n kat_Acc=\n kat_Tick=\n",
-     {"discrete input 0 Run output BOOL", "input register 0 Count output INT",
-      "input register 1-2 Level output LREAL", "input register 3 Left output TIME", "coil 0 Start input BOOL",
-      "holding register 0 Limit input INT", "holding register 1 Delay input TIME",
-      "holding register 2-3 SP input LREAL", "discrete input 1 Flag temp BOOL", "input register 4-5 Acc temp LREAL",
-      "input register 6 Tick temp INT"}},
+     kHead + " kdo_Run=\n kao_Count=\n kao_Level=\n kao_Left=\n kdi_Start=\n con_Limit=\n cot_Delay=\n kai_SP=\n"
+             " kdt_Flag=\n kat_Acc=\n kat_Tick=\n",
+     {"discrete input 0 Run output BOOL", "input register 0 Count output INT", "input register 1-2 Level output LREAL",
+      "input register 3 Left output TIME", "coil 0 Start input BOOL", "holding register 0 Limit input INT",
+      "holding register 1 Delay input TIME", "holding register 2-3 SP input LREAL", "discrete input 1 Flag temp BOOL",
+      "input register 4-5 Acc temp LREAL", "input register 6 Tick temp INT"}},
     {"pinned addresses, and the others skip them",
      kHead + " kai_SP=hr:1\n con_Limit=\n cot_Delay=\n kdi_Start=coil:7\n kdo_Run=di:0\n kdt_Flag=\n",
      {"holding register 1-2 SP input LREAL", "holding register 0 Limit input INT",
@@ -131,8 +129,7 @@ const Case kCases[] = {
       "MOX.INI line 9: Flag is a temp of type BOOL: it belongs in di, not ir"}},
     {"addresses beyond 65535",
      kHead + " con_Limit=hr:65536\n cot_Delay=hr:99999999999999999999\n kai_SP=hr:65535\n",
-     {"MOX.INI line 5: address 65536 is beyond 65535",
-      "MOX.INI line 6: address 99999999999999999999 is beyond 65535",
+     {"MOX.INI line 5: address 65536 is beyond 65535", "MOX.INI line 6: address 99999999999999999999 is beyond 65535",
       "MOX.INI line 7: the pair hr:65535-65536 runs beyond 65535"}},
     {"texts that are no address",
      kHead + " con_Limit=hr\n cot_Delay=hr:-1\n kai_SP=xx:1\n kdi_Start=coil:1x\n kdo_Run=:4\n kao_Count=ir:\n",
@@ -142,19 +139,23 @@ const Case kCases[] = {
       "MOX.INI line 8: \"coil:1x\" is no address coil:N, di:N, hr:N or ir:N",
       "MOX.INI line 9: \":4\" is no address coil:N, di:N, hr:N or ir:N",
       "MOX.INI line 10: \"ir:\" is no address coil:N, di:N, hr:N or ir:N"}},
-    {"a variable listed twice", kHead + " kdi_Start=\n kdi_Start=coil:4\n",
+    {"a variable listed twice",
+     kHead + " kdi_Start=\n kdi_Start=coil:4\n",
      {"MOX.INI line 6: Start is listed twice, also on line 5"}},
-    {"one bad line refuses the whole map", kHead + " kdi_Start=\n con_Limit=\n kdi_Nope=\n",
+    {"one bad line refuses the whole map",
+     kHead + " kdi_Start=\n con_Limit=\n kdi_Nope=\n",
      {"MOX.INI line 7: the scheme has no variable Nope"}},
     {"no [a_user] section", "[main]\n cycle=100\n[achan0]\n id=1\n", {"MOX.INI: no [a_user] section"}},
-    {"a section without its program", "[a_user]\n kdi_Start=\n[main]\n",
+    {"a section without its program",
+     "[a_user]\n kdi_Start=\n[main]\n",
      {"MOX.INI line 1: the [a_user] section names no program on=NAME.y7"}},
     {"programs that are no scheme file of the folder",
      "[a_user]\n on=plant.txt\n on=plant.y7\n[x]\n[a_user]\n on=../plant.y7\n",
      {"MOX.INI line 2: on=plant.txt names no scheme file NAME.y7",
       "MOX.INI line 3: a second on= line, the first is on line 2",
       "MOX.INI line 5: a second [a_user] section, the first is on line 1"}},
-    {"a program name with \"=\", which would load as an inline scheme", "[a_user]\n on=a=b.y7\n",
+    {"a program name with \"=\", which would load as an inline scheme",
+     "[a_user]\n on=a=b.y7\n",
      {"MOX.INI line 2: on=a=b.y7 names no scheme file NAME.y7"}},
     {"the section ends at the next header; its variables come after on=",
      "[a_user]\n on=plant.Y7\n kdi_Start=\n[other]\n kdi_Nope=\n",
@@ -197,8 +198,8 @@ TEST(IoMapText, ShowsNamesOfTheSchemeInUtf8) {
   const std::string level = "\x93\xE0\xAE\xA2\xA5\xAD\xEC";
   SchemeBuilder builder("tank");
   builder.input(level, "INT", 0, 0);
-  const IoMapResult result = read_io_map(find_user_section(lines_of("[a_user]\n on=tank.y7\n con_" + level + "=\n")),
-                                         builder.scheme());
+  const IoMapResult result =
+      read_io_map(find_user_section(lines_of("[a_user]\n on=tank.y7\n con_" + level + "=\n")), builder.scheme());
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(io_map_table(result.map),
             "table             address  variable  kind   type\n"

@@ -32,10 +32,11 @@ class ControllerOnLoopback {
  public:
   // The target is handed over on the serving thread, before anything is served.
   explicit ControllerOnLoopback(const std::string& folder, sender::ControlTarget* target = nullptr)
-      : controller_(folder, [this](const std::string& line) {
-          const std::lock_guard<std::mutex> lock(mutex_);
-          lines_.push_back(line);
-        }),
+      : controller_(folder,
+                    [this](const std::string& line) {
+                      const std::lock_guard<std::mutex> lock(mutex_);
+                      lines_.push_back(line);
+                    }),
         socket_(loopback_socket()),
         port_(socket_.local_endpoint().port),
         thread_([this, target] {

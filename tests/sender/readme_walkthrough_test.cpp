@@ -79,8 +79,7 @@ TEST(ReadmeWalkThrough, Y7ctlAndY7sendPrintWhatTheReadmeShows) {
   const std::vector<Step> steps = walk_through(source / "README.md", {"### y7ctl:", "### y7send:"});
   ASSERT_GE(steps.size(), 4u) << "the walk-through is missing";
   TempDir folder;
-  const std::string environment =
-      "export PATH=" + bin_dir() + ":\"$PATH\" EX=" + (source / "examples").string() + "; ";
+  const std::string environment = "export PATH=" + bin_dir() + ":\"$PATH\" EX=" + (source / "examples").string() + "; ";
 
   std::unique_ptr<BackgroundProgram> controller;
   const Step* controller_step = nullptr;

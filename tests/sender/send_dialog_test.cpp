@@ -212,8 +212,8 @@ TEST_F(SendDialogTest, TakesAPortAfterTheAddress) {
   send(dialog, ("127.0.0.1:" + std::to_string(controller.port())).c_str());
   ASSERT_TRUE(finished.wait(5000));
   EXPECT_TRUE(finished.at(0).at(0).toBool());
-  EXPECT_EQ(entries(dialog), (std::vector<std::string>{"Успешно передано 9 байт", "Передача алгоритма",
-                                                       "Соединение 127.0.0.1"}));
+  EXPECT_EQ(entries(dialog),
+            (std::vector<std::string>{"Успешно передано 9 байт", "Передача алгоритма", "Соединение 127.0.0.1"}));
   EXPECT_EQ(controller.lines(), std::vector<std::string>{"stored notes.txt, 9 bytes"});
   EXPECT_TRUE(boxes.shown.empty());
 }
@@ -221,7 +221,8 @@ TEST_F(SendDialogTest, TakesAPortAfterTheAddress) {
 TEST_F(SendDialogTest, RefusesABadPortWithoutSending) {
   platform::UdpSocket silent = testing_support::loopback_socket();
   const std::string at = "127.0.0.1:";
-  for (const std::string& typed : {at + "0", at + "65536", at, at + "19x", at + std::to_string(silent.local_endpoint().port) + ":1"}) {
+  for (const std::string& typed :
+       {at + "0", at + "65536", at, at + "19x", at + std::to_string(silent.local_endpoint().port) + ":1"}) {
     RecordingBoxes shown;
     SendDialog dialog(state, "motor.y7", shown, {silent.local_endpoint().port, {50, 1}});
     dialog.show();
@@ -229,7 +230,8 @@ TEST_F(SendDialogTest, RefusesABadPortWithoutSending) {
     send(dialog, typed.c_str());
     ASSERT_TRUE(finished.wait(5000)) << typed;
     EXPECT_FALSE(finished.at(0).at(0).toBool()) << typed;
-    EXPECT_EQ(shown.shown, (std::vector<std::pair<std::string, std::string>>{{"ERROR", "bad port in " + typed + "\n"}}));
+    EXPECT_EQ(shown.shown,
+              (std::vector<std::pair<std::string, std::string>>{{"ERROR", "bad port in " + typed + "\n"}}));
     EXPECT_EQ(entries(dialog), std::vector<std::string>{"ОШИБКА соединения (bad port in " + typed + ")"});
   }
   std::vector<std::uint8_t> datagram;

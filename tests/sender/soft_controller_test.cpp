@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Names, StoredName,
 
 TEST_F(ControllerTest, StoresAWrittenFileWhenItsLastChunkArrives) {
   Bytes answer;
-  std::optional<TransferView> taken = answer_of(send(15, 10, write_chunk(0, 5000, kFirstChunk, "C:\\w\\m.y7")), 15, 10, answer);
+  std::optional<TransferView> taken =
+      answer_of(send(15, 10, write_chunk(0, 5000, kFirstChunk, "C:\\w\\m.y7")), 15, 10, answer);
   ASSERT_TRUE(taken);
   EXPECT_EQ(taken->header, (ChunkHeader{0, 2048, 5000, kFirstChunk}));
   ASSERT_TRUE(answer_of(send(15, 11, write_chunk(2048, 5000, kNextChunk, "")), 15, 11, answer));
@@ -86,9 +87,8 @@ TEST_F(ControllerTest, ServesReadsInChunksOfTheSizeAsked) {
   Bytes read_back;
   for (std::uint32_t offset = 0, sequence = 40; offset < 5000; offset += 2048, ++sequence) {
     Bytes answer;
-    const std::optional<TransferView> chunk =
-        answer_of(send(14, sequence, transfer_message({offset, 2048, kUnknownTotal, 0}, "MOX.INI")), 14, sequence,
-                  answer);
+    const std::optional<TransferView> chunk = answer_of(
+        send(14, sequence, transfer_message({offset, 2048, kUnknownTotal, 0}, "MOX.INI")), 14, sequence, answer);
     ASSERT_TRUE(chunk);
     EXPECT_EQ(chunk->header.offset, offset);
     EXPECT_EQ(chunk->header.total, 5000u);
@@ -109,7 +109,8 @@ TEST_F(ControllerTest, AReadOfAMissingFileHasANonZeroStatus) {
 }
 
 TEST_F(ControllerTest, IgnoresAnswersAndOtherCommands) {
-  EXPECT_TRUE(controller.handle(split_message({15, 1, 0, 1, kAnswer}, write_chunk(0, 5000, 0, "m"))[0], kPeer, now).empty());
+  EXPECT_TRUE(
+      controller.handle(split_message({15, 1, 0, 1, kAnswer}, write_chunk(0, 5000, 0, "m"))[0], kPeer, now).empty());
   EXPECT_TRUE(send(13, 2, write_chunk(0, 5000, 0, "m")).empty());
   EXPECT_TRUE(send(21, 4, write_chunk(0, 5000, 0, "m")).empty());
   EXPECT_TRUE(send(15, 3, Bytes(10, 0)).empty());

@@ -39,12 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadAnswerCase{"a bad status", 0, std::nullopt, {0, 0, 0, 1}, 0, AnswerVerdict::failed},
         ReadAnswerCase{"another offset", 2048, 5000, {0, 2048, 5000, 0}, 2048, AnswerVerdict::failed},
         ReadAnswerCase{"more than the chunk asked", 0, std::nullopt, {0, 4096, 9000, 0}, 4096, AnswerVerdict::failed},
-        ReadAnswerCase{"a short chunk before the end", 0, std::nullopt, {0, 1000, 5000, 0}, 1000,
-                       AnswerVerdict::failed},
+        ReadAnswerCase{
+            "a short chunk before the end", 0, std::nullopt, {0, 1000, 5000, 0}, 1000, AnswerVerdict::failed},
         ReadAnswerCase{"beyond the total", 4096, 5000, {4096, 2048, 5000, 0}, 2048, AnswerVerdict::failed},
         ReadAnswerCase{"another total", 2048, 5000, {2048, 2048, 6000, 0}, 2048, AnswerVerdict::failed},
-        ReadAnswerCase{"a total above the cap", 0, std::nullopt, {0, 2048, 0x7FFFFFFF, 0}, 2048,
-                       AnswerVerdict::failed},
+        ReadAnswerCase{"a total above the cap", 0, std::nullopt, {0, 2048, 0x7FFFFFFF, 0}, 2048, AnswerVerdict::failed},
         ReadAnswerCase{"less data than claimed", 0, std::nullopt, {0, 2048, 5000, 0}, 100, AnswerVerdict::failed}));
 
 struct WriteAnswerCase {
@@ -76,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteAnswerCase{"a refusal", {0, 2048, 5000, 0}, {0, 0, 5000, kStatusRefused}, AnswerVerdict::failed, 0},
         WriteAnswerCase{"nothing taken", {2048, 2048, 5000, 1}, {2048, 0, 5000, 1}, AnswerVerdict::failed, 0},
         WriteAnswerCase{"more than sent", {2048, 2048, 5000, 1}, {2048, 4096, 5000, 1}, AnswerVerdict::failed, 0},
-        WriteAnswerCase{"a smaller total that claims the end", {0, 2048, 5000, 0}, {0, 2048, 2048, 0},
-                        AnswerVerdict::failed, 0},
-        WriteAnswerCase{"the end without the bytes", {0, 2048, 5000, 0}, {5000, 0, 5000, 0}, AnswerVerdict::failed,
-                        0}));
+        WriteAnswerCase{
+            "a smaller total that claims the end", {0, 2048, 5000, 0}, {0, 2048, 2048, 0}, AnswerVerdict::failed, 0},
+        WriteAnswerCase{
+            "the end without the bytes", {0, 2048, 5000, 0}, {5000, 0, 5000, 0}, AnswerVerdict::failed, 0}));
 
 }  // namespace
 }  // namespace zelta::sender

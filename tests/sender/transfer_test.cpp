@@ -132,18 +132,17 @@ TEST_P(Chunking, SplitsTheFileIntoChunksOf2048Bytes) {
   EXPECT_EQ(seen, c.chunks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, Chunking,
-    ::testing::Values(
-        // 16 + 17 + 2048 bytes is five datagrams; the middle chunk's one-byte
-        // name makes it 2065 bytes, also five.
-        ChunkingCase{5000,
-                     {{0, 2048, kFirstChunk, "C:\\work\\motor.y7", 5},
-                      {2048, 2048, kNextChunk, "", 5},
-                      {4096, 904, kLastChunk, "C:\\work\\motor.y7", 2}}},
-        ChunkingCase{2048, {{0, 2048, kLastChunk, "C:\\work\\motor.y7", 5}}},
-        ChunkingCase{100, {{0, 100, kLastChunk, "C:\\work\\motor.y7", 1}}},
-        ChunkingCase{0, {{0, 0, kLastChunk, "C:\\work\\motor.y7", 1}}}));
+INSTANTIATE_TEST_SUITE_P(Files, Chunking,
+                         ::testing::Values(
+                             // 16 + 17 + 2048 bytes is five datagrams; the middle chunk's one-byte
+                             // name makes it 2065 bytes, also five.
+                             ChunkingCase{5000,
+                                          {{0, 2048, kFirstChunk, "C:\\work\\motor.y7", 5},
+                                           {2048, 2048, kNextChunk, "", 5},
+                                           {4096, 904, kLastChunk, "C:\\work\\motor.y7", 2}}},
+                             ChunkingCase{2048, {{0, 2048, kLastChunk, "C:\\work\\motor.y7", 5}}},
+                             ChunkingCase{100, {{0, 100, kLastChunk, "C:\\work\\motor.y7", 1}}},
+                             ChunkingCase{0, {{0, 0, kLastChunk, "C:\\work\\motor.y7", 1}}}));
 
 TEST_F(Transfer, SurvivesARelayThatLosesRepeatsAndReordersDatagrams) {
   const auto bytes = random_bytes(20 * 1024 + 77, 20);
@@ -158,7 +157,8 @@ TEST_F(Transfer, SurvivesARelayThatLosesRepeatsAndReordersDatagrams) {
   EXPECT_EQ(read_bytes("back.bin"), bytes);
   EXPECT_NE(backs.find("<back>"), std::string::npos);
   // Each transfer completed once on the controller, whatever was repeated.
-  EXPECT_EQ(controller.lines(), (std::vector<std::string>{"stored data.bin, 20557 bytes", "sent data.bin, 20557 bytes"}));
+  EXPECT_EQ(controller.lines(),
+            (std::vector<std::string>{"stored data.bin, 20557 bytes", "sent data.bin, 20557 bytes"}));
 }
 
 TEST_F(Transfer, GivesUpAfterTheLastRepetition) {

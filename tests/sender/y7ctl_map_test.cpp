@@ -116,8 +116,7 @@ TEST_F(Y7ctlMap, FindsItsFilesAsTheControllerDoes) {
        "input register    0        T1        temp    TIME\n"},
       // " on=насос.y7" as y7send writes it, in code page 1251; the file came
       // with its UTF-8 name.
-      {"a program named in code page 1251", "насос.y7", "MOX.INI",
-       "[a_user]\n on=\xED\xE0\xF1\xEE\xF1.y7\n kdo_Run=\n",
+      {"a program named in code page 1251", "насос.y7", "MOX.INI", "[a_user]\n on=\xED\xE0\xF1\xEE\xF1.y7\n kdo_Run=\n",
        "table           address  variable  kind    type\n"
        "discrete input  0        Run       output  BOOL\n"},
       // A name that code page 1251 cannot hold stays as it was typed.
@@ -143,8 +142,7 @@ TEST_F(Y7ctlMap, RefusesAFaultyMapWithItsErrorLinesOnly) {
     std::string err;
   };
   const Case cases[] = {
-      {"every faulty line",
-       "[a_user]\n on=plant.y7\n kai_SP=hr:1\n kdo_Run=di:0\n kdi_Run=\n kat_T1=ir:2\n kdo_Run=\n",
+      {"every faulty line", "[a_user]\n on=plant.y7\n kai_SP=hr:1\n kdo_Run=di:0\n kdi_Run=\n kat_T1=ir:2\n kdo_Run=\n",
        "y7ctl: MOX.INI line 5: Run is an output of the scheme, not an input\n"
        "y7ctl: MOX.INI line 7: Run is listed twice, also on line 4\n"},
       {"a scheme that is not there", "[a_user]\n on=pump.y7\n kdo_Run=\n",

@@ -52,7 +52,8 @@ class Y7ctl : public ::testing::Test {
     }
     std::vector<Bytes> answers;
     Bytes datagram;
-    while (socket.receive(datagram, kMaxDatagram, 200) == platform::ReceiveResult::datagram) answers.push_back(datagram);
+    while (socket.receive(datagram, kMaxDatagram, 200) == platform::ReceiveResult::datagram)
+      answers.push_back(datagram);
     return answers;
   }
 

@@ -35,10 +35,9 @@ void write_text(const std::filesystem::path& path, const std::string& text) {
 }
 
 std::string with_sizes(std::string text, const std::string& file) {
-  const std::pair<std::string, std::string> sizes[] = {
-      {"{FILE}", std::to_string(std::filesystem::file_size(file))},
-      {"{INI}", std::to_string(kIni.size())},
-      {"{NEW}", std::to_string(read_text("ctl/MOX.INI").size())}};
+  const std::pair<std::string, std::string> sizes[] = {{"{FILE}", std::to_string(std::filesystem::file_size(file))},
+                                                       {"{INI}", std::to_string(kIni.size())},
+                                                       {"{NEW}", std::to_string(read_text("ctl/MOX.INI").size())}};
   for (const auto& [mark, size] : sizes) {
     for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), size);
   }
@@ -187,8 +186,7 @@ TEST_F(SendToY7ctl, ThePortMayFollowTheAddress) {
 }
 
 TEST_F(SendToY7ctl, OptionsMayHaveTheirValuesJoinedAndFollowTheFile) {
-  const auto run =
-      run_program(bin_dir() + "/y7send --port=" + std::to_string(port) + " notes.txt --to=127.0.0.1 2>&1");
+  const auto run = run_program(bin_dir() + "/y7send --port=" + std::to_string(port) + " notes.txt --to=127.0.0.1 2>&1");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "Соединение 127.0.0.1\nПередача алгоритма\nУспешно передано 12 байт\n");
 }
@@ -218,16 +216,16 @@ TEST_P(Usage, BadCommandLinesSayHow) {
   EXPECT_NE(run.out.find(GetParam().program), std::string::npos) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, Usage,
-    ::testing::Values(UsageCase{"y7send", "--to 127.0.0.1", 2}, UsageCase{"y7send", "--to", 2},
-                      UsageCase{"y7send", "--to 127.0.0.1 --port 0 a.y7", 2},
-                      UsageCase{"y7send", "--to 127.0.0.1 a.y7 b.y7", 2},
-                      UsageCase{"y7send", "--to 127.0.0.1 --bogus a.y7", 2}, UsageCase{"y7send", "--port=1 a.y7", 2},
-                      UsageCase{"y7send", "--version", 0},
-                      UsageCase{"y7ctl", "", 2}, UsageCase{"y7ctl", "--port 70000 .", 2},
-                      UsageCase{"y7ctl", "--bind nowhere .", 1}, UsageCase{"y7ctl", "no-such-folder", 1},
-                      UsageCase{"y7ctl", "--version", 0}));
+INSTANTIATE_TEST_SUITE_P(CommandLines, Usage,
+                         ::testing::Values(UsageCase{"y7send", "--to 127.0.0.1", 2}, UsageCase{"y7send", "--to", 2},
+                                           UsageCase{"y7send", "--to 127.0.0.1 --port 0 a.y7", 2},
+                                           UsageCase{"y7send", "--to 127.0.0.1 a.y7 b.y7", 2},
+                                           UsageCase{"y7send", "--to 127.0.0.1 --bogus a.y7", 2},
+                                           UsageCase{"y7send", "--port=1 a.y7", 2}, UsageCase{"y7send", "--version", 0},
+                                           UsageCase{"y7ctl", "", 2}, UsageCase{"y7ctl", "--port 70000 .", 2},
+                                           UsageCase{"y7ctl", "--bind nowhere .", 1},
+                                           UsageCase{"y7ctl", "no-such-folder", 1},
+                                           UsageCase{"y7ctl", "--version", 0}));
 
 }  // namespace
 }  // namespace zelta

@@ -49,7 +49,7 @@ TEST(EveryProgram, AnswersHelpAndVersion) {
       const ProgramRun out_only = run_program(path + " " + option + " 2>/dev/null");
       EXPECT_EQ(out_only.exit_code, 0) << program.name << " " << option;
       EXPECT_NE(out_only.out.find(program.usage), std::string::npos) << program.name << " " << option << ":\n"
-                                                                        << out_only.out;
+                                                                     << out_only.out;
     }
     const ProgramRun version = run_program(path + " --version 2>&1");
     EXPECT_EQ(version.exit_code, 0) << program.name;

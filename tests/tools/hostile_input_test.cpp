@@ -169,12 +169,9 @@ TEST_F(HostileInput, SchemeNamesThatWouldLeadTheHeaderElsewhere) {
     const char* name;
     const char* line;
   } cases[] = {
-      {"../ev", "ERROR 6: Bad scheme name ../ev\n"},
-      {"", "ERROR 6: Bad scheme name\n"},
-      {".", "ERROR 6: Bad scheme name .\n"},
-      {"..", "ERROR 6: Bad scheme name ..\n"},
-      {"sub/x", "ERROR 6: Bad scheme name sub/x\n"},
-      {"..\\ev", "ERROR 6: Bad scheme name ..\\ev\n"},
+      {"../ev", "ERROR 6: Bad scheme name ../ev\n"}, {"", "ERROR 6: Bad scheme name\n"},
+      {".", "ERROR 6: Bad scheme name .\n"},         {"..", "ERROR 6: Bad scheme name ..\n"},
+      {"sub/x", "ERROR 6: Bad scheme name sub/x\n"}, {"..\\ev", "ERROR 6: Bad scheme name ..\\ev\n"},
   };
   for (const auto& c : cases) {
     SchemeBuilder s(c.name);

@@ -190,12 +190,15 @@ TEST(Y7sim, TellsTheCausesOfARefusalApart) {
     const char* line;
   } cases[] = {
       {"broken", "y7sim: tried broken.y7: status 13 (not a Y7 file)\n"},
-      {"usesmissing", "y7sim: tried usesmissing.y7: status 0 (loaded); block type Valve: no file valve.y7, no built-in Valve1\n"},
+      {"usesmissing",
+       "y7sim: tried usesmissing.y7: status 0 (loaded); block type Valve: no file valve.y7, no built-in Valve1\n"},
       {"self", "y7sim: tried self.y7: status 0 (loaded); block type Self uses itself\n"},
-      {"usesbroken", "y7sim: tried usesbroken.y7: status 0 (loaded); block type Broken: broken.y7 status 13 (not a Y7 file)\n"},
+      {"usesbroken",
+       "y7sim: tried usesbroken.y7: status 0 (loaded); block type Broken: broken.y7 status 13 (not a Y7 file)\n"},
       {"pinclash", "y7sim: tried pinclash.y7: status 0 (loaded), every block type found\n"},
       {"-p runa folder.vis", "y7sim: tried folder.vis: not a readable file (missing, a folder or unreadable)\n"},
-      {"-p runa good.vis", "y7sim: tried usesmissing.y7: status 0 (loaded); block type Valve: no file valve.y7, no built-in Valve1\n"},
+      {"-p runa good.vis",
+       "y7sim: tried usesmissing.y7: status 0 (loaded); block type Valve: no file valve.y7, no built-in Valve1\n"},
   };
   for (const auto& c : cases) {
     const SimRun run = y7sim(dir.path().string(), c.arguments);
@@ -256,9 +259,9 @@ TEST(Y7sim, TheSimulatedClockMakesTimerRunsRepeatable) {
 }
 
 TEST(Y7sim, RefusesABadCommandLine) {
-  for (const char* arguments : {"", "-n -1 blinker", "-n x blinker", "-s Reset blinker", "-s 0:Reset=1 blinker",
-                                "-q blinker", "blinker mixer", "-s Nothing=1 blinker", "--every 0 blinker",
-                                "--every 2x blinker"}) {
+  for (const char* arguments :
+       {"", "-n -1 blinker", "-n x blinker", "-s Reset blinker", "-s 0:Reset=1 blinker", "-q blinker", "blinker mixer",
+        "-s Nothing=1 blinker", "--every 0 blinker", "--every 2x blinker"}) {
     const SimRun run = y7sim(examples(), arguments);
     EXPECT_EQ(run.exit_code, 2) << arguments;
     EXPECT_TRUE(run.err.starts_with("y7sim: ")) << arguments << ": " << run.err;

@@ -2,8 +2,8 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -107,7 +107,8 @@ std::string harness_source(const Target& target, const Plan& plan) {
          << "    int i = 0;\n    double v = 0;\n"
          << "    if (c == 'I' && std::scanf(\"%d %la\", &i, &v) == 2) {\n      switch (i) {\n";
   for (std::size_t i = 0; i < plan.inputs.size(); ++i) {
-    source << "        case " << i << ": m->" << compiler::converted_identifier(plan.inputs[i].name) << " = v; break;\n";
+    source << "        case " << i << ": m->" << compiler::converted_identifier(plan.inputs[i].name)
+           << " = v; break;\n";
   }
   source << "      }\n    }\n  }\n  std::fflush(stdout);\n}\n";
   return source.str();
@@ -178,8 +179,9 @@ Toolchain find_toolchain() {
   tools.library = platform::find_package_file("library");
   const fs::path beside = fs::path(bin) / "runtime";
   std::error_code error;
-  tools.runtime = fs::exists(beside / "sh_plc.h", error) ? beside.string()
-                                                         : (fs::path(bin) / "../include/zelta").lexically_normal().string();
+  tools.runtime = fs::exists(beside / "sh_plc.h", error)
+                      ? beside.string()
+                      : (fs::path(bin) / "../include/zelta").lexically_normal().string();
   if (const char* cxx = std::getenv("CXX"); cxx && *cxx) tools.cxx = cxx;
   return tools;
 }
@@ -195,13 +197,16 @@ EngineRun run_compiled(const Toolchain& tools, const Target& target, const Plan&
           platform::WriteStatus::ok) {
     return {RunStatus::kError, "cannot write into " + target.work_folder, {}};
   }
-  const Output built = run_in(target.work_folder, tools.cxx + " -std=c++17 -O1 -I. -I" + shell_word(tools.runtime) +
-                                                      " harness.cpp -o harness");
+  const Output built = run_in(
+      target.work_folder, tools.cxx + " -std=c++17 -O1 -I. -I" + shell_word(tools.runtime) + " harness.cpp -o harness");
   if (built.status != 0) {
-    return {RunStatus::kError, "the compiled header does not build with " + tools.cxx + ":\n" + first_lines(built.text, 20), {}};
+    return {RunStatus::kError,
+            "the compiled header does not build with " + tools.cxx + ":\n" + first_lines(built.text, 20),
+            {}};
   }
   const Output ran = run_in(target.work_folder, "./harness < steps.txt");
-  if (ran.status != 0) return {RunStatus::kError, "the compiled program failed (status " + std::to_string(ran.status) + ")", {}};
+  if (ran.status != 0)
+    return {RunStatus::kError, "the compiled program failed (status " + std::to_string(ran.status) + ")", {}};
   return {RunStatus::kRan, "", read_runs(plan, ran.text)};
 }
 

@@ -11,10 +11,10 @@ namespace zelta::y7test {
 
 // Where the compiled engine finds its tools.
 struct Toolchain {
-  std::string y7comp;        // the compiler of schemes
-  std::string library;       // the block library, for the function blocks' Y7 files
-  std::string runtime;       // the folder of sh_plc.h and the function blocks' headers
-  std::string cxx = "c++";   // the system C++ compiler
+  std::string y7comp;       // the compiler of schemes
+  std::string library;      // the block library, for the function blocks' Y7 files
+  std::string runtime;      // the folder of sh_plc.h and the function blocks' headers
+  std::string cxx = "c++";  // the system C++ compiler
 };
 
 // Beside the running program in a build tree (its "runtime" folder), else

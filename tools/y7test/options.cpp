@@ -41,9 +41,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       case 'k': options.pattern = optarg; break;
       case 'h': options.help = true; return options;
       case 'V': options.version = true; return options;
-      default:
-        error = "unknown option or missing argument: " + std::string(argv[optind - 1]);
-        return {};
+      default: error = "unknown option or missing argument: " + std::string(argv[optind - 1]); return {};
     }
   }
   if (optind == argc) {

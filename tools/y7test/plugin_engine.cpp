@@ -88,8 +88,9 @@ class PluginRun {
     }
     const double step_ms = plugin_.get_step() * 1000.0;
     if (std::fabs(step_ms - target_.period_ms) > 1e-9 * target_.period_ms) {
-      result = {RunStatus::kSkipped, std::string(engine_name(engine_)) + " steps at " + value_text(Kind::kNumber, step_ms) +
-                                         " ms, not at the file's " + value_text(Kind::kNumber, target_.period_ms) + " ms",
+      result = {RunStatus::kSkipped,
+                std::string(engine_name(engine_)) + " steps at " + value_text(Kind::kNumber, step_ms) +
+                    " ms, not at the file's " + value_text(Kind::kNumber, target_.period_ms) + " ms",
                 {}};
       plugin_.stop();
       return false;

@@ -10,9 +10,9 @@ enum class Outcome { kPassed, kFailed, kSkipped };
 
 struct CaseResult {
   std::string name;
-  int line = 0;          // the line that the message is about (the case's own when it passed)
+  int line = 0;  // the line that the message is about (the case's own when it passed)
   Outcome outcome = Outcome::kPassed;
-  std::string message;   // why it failed or was skipped
+  std::string message;  // why it failed or was skipped
   double seconds = 0;
 };
 

@@ -111,8 +111,9 @@ bool run_test_file(const std::string& path, const RunSettings& settings, Engines
     }
   };
   if (!scheme.ok()) {
-    all_cases(Outcome::kFailed, file.scheme_line,
-              "cannot read the scheme " + scheme_path.string() + " (load status " + std::to_string(scheme.status) + ")");
+    all_cases(
+        Outcome::kFailed, file.scheme_line,
+        "cannot read the scheme " + scheme_path.string() + " (load status " + std::to_string(scheme.status) + ")");
     return true;
   }
   Plan plan;
@@ -138,7 +139,8 @@ bool run_test_file(const std::string& path, const RunSettings& settings, Engines
     const PlannedCase& planned = plan.cases[i];
     const Verdict verdict = judge(plan, planned, run.runs[i]);
     result.cases.push_back({planned.source->name, verdict.passed ? planned.source->line : verdict.line,
-                            verdict.passed ? Outcome::kPassed : Outcome::kFailed, verdict.message, run.runs[i].seconds});
+                            verdict.passed ? Outcome::kPassed : Outcome::kFailed, verdict.message,
+                            run.runs[i].seconds});
     print_case(out, path, result.cases.back());
   }
   return true;

@@ -153,7 +153,8 @@ class Reader {
   void read_period(Cursor& cursor) {
     const std::string_view word = cursor.word();
     const std::optional<double> ms = duration_ms(word);
-    if (!ms || *ms <= 0 || !cursor.at_end()) return fail("bad period \"" + std::string(word) + "\" (want e.g. 10ms or 0.5s)");
+    if (!ms || *ms <= 0 || !cursor.at_end())
+      return fail("bad period \"" + std::string(word) + "\" (want e.g. 10ms or 0.5s)");
     file_.period_ms = *ms;
   }
 

@@ -29,8 +29,8 @@ class Judge {
         if (!shown(e.step)) return stopped();
         const double actual = value(c, e.step);
         const bool ok = e.check == Check::kWithin ? std::fabs(actual - c.expected) <= e.tolerance
-                        : kind == Kind::kBool    ? truth(actual) == truth(c.expected)
-                                                 : actual == c.expected;
+                        : kind == Kind::kBool     ? truth(actual) == truth(c.expected)
+                                                  : actual == c.expected;
         if (ok) return std::nullopt;
         std::string expected = value_text(kind, c.expected);
         if (e.check == Check::kWithin) expected += " within " + value_text(Kind::kNumber, e.tolerance);
@@ -90,7 +90,8 @@ class Judge {
 std::string inputs_at(const Plan& plan, const PlannedCase& planned, int step) {
   std::map<int, std::string> latest;
   for (int s = 0; s <= step && static_cast<std::size_t>(s) < planned.settings.size(); ++s) {
-    for (const InputSetting& setting : planned.settings[static_cast<std::size_t>(s)]) latest[setting.input] = setting.text;
+    for (const InputSetting& setting : planned.settings[static_cast<std::size_t>(s)])
+      latest[setting.input] = setting.text;
   }
   std::string text;
   for (const auto& [input, value] : latest) {

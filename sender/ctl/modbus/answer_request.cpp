@@ -79,9 +79,7 @@ modbus_mapping_t mapping_of(const Request& request, RangeValues& range) {
   std::uint8_t* bits = range.bits.data();
   std::uint16_t* registers = range.registers.data();
   switch (table_of(request.function)) {
-    case IoTable::coil:
-      place(request, bits, mapping.start_bits, mapping.nb_bits, mapping.tab_bits);
-      break;
+    case IoTable::coil: place(request, bits, mapping.start_bits, mapping.nb_bits, mapping.tab_bits); break;
     case IoTable::discrete_input:
       place(request, bits, mapping.start_input_bits, mapping.nb_input_bits, mapping.tab_input_bits);
       break;
@@ -89,8 +87,7 @@ modbus_mapping_t mapping_of(const Request& request, RangeValues& range) {
       place(request, registers, mapping.start_registers, mapping.nb_registers, mapping.tab_registers);
       break;
     case IoTable::input_register:
-      place(request, registers, mapping.start_input_registers, mapping.nb_input_registers,
-            mapping.tab_input_registers);
+      place(request, registers, mapping.start_input_registers, mapping.nb_input_registers, mapping.tab_input_registers);
       break;
   }
   return mapping;

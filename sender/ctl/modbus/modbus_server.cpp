@@ -86,8 +86,7 @@ void ModbusServer::accept_clients(Clock::time_point now) {
   for (;;) {
     sockaddr_storage peer{};
     socklen_t size = sizeof peer;
-    OwnedFd socket(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&peer), &size,
-                             SOCK_NONBLOCK | SOCK_CLOEXEC));
+    OwnedFd socket(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (socket.get() < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
       // Out of descriptors, say: the pending connection stays readable, so
@@ -100,8 +99,7 @@ void ModbusServer::accept_clients(Clock::time_point now) {
     accept_failing_ = false;
     const std::string text = peer_text(peer, size);
     if (clients_.size() >= static_cast<std::size_t>(std::max(options_.max_clients, 1))) {
-      report_("Modbus client " + text + " refused: " + std::to_string(clients_.size()) +
-              " clients are connected");
+      report_("Modbus client " + text + " refused: " + std::to_string(clients_.size()) + " clients are connected");
       continue;
     }
     const int on = 1;

@@ -17,8 +17,8 @@ RequestPlan planned_writes(const Request& request, const IoMap& map, const std::
   RequestPlan plan;
   for (const int index : covered) {
     const IoEntry& entry = map.entries[static_cast<std::size_t>(index)];
-    const auto words = std::span(request.values).subspan(entry.address - request.address,
-                                                         static_cast<std::size_t>(entry.width));
+    const auto words =
+        std::span(request.values).subspan(entry.address - request.address, static_cast<std::size_t>(entry.width));
     const auto value = value_of_registers(entry.type, words);
     if (!value) return refused(illegal_data_value);
     plan.writes.push_back({index, *value});
@@ -30,16 +30,12 @@ RequestPlan planned_writes(const Request& request, const IoMap& map, const std::
 
 IoTable table_of(std::uint8_t function) {
   switch (function) {
-    case read_discrete_inputs:
-      return IoTable::discrete_input;
+    case read_discrete_inputs: return IoTable::discrete_input;
     case read_holding_registers:
     case write_single_register:
-    case write_multiple_registers:
-      return IoTable::holding_register;
-    case read_input_registers:
-      return IoTable::input_register;
-    default:
-      return IoTable::coil;
+    case write_multiple_registers: return IoTable::holding_register;
+    case read_input_registers: return IoTable::input_register;
+    default: return IoTable::coil;
   }
 }
 

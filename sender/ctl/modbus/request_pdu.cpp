@@ -43,13 +43,11 @@ DecodedRequest decode_write_many(std::span<const std::uint8_t> pdu, Request requ
 }  // namespace
 
 bool is_write(std::uint8_t function) {
-  return function == write_single_coil || function == write_single_register ||
-         function == write_multiple_coils || function == write_multiple_registers;
+  return function == write_single_coil || function == write_single_register || function == write_multiple_coils ||
+         function == write_multiple_registers;
 }
 
-bool reads_bits(std::uint8_t function) {
-  return function == read_coils || function == read_discrete_inputs;
-}
+bool reads_bits(std::uint8_t function) { return function == read_coils || function == read_discrete_inputs; }
 
 DecodedRequest decode_request(std::span<const std::uint8_t> pdu, bool read_only) {
   if (pdu.empty()) return refused(illegal_function);
@@ -63,17 +61,12 @@ DecodedRequest decode_request(std::span<const std::uint8_t> pdu, bool read_only)
   request.quantity = word_at(pdu, 3);
   switch (request.function) {
     case read_coils:
-    case read_discrete_inputs:
-      return decode_read(pdu, std::move(request), MODBUS_MAX_READ_BITS);
+    case read_discrete_inputs: return decode_read(pdu, std::move(request), MODBUS_MAX_READ_BITS);
     case read_holding_registers:
-    case read_input_registers:
-      return decode_read(pdu, std::move(request), MODBUS_MAX_READ_REGISTERS);
-    case write_multiple_coils:
-      return decode_write_many(pdu, std::move(request), MODBUS_MAX_WRITE_BITS);
-    case write_multiple_registers:
-      return decode_write_many(pdu, std::move(request), MODBUS_MAX_WRITE_REGISTERS);
-    default:
-      break;
+    case read_input_registers: return decode_read(pdu, std::move(request), MODBUS_MAX_READ_REGISTERS);
+    case write_multiple_coils: return decode_write_many(pdu, std::move(request), MODBUS_MAX_WRITE_BITS);
+    case write_multiple_registers: return decode_write_many(pdu, std::move(request), MODBUS_MAX_WRITE_REGISTERS);
+    default: break;
   }
   // A single write: the quantity's place holds the value.
   if (pdu.size() != kHead) return refused(illegal_data_value);

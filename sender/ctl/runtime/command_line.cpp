@@ -27,12 +27,17 @@ namespace {
 enum Option { kBind = 1, kPort, kCycle, kModbus, kReadOnly, kAllow, kMap, kStatus, kVersion };
 
 constexpr option kOptions[] = {
-    {"bind", required_argument, nullptr, kBind},     {"port", required_argument, nullptr, kPort},
-    {"cycle", required_argument, nullptr, kCycle},   {"modbus", required_argument, nullptr, kModbus},
+    {"bind", required_argument, nullptr, kBind},
+    {"port", required_argument, nullptr, kPort},
+    {"cycle", required_argument, nullptr, kCycle},
+    {"modbus", required_argument, nullptr, kModbus},
     {"modbus-read-only", no_argument, nullptr, kReadOnly},
-    {"allow", required_argument, nullptr, kAllow},   {"map", no_argument, nullptr, kMap},
-    {"status", required_argument, nullptr, kStatus}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
+    {"allow", required_argument, nullptr, kAllow},
+    {"map", no_argument, nullptr, kMap},
+    {"status", required_argument, nullptr, kStatus},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
 bool read_number(std::string_view text, long low, long high, long& value) {
@@ -108,9 +113,7 @@ Y7ctlCommandLine read_y7ctl_command_line(int argc, char** argv) {
         break;
       case 'h': options.action = Y7ctlAction::help; return line;
       case kVersion: options.action = Y7ctlAction::version; return line;
-      default:
-        line.error = "unknown option or missing value: " + std::string(argv[::optind - 1]);
-        break;
+      default: line.error = "unknown option or missing value: " + std::string(argv[::optind - 1]); break;
     }
     if (!line.error.empty()) return line;
   }

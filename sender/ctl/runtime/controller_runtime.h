@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "sender/protocol/controller_status.h"
 #include "sender/ctl/process_image.h"
 #include "sender/ctl/runtime/scan_cycle.h"
+#include "sender/protocol/controller_status.h"
 
 namespace zelta::sender {
 
@@ -77,7 +77,7 @@ class ControllerRuntime final : public ControlTarget {
 
   // The loader's own.
   const LoadedProgram* latest_ = nullptr;  // the last program handed to the cycle
-  std::vector<std::string> watched_;        // files that make it load again (loaded_program.h)
+  std::vector<std::string> watched_;       // files that make it load again (loaded_program.h)
   std::uint64_t overruns_reported_ = 0;
 };
 

@@ -9,9 +9,9 @@
 #include "core/code_page.h"
 #include "core/y7_file.h"
 #include "plugins/runa/translation.h"
-#include "sender/protocol/controller_status.h"
 #include "sender/ctl/io_map_load.h"
 #include "sender/ctl/io_map_text.h"
+#include "sender/protocol/controller_status.h"
 
 namespace zelta::sender {
 
@@ -95,7 +95,8 @@ std::string translation_error(const std::map<std::string, std::uint16_t>& type_s
   for (const auto& [type, status] : type_statuses) {
     if (status == kLoaded) continue;
     if (status == kStatusCannotOpen && find_builtin(type)) continue;
-    if (status == kStatusCannotOpen) return "the block type " + shown_name(type) + " is not in the folder or the library";
+    if (status == kStatusCannotOpen)
+      return "the block type " + shown_name(type) + " is not in the folder or the library";
     return "the block type " + shown_name(type) + " cannot be loaded (status " + std::to_string(status) + ")";
   }
   return "a block type uses itself, or the program holds more blocks than a controller runs";

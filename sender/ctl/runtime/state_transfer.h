@@ -14,7 +14,7 @@
 namespace zelta::sender {
 
 struct StateTransfer {
-  std::vector<std::pair<runa::CellRef, runa::CellRef>> cells;    // running's cell, fresh's cell
+  std::vector<std::pair<runa::CellRef, runa::CellRef>> cells;   // running's cell, fresh's cell
   std::vector<std::pair<std::uint32_t, std::uint32_t>> blocks;  // indexes into the flat programs' blocks
 };
 

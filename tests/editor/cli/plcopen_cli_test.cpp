@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/editor/cli/cli_run.h"
 #include "tests/core/temp_dir.h"
+#include "tests/editor/cli/cli_run.h"
 
 namespace {
 

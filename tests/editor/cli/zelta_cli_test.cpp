@@ -6,17 +6,17 @@
 #include <sstream>
 
 #include "editor/document/scheme_file.h"
-#include "tests/editor/cli/cli_run.h"
 #include "tests/core/temp_dir.h"
+#include "tests/editor/cli/cli_run.h"
 #include "tests/editor/document/document_fixture.h"
 
 namespace zelta::editor {
 namespace {
 
 using testing::raw_block;
+using testing::raw_temp;
 using testing::write_scheme;
 using testing::write_type;
-using testing::raw_temp;
 using testing_support::TempDir;
 
 using testing::cli;
@@ -51,10 +51,10 @@ TEST(ZeltaCli, UsageAndBadCommandLines) {
   EXPECT_NE(help.out.find("zelta-cli resave [-L LIBDIR]... IN OUT"), std::string::npos);
   EXPECT_NE(help.out.find("zelta-cli signals [-L LIBDIR]... FILE"), std::string::npos);
   // An option a command does not take, a value missing or malformed, -o twice.
-  for (const char* args : {"", "bogus", "resave only-one.y7", "resave -x a.y7 b.y7", "resave a.y7 b.y7 -L",
-                           "signals", "signals a.y7 b.y7", "signals -o x.y7 a.y7", "signals --grid a.y7",
-                           "layout -s3x a.y7", "layout -s 3 a.y7", "layout --grid a.y7",
-                           "export -o a.png -o b.png a.y7", "export a.y7", "import -s 16 a.xml"}) {
+  for (const char* args :
+       {"", "bogus", "resave only-one.y7", "resave -x a.y7 b.y7", "resave a.y7 b.y7 -L", "signals", "signals a.y7 b.y7",
+        "signals -o x.y7 a.y7", "signals --grid a.y7", "layout -s3x a.y7", "layout -s 3 a.y7", "layout --grid a.y7",
+        "export -o a.png -o b.png a.y7", "export a.y7", "import -s 16 a.xml"}) {
     const CliRun run = cli(args);
     EXPECT_EQ(run.exit_code, 2) << args;
     EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
@@ -89,7 +89,8 @@ TEST(ZeltaCli, ResaveLoadsAndSavesAsTheEditorDoes) {
   EXPECT_EQ(fixed.blocks[0].pins[0], testing::from_input(1));
 
   // lib2 first: the block matches as it is, however the options are written.
-  for (const char* args : {"resave -Llib2 -L lib1 plant.y7 plain.y7", "resave --library=lib2 plant.y7 plain.y7 -L lib1"}) {
+  for (const char* args :
+       {"resave -Llib2 -L lib1 plant.y7 plain.y7", "resave --library=lib2 plant.y7 plain.y7 -L lib1"}) {
     const CliRun plain = cli(args);
     EXPECT_EQ(plain.exit_code, 1) << args;
     EXPECT_EQ(plain.err.find("несоответствие"), std::string::npos) << args;
@@ -143,8 +144,8 @@ TEST(ZeltaCli, AFileThatCannotBeLoadedFailsEveryCommandAndLeavesOutAlone) {
   for (const Case& c : cases) {
     const std::string file = c.file;
     const std::string reason = "zelta-cli: cannot load " + file + ": " + c.why + "\n";
-    for (const std::string& command : {"resave " + file + " out.y7", "resave " + file + " " + file,
-                                       "signals " + file, "layout " + file, "export -o out.y7 " + file}) {
+    for (const std::string& command : {"resave " + file + " out.y7", "resave " + file + " " + file, "signals " + file,
+                                       "layout " + file, "export -o out.y7 " + file}) {
       SCOPED_TRACE(command);
       testing_support::write_bytes("out.y7", plant);
       std::vector<std::uint8_t> before;

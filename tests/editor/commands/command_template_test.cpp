@@ -20,7 +20,7 @@ TEST(CommandTemplate, ExpandsTheThreeMarks) {
       {"y7comp -f !", "C:\\work\\motor.y7", "y7comp -f motor"},
       {"cc !.!", "/home/op/makefile", "cc makefile."},  // no extension: the stem and "."
       {"!.!", "/home/op/a.b.y7", "a.b.y7"},
-      {"x !/!.!", "pump.y7", "x ./pump.y7"},            // no folder: the current one
+      {"x !/!.!", "pump.y7", "x ./pump.y7"},  // no folder: the current one
       {"x !/!.!", "/pump.y7", "x /pump.y7"},
       {"no marks", "/a/b.y7", "no marks"},
       {"!!.!!", "/a/b.y7", "bb.y7b"},
@@ -53,9 +53,9 @@ TEST(CommandWords, SplitsAtBlanksOutsideDoubleQuotes) {
       {"  y7comp \t-d   x.y7 ", {"y7comp", "-d", "x.y7"}},
       {"sh -c \"cd '/a b' && ls\"", {"sh", "-c", "cd '/a b' && ls"}},
       {"a\"b c\"d", {"ab cd"}},
-      {"say \"\"\"hi\"\"\"", {"say", "\"hi\""}},        // three quotes are one
+      {"say \"\"\"hi\"\"\"", {"say", "\"hi\""}},  // three quotes are one
       {"say \"a \"\"\"b\"\"\" c\"", {"say", "a \"b\" c"}},
-      {"x \"\" y", {"x", "y"}},                      // an empty group is no word
+      {"x \"\" y", {"x", "y"}},                                   // an empty group is no word
       {"C:\\bin\\y7comp !\\!.!", {"C:\\bin\\y7comp", "!\\!.!"}},  // backslashes stay
       {"", {}},
   };
@@ -96,7 +96,8 @@ TEST(CommandTemplate, APathIsOneWordAndQuotedWhereAShellReadsIt) {
       {"y7comp !/!.!", "/it's/q\"uote.y7", {"y7comp", "/it's/q\"uote.y7"}},
       {"run ./!.!", "/d/-x.y7", {"run", "./-x.y7"}},
       {"sh -c \"y7comp !.!\" !/", "/d/a'b.y7", {"sh", "-c", "y7comp 'a'\\''b.y7'", "/d/"}},
-      {"sh -c \"cd '!/' && y7comp '!.!'\"", "/it's/x';touch P;'.y7",
+      {"sh -c \"cd '!/' && y7comp '!.!'\"",
+       "/it's/x';touch P;'.y7",
        {"sh", "-c", "cd '/it'\\''s/' && y7comp 'x'\\'';touch P;'\\''.y7'"}},
       // A backslash separates folders, so it can be in the folder only.
       {R"(sh -c "echo """!/"""")", R"(/d\$(touch P)`x`"/f.y7)", {"sh", "-c", R"(echo "/d\\\$(touch P)\`x\`\"/")"}},

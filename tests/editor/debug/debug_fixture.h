@@ -68,11 +68,11 @@ class RecordingHost : public DebugHost {
   bool save_answer = true;
   bool dialog_answer = true;
   std::string parameters = "-x";
-  int module_choice = -2;  // an index to select in the dialog; -2 keeps the first one
-  std::deque<std::string> typed;  // value dialog answers; empty: Cancel
+  int module_choice = -2;            // an index to select in the dialog; -2 keeps the first one
+  std::deque<std::string> typed;     // value dialog answers; empty: Cancel
   std::vector<std::string> offered;  // texts the value dialog opened with
   std::string path;
-  int timer_period = 0;  // 0 while stopped
+  int timer_period = 0;      // 0 while stopped
   std::string console_text;  // all the console bar was given
 
   void start_timer(int period_ms) override {

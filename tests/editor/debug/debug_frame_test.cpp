@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/commands/command_ids.h"
 #include "editor/debug/debug_panel.h"
 #include "editor/debug/debug_session.h"
 #include "editor/debug/module_dialog.h"
@@ -30,7 +31,6 @@
 #include "editor/debug/window_debug_host.h"
 #include "editor/document/builtin_types.h"
 #include "editor/document/editing.h"
-#include "editor/commands/command_ids.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"
@@ -55,7 +55,6 @@ ScopeLibrary& scope_library() {
   if (!scope.loaded()) scope.load(bin_dir() + "/" + kScopeFileName);
   return scope;
 }
-
 
 void click_ok(QDialog* dialog) { click(dialog, "IDOK"); }
 
@@ -318,7 +317,10 @@ TEST_F(DebugFrameTest, ARefusedFileKeepsItsMessageAndIsExplainedInTheConsoleBar)
   EXPECT_TRUE(console_bar->isVisible());
   EXPECT_TRUE(action(kConsoleBarShow)->isChecked());
   const QString console = frame->console()->toPlainText();
-  EXPECT_TRUE(console.contains(QStringLiteral("\nlumo cannot run the function block TON; runa can\ntried %1: status 0 (loaded); block type TON: ").arg(timed)))
+  EXPECT_TRUE(console.contains(
+      QStringLiteral(
+          "\nlumo cannot run the function block TON; runa can\ntried %1: status 0 (loaded); block type TON: ")
+          .arg(timed)))
       << console.toStdString();
 }
 

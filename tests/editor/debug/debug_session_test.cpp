@@ -8,8 +8,8 @@
 #include <fstream>
 #include <memory>
 
-#include "editor/debug/scope_feed.h"
 #include "editor/commands/command_template.h"
+#include "editor/debug/scope_feed.h"
 #include "tests/core/temp_dir.h"
 #include "tests/editor/debug/debug_fixture.h"
 
@@ -77,17 +77,16 @@ TEST_F(SessionTest, CallsThePluginAndTheOscillographInTheirOrder) {
   session->toggle();
   ASSERT_TRUE(session->active());
   const std::string file = host.path;
-  EXPECT_EQ(log(), (Lines{"save?", "dialog", "GetName", "GetVersion", "Start -x", "busy", "LoadShema " + file,
-                          "not busy", "GetInput 0", "GetInput 1", "GetOutput 0", "GetTempo 0", "GetStep",
-                          "Begin 10.000000", "redraw"}));
+  EXPECT_EQ(log(),
+            (Lines{"save?", "dialog", "GetName", "GetVersion", "Start -x", "busy", "LoadShema " + file, "not busy",
+                   "GetInput 0", "GetInput 1", "GetOutput 0", "GetTempo 0", "GetStep", "Begin 10.000000", "redraw"}));
   EXPECT_EQ(session->module_name(), "RECORDER\nfor tests");
   EXPECT_EQ(session->module_version(), "v0.0.1");
 
   session->step();
   EXPECT_EQ(log(), (Lines{"Step", "GetInput 0", "GetInput 1", "GetOutput 0", "GetTempo 0", "GetValue A",
                           "NewValueName A 1.500000", "GetValue B", "NewValueName B 1.500000", "GetValue Q",
-                          "NewValueName Q 1.500000", "GetValue T", "NewValueName T 1.500000", "NextStep",
-                          "redraw"}));
+                          "NewValueName Q 1.500000", "GetValue T", "NewValueName T 1.500000", "NextStep", "redraw"}));
 
   session->run();
   session->timer_tick();
@@ -188,7 +187,8 @@ TEST_F(SessionTest, ARefusedFileIsExplainedInTheConsole) {
   } cases[] = {
       {"lumo.so", timed,
        "lumo cannot run the function block TON; runa can\n"
-       "tried " + timed + ": status 0 (loaded); block type TON: no file ton.y7, no built-in TON2\n"},
+       "tried " +
+           timed + ": status 0 (loaded); block type TON: no file ton.y7, no built-in TON2\n"},
       {"lumo.so", missing,
        "tried " + missing + ": status 2 (the file cannot be opened: missing, a folder or unreadable)\n"},
       {"runa.so", missing,
@@ -222,9 +222,9 @@ TEST_F(SessionTest, AFileThatDoesNotLoadTheDiagramIsNamedInTheConsole) {
     const char* field;
     bool warned;
   } cases[] = {
-      {"!/!.!", false},        {"!/!", false},           {"!/GATE.Y7", false},  {"!/gate.txt", false},
-      {"!/gate.vis", false},   {"!/named.scr", false},   {"!/gate.scr", false}, {"!/other.y7", true},
-      {"!/other.vis", true},   {"!/run.scr", true},      {"!/bare.scr", true},  {"!/absent.vis", true},
+      {"!/!.!", false},      {"!/!", false},         {"!/GATE.Y7", false},  {"!/gate.txt", false},
+      {"!/gate.vis", false}, {"!/named.scr", false}, {"!/gate.scr", false}, {"!/other.y7", true},
+      {"!/other.vis", true}, {"!/run.scr", true},    {"!/bare.scr", true},  {"!/absent.vis", true},
       {"other=AAAA", true},
   };
   for (const Case& c : cases) {
@@ -272,7 +272,9 @@ TEST_F(SessionTest, AFailedStepIsShownAndEndsTheRunWhole) {
     const Lines calls = log();
     // The failed step's values still reach the diagram and the oscillograph,
     // then the timer stops before the message and the run ends.
-    const auto at = [&](const std::string& line) { return std::find(calls.begin(), calls.end(), line) - calls.begin(); };
+    const auto at = [&](const std::string& line) {
+      return std::find(calls.begin(), calls.end(), line) - calls.begin();
+    };
     EXPECT_LT(at("NextStep"), at("timer off"));
     EXPECT_LT(at("timer off"), at("Stop"));
     EXPECT_LT(at("Stop"), at("End"));
@@ -292,8 +294,8 @@ TEST(StepPeriod, IsTruncatedMillisecondsWithAFloor) {
   struct Case {
     double seconds;
     int ms;
-  } cases[] = {{0.01, 55}, {0.055, 55}, {0.0559, 55}, {0.1, 100}, {0.2509, 250}, {-1.0, 55},
-               {0.0, 55},  {std::nan(""), 55}, {1e12, 86'400'000}};
+  } cases[] = {{0.01, 55}, {0.055, 55}, {0.0559, 55},       {0.1, 100},        {0.2509, 250},
+               {-1.0, 55}, {0.0, 55},   {std::nan(""), 55}, {1e12, 86'400'000}};
   for (const Case& c : cases) EXPECT_EQ(step_period_ms(c.seconds), c.ms) << c.seconds;
 }
 
@@ -391,8 +393,8 @@ TEST_F(SessionTest, CancellingTheSaveQuestionOrTheDialogStartsNothing) {
 }
 
 TEST_F(SessionTest, WithoutASelectedModuleNothingIsBound) {
-  for (const auto& [modules, last] : std::vector<std::pair<Lines, std::string>>{{{}, "lumo.so"},
-                                                                                {{"lumo.so"}, "runa.so"}}) {
+  for (const auto& [modules, last] :
+       std::vector<std::pair<Lines, std::string>>{{{}, "lumo.so"}, {{"lumo.so"}, "runa.so"}}) {
     open(modules, bin_dir());
     f.doc.config.last_module = last;
     session->toggle();

@@ -17,8 +17,8 @@
 
 #include <cstdlib>
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "editor/debug/debug_panel.h"
@@ -44,7 +44,6 @@ template <typename T>
 T* child(QWidget* parent, int id) {
   return parent->findChild<T*>(QStringLiteral("id%1").arg(id));
 }
-
 
 ModalDriver::Step type_value(const QString& text, std::vector<QString>* offered = nullptr) {
   return [text, offered](QDialog* dialog) {
@@ -112,7 +111,8 @@ TEST_F(DebugWidgetsTest, ModuleDialogBindsTheLastModuleAndShowsItsNameAndVersion
   auto* modules = child<QComboBox>(&dialog, kModuleListId);
   ASSERT_EQ(modules->count(), 3);
   EXPECT_EQ(modules->currentText(), QStringLiteral("lumo.so"));
-  EXPECT_TRUE(child<QLineEdit>(&dialog, kModuleNameId)->text().startsWith(QStringLiteral("LUMO - Простой симулятор FBD ")));
+  EXPECT_TRUE(
+      child<QLineEdit>(&dialog, kModuleNameId)->text().startsWith(QStringLiteral("LUMO - Простой симулятор FBD ")));
   EXPECT_EQ(child<QLineEdit>(&dialog, kModuleVersionId)->text(), QStringLiteral("v1.0.2"));
   EXPECT_TRUE(child<QLineEdit>(&dialog, kModuleNameId)->isReadOnly());
   EXPECT_EQ(child<QLineEdit>(&dialog, kFileEditId)->text(), QString::fromStdString(path));
@@ -129,7 +129,8 @@ TEST_F(DebugWidgetsTest, ModuleDialogBindsTheLastModuleAndShowsItsNameAndVersion
   EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Ошибка при загрузке модуля отладки\nКод ошибки -1"});
   // The system's reason goes to the console.
   EXPECT_NE(console_text.find("missing.so: cannot open shared object file: No such file or directory\n"),
-            std::string::npos) << console_text;
+            std::string::npos)
+      << console_text;
   EXPECT_TRUE(child<QLineEdit>(&dialog, kModuleNameId)->text().isEmpty());
   EXPECT_TRUE(child<QLineEdit>(&dialog, kModuleVersionId)->text().isEmpty());
   EXPECT_EQ(f.doc.config.last_module, "runa.so");

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,7 +81,7 @@ TEST_F(InsertDialogsTest, BuiltInFunctionNeedsNoNameLibraryBlockNeedsAnAcceptedO
   const struct {
     const char* text;
     bool accepted;
-  } names[] = {{"P1", true}, {"used", false}, {"bool", false}, {"add", false},
+  } names[] = {{"P1", true},   {"used", false}, {"bool", false}, {"add", false},
                {"1st", false}, {"Насос", true}, {"", false}};
   for (const auto& n : names) {
     // As typed: the edit signals every change the user makes.
@@ -153,7 +153,7 @@ TEST_F(InsertDialogsTest, ItemDialogStartsOnTheNameAndSaysWhyANameIsRefused) {
     const char* reason;
   } names[] = {{"bool", kNameReserved}, {"Add", kNameReserved}, {"PUMP", kNameReserved},
                {"used", kNameExists},   {"1st", kNameInvalid},  {"a-b", kNameInvalid},
-               {"Ёж", kNameInvalid},     {"Level", ""},          {"", ""}};
+               {"Ёж", kNameInvalid},    {"Level", ""},          {"", ""}};
   for (const auto& n : names) {
     // As typed: the edit signals every change the user makes.
     name->setText(QString::fromUtf8(n.text));

@@ -32,7 +32,7 @@ TEST_F(BlockDropTest, CellUnderThePointWithinTheInsertRange) {
     int x, y, cell, cx, cy;
   };
   const Case cases[] = {
-      {100, 50, 16, 6, 3},     {0, 0, 16, 1, 1},        {15, 17, 16, 1, 1},
+      {100, 50, 16, 6, 3},        {0, 0, 16, 1, 1},    {15, 17, 16, 1, 1},
       {5000, 8000, 16, 200, 240}, {-40, 30, 10, 1, 3}, {499, 249, 50, 9, 4},
   };
   for (const Case& c : cases) {

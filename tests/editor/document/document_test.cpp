@@ -16,22 +16,21 @@ namespace {
 
 using testing::DocumentFixture;
 using testing::from_block;
-using testing::raw_block;
-using testing::write_scheme;
-using testing::raw_temp;
 using testing::from_input;
 using testing::from_temp;
+using testing::raw_block;
+using testing::raw_temp;
+using testing::write_scheme;
 using testing_support::read_bytes;
 using testing_support::TempDir;
-
 
 TEST(EditorDocumentLoad, RepairsBlocksThatNoLongerMatchTheirTypes) {
   TempDir dir;
   Scheme s;
   s.names = {"PLANT"};
   add_input(s, "In", "BOOL", 0, 0);
-  s.blocks.push_back(raw_block(s, "FOO", "F1", {from_input(0)}));                  // no such type
-  s.blocks.push_back(raw_block(s, "ADD", "", {from_block(0)}));                    // one pin short
+  s.blocks.push_back(raw_block(s, "FOO", "F1", {from_input(0)}));  // no such type
+  s.blocks.push_back(raw_block(s, "ADD", "", {from_block(0)}));    // one pin short
   s.blocks.push_back(raw_block(s, "NOT", "N1", {from_block(1)}));
   s.temps.push_back(raw_temp(s, "FromFoo", from_block(0)));
   s.temps.push_back(raw_temp(s, "FromNot", from_block(2)));
@@ -75,13 +74,16 @@ TEST(EditorDocumentLoad, RepairsLeaveNoLinkToADeletedElement) {
   // A temp variable on block 6 of five, read through by an output, behind two
   // blocks of an unknown type; found by fuzzing.
   const std::string found =
-      "WTd4AHB1bXBfc3RhdGlvbgBMUkVBTABMZXZlbABCT09MAEVuYWJsZQAyLjUAOC4wADEuMAA5LjUAUHVtcEN0bABNYWluAEhlbHBlcgBBTkQATTEATU"
-      "cAMlQAQWxhcm0AQWxhcm1GbGFnAE1vdG9yMQBNb3RvcjIAAQkACgAKAgMA/wAA/QAA/QEBCQALAAoGAwD/AAD9AgD9AAEMAA0AFAICAAAAAP8BAQwA"
-      "DgAUBgIAAQAA/wEBDwAQABQMAgD/AAD9AwIBAAIAAAICAwAEAAAKAwMAEgAeAgACAAMDABMAHgYAAwADAwAQAB4MAP4ABAEABQAABAQBAAAABgYEAQ"
+      "WTd4AHB1bXBfc3RhdGlvbgBMUkVBTABMZXZlbABCT09MAEVuYWJsZQAyLjUAOC4wADEuMAA5LjUAUHVtcEN0bABNYWluAEhlbHBlcgBBTkQATTEA"
+      "TU"
+      "cAMlQAQWxhcm0AQWxhcm1GbGFnAE1vdG9yMQBNb3RvcjIAAQkACgAKAgMA/wAA/QAA/QEBCQALAAoGAwD/"
+      "AAD9AgD9AAEMAA0AFAICAAAAAP8BAQwA"
+      "DgAUBgIAAQAA/wEBDwAQABQMAgD/"
+      "AAD9AwIBAAIAAAICAwAEAAAKAwMAEgAeAgACAAMDABMAHgYAAwADAwAQAB4MAP4ABAEABQAABAQBAAAABgYEAQ"
       "AHAAAIBAEACAAADAUDABEAAAYAAA";
   std::vector<std::uint8_t> fuzzed(found.size());
-  ASSERT_GT(base64_decode(fuzzed.data(), found.c_str(), static_cast<int>(fuzzed.size()), static_cast<int>(found.size())),
-            0);
+  ASSERT_GT(
+      base64_decode(fuzzed.data(), found.c_str(), static_cast<int>(fuzzed.size()), static_cast<int>(found.size())), 0);
   testing_support::write_bytes("found.y7", fuzzed);
 
   // An output and a block read a temp variable on a block the file lacks,
@@ -215,8 +217,9 @@ TEST(EditorDocumentSave, NamesTheSchemeAfterItsFileAndDropsUnusedNames) {
     const char* file;
     const char* name;
   };
-  const Case cases[] = {{"motor.Y7", "MOTOR"}, {"pump.y7", "PUMP"}, {"a.y7.old", "A"}, {".y7", ".Y7"}, {"noext", "NOEXT"},
-                         {"насос.y7", "\xCD\xC0\xD1\xCE\xD1"}};  // НАСОС in the held code page
+  const Case cases[] = {{"motor.Y7", "MOTOR"}, {"pump.y7", "PUMP"},
+                        {"a.y7.old", "A"},     {".y7", ".Y7"},
+                        {"noext", "NOEXT"},    {"насос.y7", "\xCD\xC0\xD1\xCE\xD1"}};  // НАСОС in the held code page
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     DocumentFixture f;

@@ -43,11 +43,11 @@ TEST_F(EditingTest, NameRule) {
       {"", false},
       {std::string(33, 'a'), false},
       {"1abc", false},
-      {"bool", false},   // a data type, any case
+      {"bool", false},  // a data type, any case
       {"Lreal", false},
-      {"add", false},    // a built-in block type
-      {"valve", false},  // a library block type
-      {"PUMP", false},   // already in the diagram
+      {"add", false},               // a built-in block type
+      {"valve", false},             // a library block type
+      {"PUMP", false},              // already in the diagram
       {"\xA8\xEB\xEA\xE0", false},  // Ёлка
       {"a b", false},
       {"a-b", false},
@@ -108,7 +108,7 @@ TEST_F(EditingTest, NothingChangesWhileADebugRunIsActive) {
   EXPECT_TRUE(f.messages.shown.empty());
 
   doc.debug_running = false;
-  EXPECT_FALSE(apply_input(doc, 3, "Start", "BOOL"));  // no such input
+  EXPECT_FALSE(apply_input(doc, 3, "Start", "BOOL"));              // no such input
   EXPECT_FALSE(apply_temp_variable(doc, 0, 1, true, "T", "INT"));  // ADD has one output
 }
 
@@ -117,8 +117,8 @@ TEST_F(EditingTest, RaisingAndLoweringTheInputCount) {
   const int other = insert_block(doc, slot("NOT"), "", 9, 5);
   s.blocks[add].pins = {from_block(other), from_block(other)};
   ASSERT_TRUE(apply_block_inputs(doc, add, 4, 3, true));
-  EXPECT_EQ(s.blocks[add].pins, (std::vector<SourceRef>{from_block(other), from_block(other), kUnconnected,
-                                                        {1, kSourceInput, 255}}));
+  EXPECT_EQ(s.blocks[add].pins,
+            (std::vector<SourceRef>{from_block(other), from_block(other), kUnconnected, {1, kSourceInput, 255}}));
   EXPECT_EQ(s.blocks[add].input_labels, (std::vector<std::string>{"0", "1", "2", "3"}));
   EXPECT_EQ(s.blocks[add].input_types[3], "ANY_NUM");
   s.blocks[add].pins[3] = from_block(other);

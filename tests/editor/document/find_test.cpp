@@ -17,7 +17,7 @@ namespace {
 using testing::DocumentFixture;
 
 // Names in code page 1251.
-const std::string kPumpCyr = "\xcd\xe0\xf1\xee\xf1";  // Насос
+const std::string kPumpCyr = "\xcd\xe0\xf1\xee\xf1";       // Насос
 const std::string kPumpCyrLower = "\xed\xe0\xf1\xee\xf1";  // насос
 
 }  // namespace

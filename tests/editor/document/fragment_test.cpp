@@ -119,8 +119,8 @@ TEST(FragmentTest, ClashingNamesGetTheFirstFreeSuffix) {
       {{"A", "A_1"}, "A", "A_2"},
       {{"A", "A_2"}, "A", "A_1"},
       {{"A", "A_1", "A_2", "A_3"}, "A", "A_4"},
-      {{"a"}, "A", "A_1"},  // names differ from each other ignoring case
-      {{}, "ADD", "ADD_1"},  // a block type
+      {{"a"}, "A", "A_1"},     // names differ from each other ignoring case
+      {{}, "ADD", "ADD_1"},    // a block type
       {{}, "bool", "bool_1"},  // an elementary type
       {{"A_1"}, "A_1", "A_1_1"},
       {{long_name}, long_name, std::string(30, 'L') + "_1"},
@@ -166,7 +166,8 @@ TEST(FragmentTest, UnknownBlockTypesAreNamedAndNothingIsPasted) {
   nameless.blocks.push_back(b);
   g.f.messages.shown.clear();
   EXPECT_EQ(paste_fragment(g.doc, nameless, 5, 5), PasteResult::unknown_types);
-  EXPECT_EQ(g.f.messages.texts(), std::vector<std::string>{"ВНИМАНИЕ!\nНеизвестные типы блоков: \"\"\nВставка невозможна."});
+  EXPECT_EQ(g.f.messages.texts(),
+            std::vector<std::string>{"ВНИМАНИЕ!\nНеизвестные типы блоков: \"\"\nВставка невозможна."});
   EXPECT_EQ(describe(g.s), before);
 }
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/document/library.h"
 #include "editor/document/fragment.h"
+#include "editor/document/library.h"
 #include "editor/document/scheme_file.h"
 
 namespace {

@@ -57,7 +57,8 @@ TEST(EditorLibrary, ScanningStopsWhenTheTableIsFull) {
   RecordedMessages messages;
   build_prototype_table(table, {"."}, messages);
   EXPECT_EQ(table.last_filled, kPrototypeSlots - 1);
-  EXPECT_EQ(table.slots[kPrototypeSlots - 1]->name(0), "T" + std::to_string(1000 + kPrototypeSlots - kBuiltinTypeCount - 1));
+  EXPECT_EQ(table.slots[kPrototypeSlots - 1]->name(0),
+            "T" + std::to_string(1000 + kPrototypeSlots - kBuiltinTypeCount - 1));
   EXPECT_EQ(table.find("T" + std::to_string(1000 + files - 1)), -1);
   EXPECT_TRUE(messages.shown.empty());
 }

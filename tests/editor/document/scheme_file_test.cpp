@@ -67,10 +67,10 @@ TEST(EditorSchemeFile, WhatAReadAcceptsAndRefuses) {
 TEST(EditorSchemeFile, ReadingFillsTheTablesAndClearsOutputInversion) {
   // Block AND (unnamed) fed by input 0 inverted, output Run fed inverted by
   // the block, and a temp variable on the block's output.
-  const Bytes bytes = file_of(kNames, {2, 1, 0, 2, 0, 0, 2,                    // input Start at (0,2)
+  const Bytes bytes = file_of(kNames, {2, 1, 0, 2, 0, 0, 2,                             // input Start at (0,2)
                                        1, 4, 0, 5, 0, 5, 2, 2, 1, 255, 0, 0, 255, 255,  // block AND at (5,2)
-                                       3, 1, 0, 3, 0, 9, 2, 1, 0, 0,           // output Run, inverted
-                                       5, 1, 0, 3, 0, 0, 0, 0,                 // temp "Run" from block 0
+                                       3, 1, 0, 3, 0, 9, 2, 1, 0, 0,                    // output Run, inverted
+                                       5, 1, 0, 3, 0, 0, 0, 0,                          // temp "Run" from block 0
                                        0});
   Scheme s;
   ASSERT_TRUE(reads(bytes, s));
@@ -102,9 +102,9 @@ TEST(EditorSchemeFile, WritesConstantsBeforeOutputs) {
   s.outputs.push_back(o);
   Bytes out;
   ASSERT_TRUE(scheme_file_bytes(s, out));
-  const Bytes expected = {'Y', '7', 15, 0, 'T', 0, 'I', 'N', 'T', 0, '=', '5', 0, 'Y', 0,
-                          4,   1,   0,  2, 0,   1, 2,                  // constant
-                          3,   1,   0,  3, 0,   9, 2,   0,   253, 0,   // output
+  const Bytes expected = {'Y', '7', 15,  0, 'T', 0, 'I', 'N', 'T', 0, '=',
+                          '5', 0,   'Y', 0, 4,   1, 0,   2,   0,   1, 2,  // constant
+                          3,   1,   0,   3, 0,   9, 2,   0,   253, 0,     // output
                           0};
   EXPECT_EQ(out, expected);
 }

@@ -8,12 +8,11 @@ namespace zelta::editor {
 namespace {
 
 using testing::from_block;
-using testing::raw_block;
-using testing::raw_temp;
 using testing::from_constant;
 using testing::from_input;
 using testing::from_temp;
-
+using testing::raw_block;
+using testing::raw_temp;
 
 TEST(EditorScheme, FindOrAddSharesEqualNames) {
   Scheme s;
@@ -77,8 +76,8 @@ TEST(EditorScheme, DeletingABlockBreaksItsLinksAndRenumbersLaterBlocks) {
   add_constant(s, "=1", "BOOL", 0, 0);
   s.temps.push_back(raw_temp(s, "T", from_block(0)));
   const SourceRef inverted_from_2 = from_block(2, 0, true);
-  s.blocks[0].pins = {inverted_from_2, from_block(3), from_block(4, 1), from_constant(0), from_temp(0),
-                      from_input(0), kUnconnected};
+  s.blocks[0].pins = {inverted_from_2, from_block(3), from_block(4, 1), from_constant(0),
+                      from_temp(0),    from_input(0), kUnconnected};
   add_output(s, "Out", "BOOL", 0, 0);
   s.outputs[0].source = from_block(4);
 

@@ -40,7 +40,8 @@ class DiagramEditorTest : public ::testing::Test {
 
   void drag(QPoint from, QPoint to) {
     ASSERT_EQ(editor.press(from.x(), from.y()), PressResult::link_drag);
-    for (int i = 1; i <= 5; ++i) editor.drag_to(from.x() + (to.x() - from.x()) * i / 5, from.y() + (to.y() - from.y()) * i / 5);
+    for (int i = 1; i <= 5; ++i)
+      editor.drag_to(from.x() + (to.x() - from.x()) * i / 5, from.y() + (to.y() - from.y()) * i / 5);
     EXPECT_TRUE(editor.release(to.x(), to.y()));
     update();
   }
@@ -93,11 +94,9 @@ TEST_F(DiagramEditorTest, PressesNearABlockInputStartALinkOrToggleTheInversion) 
     PressResult result;
     bool inverted;
   } cases[] = {
-      {143, PressResult::nothing, false},  {144, PressResult::link_drag, false},
-      {147, PressResult::link_drag, false}, {148, PressResult::link_drag, false},
-      {150, PressResult::link_drag, false}, {155, PressResult::link_drag, false},
-      {156, PressResult::inversion, true},  {160, PressResult::inversion, true},
-      {163, PressResult::inversion, true},
+      {143, PressResult::nothing, false},   {144, PressResult::link_drag, false}, {147, PressResult::link_drag, false},
+      {148, PressResult::link_drag, false}, {150, PressResult::link_drag, false}, {155, PressResult::link_drag, false},
+      {156, PressResult::inversion, true},  {160, PressResult::inversion, true},  {163, PressResult::inversion, true},
   };
   const int y = block_input(0).y();
   for (const auto& c : cases) {
@@ -122,12 +121,12 @@ TEST_F(DiagramEditorTest, MovesTheElementUnderThePressRoundedToCells) {
     int x, y;
     bool moved;
   } cases[] = {
-      {2 * kCell, kCell, 12, 4, true},         // whole cells
-      {kCell / 2 + 1, 0, 11, 3, true},         // more than half a cell rounds up
-      {kCell / 2 - 1, 0, 10, 3, false},        // less stays
-      {-9 * kCell, 0, 1, 3, true},             // into column 1
-      {-10 * kCell, 0, 10, 3, false},          // the first column is refused
-      {0, -3 * kCell, 10, 3, false},           // so is the first row
+      {2 * kCell, kCell, 12, 4, true},   // whole cells
+      {kCell / 2 + 1, 0, 11, 3, true},   // more than half a cell rounds up
+      {kCell / 2 - 1, 0, 10, 3, false},  // less stays
+      {-9 * kCell, 0, 1, 3, true},       // into column 1
+      {-10 * kCell, 0, 10, 3, false},    // the first column is refused
+      {0, -3 * kCell, 10, 3, false},     // so is the first row
   };
   for (const auto& c : cases) {
     doc.scheme.blocks[0].x = 10;

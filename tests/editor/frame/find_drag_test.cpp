@@ -15,12 +15,12 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "editor/commands/command_ids.h"
 #include "editor/document/builtin_types.h"
 #include "editor/document/editing.h"
 #include "editor/document/find.h"
 #include "editor/document/library.h"
 #include "editor/frame/block_type_drag.h"
-#include "editor/commands/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/zelta_view.h"
 #include "editor/view/painter.h"

@@ -9,10 +9,10 @@
 #include <QTest>
 #include <memory>
 
+#include "editor/commands/command_ids.h"
 #include "editor/document/fragment.h"
 #include "editor/document/library.h"
 #include "editor/document/selection.h"
-#include "editor/commands/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/zelta_view.h"
 #include "tests/editor/document/group_editing_fixture.h"
@@ -169,9 +169,9 @@ TEST_F(GroupEditingFrameTest, DeleteAndCutAreOneStepEach) {
   w.drag(w.at(1.2, 3.2), w.at(13, 10));
   w.trigger(kCutElements);
   EXPECT_EQ(w.messages.asked.size(), 1u);  // cutting asks nothing
-  EXPECT_EQ(describe(w.doc.scheme), (std::vector<std::string>{"block NOT: @14,4 <- [!none]",
-                                                               "output Out INT @22,4 <- temp T",
-                                                               "temp T <- block NOT:.0"}));
+  EXPECT_EQ(describe(w.doc.scheme),
+            (std::vector<std::string>{"block NOT: @14,4 <- [!none]", "output Out INT @22,4 <- temp T",
+                                      "temp T <- block NOT:.0"}));
   EXPECT_EQ(w.doc.history().size(), history + 1);
   EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(kFragmentMimeType)));
 }

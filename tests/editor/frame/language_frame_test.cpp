@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/commands/command_ids.h"
 #include "editor/dialogs/control_ids.h"
 #include "editor/dialogs/insert_block_dialog.h"
 #include "editor/dialogs/property_sheets.h"
 #include "editor/document/builtin_types.h"
 #include "editor/document/editing.h"
 #include "editor/document/library.h"
-#include "editor/commands/command_ids.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/model_messages.h"
 #include "editor/frame/scope_library.h"

@@ -5,16 +5,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDropEvent>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -25,14 +25,14 @@
 #include <functional>
 #include <memory>
 
+#include "editor/commands/command_ids.h"
 #include "editor/dialogs/property_sheets.h"
 #include "editor/document/builtin_types.h"
 #include "editor/document/editing.h"
 #include "editor/document/library.h"
-#include "editor/commands/command_ids.h"
+#include "editor/document/project_types.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/program_runner.h"
-#include "editor/document/project_types.h"
 #include "editor/frame/scope_library.h"
 #include "editor/frame/zelta_view.h"
 #include "editor/view/painter.h"
@@ -534,7 +534,7 @@ TEST_F(MainFrameTest, DefaultProgramsWorkInFoldersOfAnyName) {
   };
   const Case cases[] = {
       {"it's", "x';touch PWNED;'"}, {"a b", "y'$(touch PWNED)'"}, {"q\"d", "q\"uote"},
-      {"$(touch PWNED)", "-lead"}, {"-dash", "b`touch PWNED`"},
+      {"$(touch PWNED)", "-lead"},  {"-dash", "b`touch PWNED`"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.folder) + "/" + c.stem);

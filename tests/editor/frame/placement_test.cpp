@@ -14,7 +14,7 @@ TEST(PlacementTest, ReadsTheFourNumbersAtTheirPlaces) {
       {"-004 -004 1924 1084", QRect(-4, -4, 1928, 1088)},
       {"0010 0010 0500 0400 extra", QRect(10, 10, 490, 390)},
       {"", kFirstPlacement},
-      {"0040 0050 0840", kFirstPlacement},      // too short
+      {"0040 0050 0840", kFirstPlacement},       // too short
       {"00x0 0050 0840 0650", kFirstPlacement},  // not a number
       {"0840 0050 0040 0650", kFirstPlacement},  // right of left
       {"0040 0650 0840 0650", kFirstPlacement},  // no height

@@ -17,9 +17,7 @@ namespace {
 
 class ProgramRunnerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    testing_support::ensure_qt_application();
-  }
+  static void SetUpTestSuite() { testing_support::ensure_qt_application(); }
 
   // Collects what the console would show until the child has ended.
   QString runToEnd(ProgramRunner& runner, const QString& command_line) {
@@ -38,14 +36,14 @@ TEST_F(ProgramRunnerTest, ShowsLongOutputAndErrorsInTheOrderWritten) {
   ProgramRunner runner(QString{});
   // 20 lines of 40 characters, every fifth on standard error, each flushed.
   const QString script =
-      "for i in $(seq 1 20); do if [ $((i % 5)) -eq 0 ]; then printf 'err%02d-----------------------------------\\n' $i >&2;"
+      "for i in $(seq 1 20); do if [ $((i % 5)) -eq 0 ]; then printf 'err%02d-----------------------------------\\n' "
+      "$i >&2;"
       " else printf 'out%02d-----------------------------------\\n' $i; fi; done";
   const QString console = runToEnd(runner, "/bin/sh -c \"" + script + "\"");
   QString expected;
   for (int i = 1; i <= 20; ++i) {
-    expected += QString("%1%2-----------------------------------\n")
-                    .arg(i % 5 == 0 ? "err" : "out")
-                    .arg(i, 2, 10, QChar('0'));
+    expected +=
+        QString("%1%2-----------------------------------\n").arg(i % 5 == 0 ? "err" : "out").arg(i, 2, 10, QChar('0'));
   }
   EXPECT_EQ(console, expected);
   EXPECT_FALSE(runner.isRunning());
@@ -117,22 +115,35 @@ TEST_F(ProgramRunnerTest, HostileNamesReachTheProgramAsOneWordAndRunNothing) {
   ASSERT_TRUE(QDir::setCurrent(root.path()));
 
   const char* const folders[] = {"it's", "d\"q", "$(touch PWNED)", "`touch PWNED`", "a b;touch PWNED", "-dash"};
-  const char* const files[] = {"x';touch PWNED;'.y7", "y'$(touch PWNED)'.y7", "q\"uote.y7", "b`touch PWNED`.y7",
-                               "s;touch PWNED.y7", "sp ace.y7", "-lead.y7", "\"'\"'.y7"};
+  const char* const files[] = {"x';touch PWNED;'.y7",
+                               "y'$(touch PWNED)'.y7",
+                               "q\"uote.y7",
+                               "b`touch PWNED`.y7",
+                               "s;touch PWNED.y7",
+                               "sp ace.y7",
+                               "-lead.y7",
+                               "\"'\"'.y7"};
   struct Template {
     QString text;
     // The recorder's arguments for FOLDER and FILE (a stem and ".y7").
     QStringList (*expected)(const QString& folder, const QString& file);
   };
   const Template templates[] = {
-      {recorder + " !/!.! !", [](const QString& d, const QString& f) { return QStringList{d + "/" + f, f.chopped(3)}; }},
+      {recorder + " !/!.! !",
+       [](const QString& d, const QString& f) {
+         return QStringList{d + "/" + f, f.chopped(3)};
+       }},
       {"/bin/sh -c \"" + recorder + " !/!.! !\"",
-       [](const QString& d, const QString& f) { return QStringList{d + "/" + f, f.chopped(3)}; }},
+       [](const QString& d, const QString& f) {
+         return QStringList{d + "/" + f, f.chopped(3)};
+       }},
       // The editor's old default: the marks already in quotes of the shell.
       {"/bin/sh -c \"cd '!/' && '" + recorder + "' '!.!'\"",
        [](const QString&, const QString& f) { return QStringList{f}; }},
       {"/bin/bash -c \"" + recorder + " \"\"\"!/!.!\"\"\" $'!' x # !\"",
-       [](const QString& d, const QString& f) { return QStringList{d + "/" + f, f.chopped(3), "x"}; }},
+       [](const QString& d, const QString& f) {
+         return QStringList{d + "/" + f, f.chopped(3), "x"};
+       }},
   };
   for (const char* folder_name : folders) {
     const QString folder = root.filePath(QString::fromUtf8(folder_name));

@@ -1,7 +1,7 @@
 // zelta-cli layout and export, run as a user runs them.
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QPoint>
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>

@@ -1,10 +1,10 @@
 // Drawing checked on rendered images.
+#include <gtest/gtest.h>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "editor/view/annotations.h"
@@ -276,8 +276,13 @@ SchemeBuilder busy_sheet() {
   int previous = -1;
   for (int i = 0; i < 12; ++i) {
     const std::string name = i == 0 ? "A_rather_long_instance_name" : "Block" + std::to_string(i);
-    const int blk = b.block({i % 2 ? "ADD" : "PUMPCTL", name, 12 + (i % 4) * 12,
-                             3 + (i / 4) * 8, i % 2 ? 0 : 39, {"ANY_NUM", "BOOL"}, {"ANY_NUM"}},
+    const int blk = b.block({i % 2 ? "ADD" : "PUMPCTL",
+                             name,
+                             12 + (i % 4) * 12,
+                             3 + (i / 4) * 8,
+                             i % 2 ? 0 : 39,
+                             {"ANY_NUM", "BOOL"},
+                             {"ANY_NUM"}},
                             {"Level", "Stop"}, {"Run"});
     b.connect(blk, 0, previous < 0 ? from_input(in) : from_block(previous, 0, i % 3 == 0));
     b.connect(blk, 1, from_constant(k));
@@ -305,9 +310,9 @@ TEST_F(Drawing, ScreenPartsEqualTheWholeSheet) {
   }
   // Clips that hold only a pin stub left of a block, only the name row
   // above one, only the far end of a long name.
-  for (const QRect clip : {QRect(300, 100, 200, 150), QRect(0, 0, 90, 700), QRect(650, 420, 300, 100),
-                           QRect(1, 33, 1299, 37), QRect(300, 100, 81, 150), QRect(380, 150, 100, 20),
-                           QRect(310, 30, 40, 12)}) {
+  for (const QRect clip :
+       {QRect(300, 100, 200, 150), QRect(0, 0, 90, 700), QRect(650, 420, 300, 100), QRect(1, 33, 1299, 37),
+        QRect(300, 100, 81, 150), QRect(380, 150, 100, 20), QRect(310, 30, 40, 12)}) {
     QImage screen(1300, 600, QImage::Format_RGB32);
     screen.fill(Qt::black);
     QPainter p(&screen);
@@ -412,8 +417,7 @@ TEST_F(Drawing, ViewModelKeepsItsCellSizeAndDerivedData) {
   ASSERT_TRUE(view.zoom_out());
   EXPECT_EQ(view.cell(), 14);
   EXPECT_FALSE(view.dragging());
-  while (view.zoom_out()) {
-  }
+  while (view.zoom_out()) {}
   EXPECT_EQ(view.cell(), 4);
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(view.zoom_in());
   ASSERT_EQ(view.cell(), 16);

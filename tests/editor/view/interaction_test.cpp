@@ -23,11 +23,11 @@ struct Sheet {
   int in = 0, k = 0, add = 0, move = 0, out = 0, temp = 0;
 
   Sheet() {
-    in = b.input("In", "REAL", 1, 2);       // width 5: pin cell (6, 2)
-    k = b.constant("=1", "REAL", 1, 6);     // width 2: pin cell (3, 6)
-    add = b.add2(10, 1);                    // inputs at (9, 2) (9, 3); width 2
+    in = b.input("In", "REAL", 1, 2);                           // width 5: pin cell (6, 2)
+    k = b.constant("=1", "REAL", 1, 6);                         // width 2: pin cell (3, 6)
+    add = b.add2(10, 1);                                        // inputs at (9, 2) (9, 3); width 2
     move = b.block({"MOVE", "", 30, 1, 13, {"ANY"}, {"ANY"}});  // pins (29, 2) (32, 2)
-    out = b.output("Out", "REAL", 50, 8);   // sink (49, 8)
+    out = b.output("Out", "REAL", 50, 8);                       // sink (49, 8)
     temp = b.temp("T", "REAL", from_block(add, 0));
     update();
   }
@@ -70,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{164, 40, PinKind::none, 0, 0}, PressCase{150, 32, PinKind::block_input, 0, 0},
                     PressCase{150, 31, PinKind::none, 0, 0}, PressCase{150, 47, PinKind::block_input, 0, 0},
                     PressCase{150, 48, PinKind::block_input, 0, 1}, PressCase{157, 46, PinKind::block_input, 0, 0},
-                    PressCase{159, 33, PinKind::block_input, 0, 0},
-                    PressCase{6 * 16, 2 * 16, PinKind::input, 0, -1},
+                    PressCase{159, 33, PinKind::block_input, 0, 0}, PressCase{6 * 16, 2 * 16, PinKind::input, 0, -1},
                     PressCase{6 * 16 + 15, 2 * 16 + 15, PinKind::input, 0, -1},
                     PressCase{49 * 16 + 1, 8 * 16 + 14, PinKind::output, 0, -1},
                     PressCase{6 * 16 + 8, 2 * 16 + 8, PinKind::input, 0, -1},

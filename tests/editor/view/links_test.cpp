@@ -20,7 +20,7 @@ Diagram rebuilt(editor::Scheme& scheme) {
 
 TEST(LinkRebuild, CellsAndIdentifiersOfEverySourceKind) {
   SchemeBuilder b;
-  const int add = b.add2(20, 10);           // width 2 at cell 16
+  const int add = b.add2(20, 10);                     // width 2 at cell 16
   const int level = b.input("Level", "REAL", 2, 11);  // width 7
   const int k = b.constant("=1", "REAL", 2, 13);      // width 2
   b.connect(add, 0, from_input(level));
@@ -50,7 +50,7 @@ TEST(LinkRebuild, MarksLinksBackIntoTheirOwnBlock) {
   const int other = b.add2(40, 10);
   b.connect(add, 0, from_block(add, 0));
   const int t = b.temp("T", "REAL", from_block(other, 0));
-  b.connect(other, 0, from_temp(t));       // through its temp variable
+  b.connect(other, 0, from_temp(t));        // through its temp variable
   b.connect(other, 1, from_block(add, 0));  // another block's output
   b.output("Out", "REAL", 60, 11, from_block(add, 0));
   Diagram d = rebuilt(b.scheme);
@@ -64,17 +64,18 @@ TEST(LinkRebuild, MarksLinksBackIntoTheirOwnBlock) {
 TEST(LinkRebuild, ReferencesToNothingGiveNoLink) {
   SchemeBuilder b;
   const int add = b.add2(20, 10);
-  b.connect(add, 0, from_block(7, 0));      // no such block
-  b.connect(add, 1, from_block(add, 3));    // no such output pin
+  b.connect(add, 0, from_block(7, 0));    // no such block
+  b.connect(add, 1, from_block(add, 3));  // no such output pin
   b.output("A", "REAL", 40, 2, from_constant(4));
   b.output("B", "REAL", 40, 4, from_temp(0));
-  b.output("C", "REAL", 40, 6);             // unconnected
+  b.output("C", "REAL", 40, 6);  // unconnected
   EXPECT_TRUE(rebuilt(b.scheme).links.empty());
 }
 
 TEST(LinkRebuild, SecondOutputPinAndTheLastBlockKeepTheirOwnIdentifiers) {
   SchemeBuilder b;
-  for (int i = 0; i < 253; ++i) b.block({"DUP", "", 10 + (i % 20) * 10, 2 + (i / 20) * 10, 39, {"BOOL"}, {"BOOL", "BOOL"}});
+  for (int i = 0; i < 253; ++i)
+    b.block({"DUP", "", 10 + (i % 20) * 10, 2 + (i / 20) * 10, 39, {"BOOL"}, {"BOOL", "BOOL"}});
   b.constant("=1", "BOOL", 1, 1);
   b.output("A", "BOOL", 250, 1, from_block(252, 0));
   b.output("B", "BOOL", 250, 3, from_constant(0));
@@ -88,10 +89,10 @@ TEST(LinkRebuild, SecondOutputPinAndTheLastBlockKeepTheirOwnIdentifiers) {
 
 struct TypeCase {
   const char* name;
-  const char* sink_pin_type;   // of a one-input library block, "" for a scheme output
-  const char* temp_on_sink;    // a temp variable on the sink block's output, "" for none
+  const char* sink_pin_type;  // of a one-input library block, "" for a scheme output
+  const char* temp_on_sink;   // a temp variable on the sink block's output, "" for none
   int sink_slot;
-  const char* source;          // "input", "constant", "temp" or a block output pin type
+  const char* source;  // "input", "constant", "temp" or a block output pin type
   const char* source_type;
   int error;
 };
@@ -127,18 +128,17 @@ TEST_P(TypeCheck, MarksOnlyMismatches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypeCheck,
-    testing::Values(
-        TypeCase{"same_type_input", "REAL", "", 40, "input", "REAL", 0},
-        TypeCase{"other_type_input", "REAL", "", 40, "input", "BOOL", 1},
-        TypeCase{"generic_pin_takes_anything", "ANY_NUM", "", 40, "constant", "BOOL", 0},
-        TypeCase{"resolved_by_temp_matches", "ANY_NUM", "INT", 0, "input", "INT", 0},
-        TypeCase{"resolved_by_temp_mismatch", "ANY_NUM", "INT", 0, "input", "REAL", 1},
-        TypeCase{"comparison_not_resolved", "ANY_ELEMENTARY", "BOOL", 16, "input", "REAL", 0},
-        TypeCase{"output_from_matching_temp", "", "", 0, "temp", "INT", 0},
-        TypeCase{"output_from_other_temp", "", "", 0, "temp", "BOOL", 1},
-        TypeCase{"output_from_matching_pin", "", "", 0, "DINT_OUT", "", 1},
-        TypeCase{"output_from_generic_pin", "", "", 0, "ANY_NUM", "", 0},
-        TypeCase{"output_from_int_pin", "", "", 0, "INT", "", 0}),
+    testing::Values(TypeCase{"same_type_input", "REAL", "", 40, "input", "REAL", 0},
+                    TypeCase{"other_type_input", "REAL", "", 40, "input", "BOOL", 1},
+                    TypeCase{"generic_pin_takes_anything", "ANY_NUM", "", 40, "constant", "BOOL", 0},
+                    TypeCase{"resolved_by_temp_matches", "ANY_NUM", "INT", 0, "input", "INT", 0},
+                    TypeCase{"resolved_by_temp_mismatch", "ANY_NUM", "INT", 0, "input", "REAL", 1},
+                    TypeCase{"comparison_not_resolved", "ANY_ELEMENTARY", "BOOL", 16, "input", "REAL", 0},
+                    TypeCase{"output_from_matching_temp", "", "", 0, "temp", "INT", 0},
+                    TypeCase{"output_from_other_temp", "", "", 0, "temp", "BOOL", 1},
+                    TypeCase{"output_from_matching_pin", "", "", 0, "DINT_OUT", "", 1},
+                    TypeCase{"output_from_generic_pin", "", "", 0, "ANY_NUM", "", 0},
+                    TypeCase{"output_from_int_pin", "", "", 0, "INT", "", 0}),
     [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
 
 TEST(LinkRebuild, SourceBlocksResolvedTypeMatchesTheSink) {
@@ -160,8 +160,8 @@ TEST(RoutingMaps, ElementsBlockTheirCellsAndPins) {
   SchemeBuilder b;
   b.block({"LIBRARY", "L", 20, 10, 39, {"BOOL"}, {"BOOL"}}, {"a"}, {"b"});  // width 4 at 7 px/char
   b.add2(40, 10);
-  b.input("In", "BOOL", 2, 30);     // width 5
-  b.output("Out", "BOOL", 60, 30);  // width 5
+  b.input("In", "BOOL", 2, 30);          // width 5
+  b.output("Out", "BOOL", 60, 30);       // width 5
   b.temp("T", "INT", from_block(1, 0));  // label width 5 on row 11
   editor::Scheme& s = b.scheme;
   Diagram d;
@@ -178,10 +178,10 @@ TEST(RoutingMaps, ElementsBlockTheirCellsAndPins) {
            {24, 11, 0xF0},  // its output pin column
            {25, 11, 0x00},
            {19, 8, 0x00},
-           {39, 9, 0x00},   // a built-in block has no name row
+           {39, 9, 0x00},  // a built-in block has no name row
            {39, 10, 0xF0},
            {2, 30, 0xF0},
-           {7, 30, 0xF0},   // an input's pin cell
+           {7, 30, 0xF0},  // an input's pin cell
            {8, 30, 0x00},
            {1, 30, 0x00},
            {59, 30, 0xF0},  // an output's pin cell
@@ -208,8 +208,7 @@ TEST(RoutingPass, ABlockFeedingItselfIsRoutedRoundIt) {
   ASSERT_EQ(b.scheme.blocks[0].width, 2);
   ASSERT_EQ(d.links.size(), 2u);
   EXPECT_EQ(d.links[0].routed, 1);
-  EXPECT_EQ(d.links[0].moves,
-            (std::vector<std::uint8_t>{0x78, 0x04, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, 0x08}));
+  EXPECT_EQ(d.links[0].moves, (std::vector<std::uint8_t>{0x78, 0x04, 0x02, 0x02, 0x02, 0x02, 0x02, 0x01, 0x08}));
   EXPECT_EQ(d.links[1].routed, 1);
   EXPECT_EQ(d.links[1].moves.back(), kJunction);
 }

@@ -78,13 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         OneLinkCase{"straight", {}, {10, 10}, {5, 10}, 1, 0, {0x78, 0x28, 0x28, 0x28, 0x28}},
         // Left to the source column, then up; after the corner the exit back
         // is the one opposite to the direction held before the turn.
-        OneLinkCase{"corner",
-                    {},
-                    {10, 10},
-                    {5, 5},
-                    1,
-                    0,
-                    {0x78, 0x28, 0x28, 0x28, 0x28, 0x21, 0x21, 0x41, 0x41, 0x41}},
+        OneLinkCase{"corner", {}, {10, 10}, {5, 5}, 1, 0, {0x78, 0x28, 0x28, 0x28, 0x28, 0x21, 0x21, 0x41, 0x41, 0x41}},
         // A block in the way: the step into it is undone and the route turns
         // up one column before it.
         OneLinkCase{"around a block",
@@ -93,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {2, 5},
                     1,
                     0,
-                    {0x78, 0x28, 0x28, 0xA1, 0x21, 0x41, 0x41, 0x41, 0x48, 0x48, 0x28, 0x28, 0x28, 0x28,
-                     0x28}},
+                    {0x78, 0x28, 0x28, 0xA1, 0x21, 0x41, 0x41, 0x41, 0x48, 0x48, 0x28, 0x28, 0x28, 0x28, 0x28}},
         // A wall left of the column that the route climbs: every path toward
         // the source fails, the relaxed attempt runs on past the source's row
         // and comes down to it.
@@ -104,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {2, 5},
                     1,
                     1,
-                    {0x78, 0x28, 0x28, 0x28, 0x28, 0xA1, 0x21, 0x41, 0x41, 0x41, 0xC1, 0x48, 0x48, 0x28,
-                     0x24}},
+                    {0x78, 0x28, 0x28, 0x28, 0x28, 0xA1, 0x21, 0x41, 0x41, 0x41, 0xC1, 0x48, 0x48, 0x28, 0x24}},
         // The source lies to the right of the sink, which may be left only
         // to the left: no route in either attempt.
         OneLinkCase{"source right of the sink", {}, {10, 5}, {20, 5}, 0, 1, {}},
@@ -123,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 // towards the source, so the link goes round the block.
 struct AroundCase {
   const char* name;
-  std::vector<Rect> blocked;  // besides the block itself
+  std::vector<Rect> blocked;   // besides the block itself
   std::vector<Rect> vertical;  // cells an earlier route runs through up and down
   int routed;
   std::vector<std::uint8_t> moves;

@@ -25,16 +25,20 @@ editor::PrototypeTable builtins_only() {
 }
 
 std::size_t entries(const fs::path& folder) {
-  return static_cast<std::size_t>(std::distance(fs::recursive_directory_iterator(folder), fs::recursive_directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(fs::recursive_directory_iterator(folder), fs::recursive_directory_iterator()));
 }
 
 TEST(PlcopenExchangeFiles, ThePouIsNamedAfterTheSchemeFile) {
   const struct {
     const char* path;
     const char* name;
-  } cases[] = {{"examples/pump_station.y7", "pump_station"}, {"a.b/Mixer.Y7", "Mixer"},
-               {"x.tar.y7", "x.tar"},                        {"dir/.y7", ".y7"},
-               {"Plain", "Plain"},                           {"c:\\work\\motor.y7", "motor"}};
+  } cases[] = {{"examples/pump_station.y7", "pump_station"},
+               {"a.b/Mixer.Y7", "Mixer"},
+               {"x.tar.y7", "x.tar"},
+               {"dir/.y7", ".y7"},
+               {"Plain", "Plain"},
+               {"c:\\work\\motor.y7", "motor"}};
   for (const auto& c : cases) EXPECT_EQ(pou_name_of(c.path), c.name) << c.path;
 }
 
@@ -106,8 +110,7 @@ TEST(PlcopenExchangeFiles, ExportWritesTheProjectWholeOrSaysWhyNot) {
   EXPECT_EQ(export_file(loaded.scheme, "Station", loaded.types, "station.xml", error), ExportStatus::ok) << error;
   EXPECT_NE(testing::read_text("station.xml").find("<pou name=\"Station\" pouType=\"functionBlock\">"),
             std::string::npos);
-  EXPECT_EQ(export_file(loaded.scheme, "Station", loaded.types, "gone/station.xml", error),
-            ExportStatus::cannot_write);
+  EXPECT_EQ(export_file(loaded.scheme, "Station", loaded.types, "gone/station.xml", error), ExportStatus::cannot_write);
   EXPECT_EQ(error.rfind("cannot write gone/station.xml: ", 0), 0u) << error;
   // Without the user types the scheme places it cannot be written.
   const std::string before = testing::read_text("station.xml");

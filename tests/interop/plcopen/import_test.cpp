@@ -185,11 +185,15 @@ TEST(PlcopenImport, ElementsOnOneSpotAreMovedApart) {
       "<project xmlns=\"http://www.plcopen.org/xml/tc6_0201\"><types><pous><pou name=\"Heap\" pouType=\"program\">"
       "<interface><inputVars><variable name=\"A\"><type><BOOL/></type></variable><variable name=\"B\"><type><BOOL/>"
       "</type></variable></inputVars></interface><body><FBD>"
-      "<inVariable localId=\"1\"><position x=\"50\" y=\"50\"/><connectionPointOut/><expression>A</expression></inVariable>"
-      "<inVariable localId=\"2\"><position x=\"50\" y=\"50\"/><connectionPointOut/><expression>B</expression></inVariable>"
+      "<inVariable localId=\"1\"><position x=\"50\" "
+      "y=\"50\"/><connectionPointOut/><expression>A</expression></inVariable>"
+      "<inVariable localId=\"2\"><position x=\"50\" "
+      "y=\"50\"/><connectionPointOut/><expression>B</expression></inVariable>"
       "<block localId=\"3\" typeName=\"AND\" instanceName=\"G\"><position x=\"50\" y=\"50\"/><inputVariables>"
-      "<variable formalParameter=\"IN1\"><connectionPointIn><connection refLocalId=\"1\"/></connectionPointIn></variable>"
-      "<variable formalParameter=\"IN2\"><connectionPointIn><connection refLocalId=\"2\"/></connectionPointIn></variable>"
+      "<variable formalParameter=\"IN1\"><connectionPointIn><connection "
+      "refLocalId=\"1\"/></connectionPointIn></variable>"
+      "<variable formalParameter=\"IN2\"><connectionPointIn><connection "
+      "refLocalId=\"2\"/></connectionPointIn></variable>"
       "</inputVariables><inOutVariables/><outputVariables/></block></FBD></body></pou></pous></types></project>";
   const ImportResult result = import_project(xml, builtins_only());
   ASSERT_EQ(result.pous.size(), 1u);

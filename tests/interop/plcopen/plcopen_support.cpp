@@ -61,7 +61,8 @@ bool load(const std::string& path, const std::vector<std::string>& dirs, Loaded&
 std::string describe(const editor::Scheme& s) {
   std::ostringstream out;
   auto at = [](int x, int y) { return " @" + std::to_string(x) + "," + std::to_string(y); };
-  for (const editor::Input& in : s.inputs) out << "input " << s.name(in.name) << ":" << s.name(in.type) << at(in.x, in.y) << "\n";
+  for (const editor::Input& in : s.inputs)
+    out << "input " << s.name(in.name) << ":" << s.name(in.type) << at(in.x, in.y) << "\n";
   for (const editor::Constant& c : s.constants) {
     std::string text = s.name(c.text);
     if (!text.empty() && text[0] == '=') text.erase(0, 1);
@@ -73,7 +74,8 @@ std::string describe(const editor::Scheme& s) {
     out << "\n";
   }
   for (const editor::Output& o : s.outputs) {
-    out << "output " << s.name(o.name) << ":" << s.name(o.type) << at(o.x, o.y) << " [" << ref_text(s, o.source) << "]\n";
+    out << "output " << s.name(o.name) << ":" << s.name(o.type) << at(o.x, o.y) << " [" << ref_text(s, o.source)
+        << "]\n";
   }
   for (const editor::TempVar& t : s.temps) {
     out << "temp " << s.name(t.name) << ":" << s.name(t.type) << " [" << ref_text(s, t.source) << "]\n";

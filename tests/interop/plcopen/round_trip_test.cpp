@@ -99,7 +99,8 @@ TEST(PlcopenExport, EveryExampleValidatesAgainstTheSchema) {
     ASSERT_TRUE(export_project(loaded.scheme, stem(file), loaded.types, xml, error)) << error;
     const std::string out = stem(file) + ".xml";
     std::ofstream(out, std::ios::binary) << xml;
-    const std::string command = "xmllint --noout --schema '" + std::string(ZELTA_PLCOPEN_XSD) + "' " + out + " 2>lint.txt";
+    const std::string command =
+        "xmllint --noout --schema '" + std::string(ZELTA_PLCOPEN_XSD) + "' " + out + " 2>lint.txt";
     EXPECT_EQ(std::system(command.c_str()), 0) << testing::read_text("lint.txt");
   }
 }

@@ -240,9 +240,7 @@ TEST(BasicInterpreter, DeeplyNestedExpressionsAreRefusedNotFollowed) {
 }
 
 // The depth the README promises.
-TEST(BasicInterpreter, Nests256ParenthesesDeep) {
-  EXPECT_EQ(printed(nested_print("parentheses", 256)), "2.000\n");
-}
+TEST(BasicInterpreter, Nests256ParenthesesDeep) { EXPECT_EQ(printed(nested_print("parentheses", 256)), "2.000\n"); }
 
 TEST(BasicInterpreter, ErrorTextsByNumber) {
   EXPECT_STREQ(error_text(kSyntaxError), "syntax error");

@@ -80,23 +80,22 @@ TEST_F(BasraY7sim, AScriptSetsInputsBeforeAndAfterItsFirstWait) {
             "Zelta: сценарий на BASIC ведёт схему в реальном времени\n\n"
             "run drive.scr\n"
             "attempt to open file 'drive.scr'\n"
-            "BASIC: program size: " + std::to_string(script.size()) + "\n" +
-            "BASIC: loaded size: " + std::to_string(script.size()) + "\n" +
-            "---------------------------\n"
-            "before 0.000 0.000\n"
-            "set 2.000 -1.000\n"
-            "Wait for 'Start'\n"
-            "level 9.700\n");
+            "BASIC: program size: " +
+                std::to_string(script.size()) + "\n" + "BASIC: loaded size: " + std::to_string(script.size()) + "\n" +
+                "---------------------------\n"
+                "before 0.000 0.000\n"
+                "set 2.000 -1.000\n"
+                "Wait for 'Start'\n"
+                "level 9.700\n");
 }
 
 // y7sim reads the scheme's file right after the load, while the script may
 // be replacing the scheme by the next one.
 TEST_F(BasraY7sim, ASecondSchemeStatementNeverLeavesTheHostWithout) {
   write_text("scheme_twice.scr", "scheme \"pump_station\", 0.1\nscheme \"pump_station\", 0.2\nwait 100\n");
-  const std::string out =
-      run_program("for run in $(seq 100); do " + y7sim_line("-n 1 scheme_twice.scr") +
-                  " >/dev/null 2>>console.txt </dev/null; echo \"exit $?\"; done")
-          .out;
+  const std::string out = run_program("for run in $(seq 100); do " + y7sim_line("-n 1 scheme_twice.scr") +
+                                      " >/dev/null 2>>console.txt </dev/null; echo \"exit $?\"; done")
+                              .out;
   std::string all_ended_well;
   for (int run = 0; run < 100; ++run) all_ended_well += "exit 0\n";
   EXPECT_EQ(out, all_ended_well) << console();
@@ -136,9 +135,9 @@ TEST_F(BasraY7sim, ReportsAScriptThatLoadsNoScheme) {
   for (const char* script : {"absent.scr", "empty.scr"}) {
     EXPECT_EQ(y7sim(script), "exit 1\n") << script;
   }
-  const std::string report = run_program("setsid -w env -u DISPLAY '" + bin_dir() +
-                                         "/y7sim' -p basra empty.scr 2>&1 >/dev/null </dev/null")
-                                 .out;
+  const std::string report =
+      run_program("setsid -w env -u DISPLAY '" + bin_dir() + "/y7sim' -p basra empty.scr 2>&1 >/dev/null </dev/null")
+          .out;
   EXPECT_NE(report.find("\nBASIC: the script ended without loading a scheme\n"), std::string::npos) << report;
   EXPECT_NE(report.find("y7sim: ShP_LoadShema: Ошибка при открытии файла !\nКод ошибки 5\n"), std::string::npos)
       << report;

@@ -17,10 +17,10 @@ namespace zelta::basra::testing {
 class FakeEnvironment : public ScriptEnvironment {
  public:
   std::string output;
-  std::deque<std::string> typed;     // lines read_line gives, then the end of input
-  std::vector<std::string> calls;    // shell, pause, scheme and wait, as text
+  std::deque<std::string> typed;   // lines read_line gives, then the end of input
+  std::vector<std::string> calls;  // shell, pause, scheme and wait, as text
   std::map<std::string, double> items;
-  long stop_after = -1;              // stop checks answered "no" before a stop; -1 never
+  long stop_after = -1;  // stop checks answered "no" before a stop; -1 never
   std::tm now = saturday();
 
   void write(std::string_view text) override { output.append(text); }

@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   env.stop_after = kStatements;
   env.items = {{"level", 1.5}, {"enable", -1}};
   env.typed = {"12", "", "abc"};
-  const std::string text =
-      zelta::basra::prepare_script_text(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string text = zelta::basra::prepare_script_text(std::string(reinterpret_cast<const char*>(data), size));
   zelta::basra::run_script(text, "fuzz.scr", env);
   return 0;
 }

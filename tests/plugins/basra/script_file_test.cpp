@@ -26,10 +26,7 @@ TEST(ScriptFile, RunNamesWithoutAPointGetTheScriptExtension) {
     const char* name;
     const char* file;
   } cases[] = {
-      {"demo", "demo.scr"},
-      {"demo.txt", "demo.txt"},
-      {"demo.", "demo."},
-      {"dir.v1/demo", "dir.v1/demo.scr"},
+      {"demo", "demo.scr"},       {"demo.txt", "demo.txt"}, {"demo.", "demo."}, {"dir.v1/demo", "dir.v1/demo.scr"},
       {"../demo", "../demo.scr"},
   };
   for (const auto& c : cases) EXPECT_EQ(script_file_name(c.name), c.file) << c.name;
@@ -112,12 +109,12 @@ TEST_F(ScriptFolder, CommandsRunScriptsShowTheClockAndHelp) {
   run_commands(env_, [&](const std::string& name) { runs.push_back(name); });
   const std::string here = dir_.path().string();
   const std::string sub = (dir_.path() / "sub").string();
-  EXPECT_EQ(env_.output, here + ">" + kHelpText +                                       //
-                             here + ">12.12.2026 Суббота\n" +                             //
-                             here + ">18:21:16\n" +                                      //
-                             here + ">RUN   - запуск скрипта из подкаталога\n" +         //
-                             here + ">" +                                                //
-                             sub + ">run(demo)\n" +                                      //
+  EXPECT_EQ(env_.output, here + ">" + kHelpText +                                 //
+                             here + ">12.12.2026 Суббота\n" +                     //
+                             here + ">18:21:16\n" +                               //
+                             here + ">RUN   - запуск скрипта из подкаталога\n" +  //
+                             here + ">" +                                         //
+                             sub + ">run(demo)\n" +                               //
                              sub + ">" + sub + ">" + sub + ">\nTerminated\n");
   EXPECT_EQ(runs, std::vector<std::string>{"demo"});
   EXPECT_EQ(env_.calls, std::vector<std::string>{"shell ls -l"});

@@ -81,15 +81,15 @@ class Session : public ::testing::Test {
 
 TEST_F(Session, StepsWaitForTheScriptsFirstWaitAndSeeWhatItSetsBetweenWaits) {
   const std::string script =
-             "scheme \"tank\", 0.25\n"
-             "sleep 0.2\n"
-             "level = 7\n"
-             "enable = true\n"
-             "wait 0\n"
-             "print \"stepped\"; high\n"
-             "level = 1\n"
-             "print \"set\"\n"
-             "wait 1000\n";
+      "scheme \"tank\", 0.25\n"
+      "sleep 0.2\n"
+      "level = 7\n"
+      "enable = true\n"
+      "wait 0\n"
+      "print \"stepped\"; high\n"
+      "level = 1\n"
+      "print \"set\"\n"
+      "wait 1000\n";
   write_text("fill.scr", script);
   ASSERT_EQ(session_.load("fill"), shp::kOk);
   EXPECT_EQ(session_.step_period(), 0.25);
@@ -108,12 +108,12 @@ TEST_F(Session, StepsWaitForTheScriptsFirstWaitAndSeeWhatItSetsBetweenWaits) {
             "Zelta: сценарий на BASIC ведёт схему в реальном времени\n\n"
             "run fill\n"
             "attempt to open file 'fill.scr'\n"
-            "BASIC: program size: " + std::to_string(script.size()) + "\n" +
-            "BASIC: loaded size: " + std::to_string(script.size()) + "\n" +
-            "---------------------------\n"
-            "Wait for 'Start'\n"
-            "stepped-1.000\n"
-            "set\n");
+            "BASIC: program size: " +
+                std::to_string(script.size()) + "\n" + "BASIC: loaded size: " + std::to_string(script.size()) + "\n" +
+                "---------------------------\n"
+                "Wait for 'Start'\n"
+                "stepped-1.000\n"
+                "set\n");
 }
 
 TEST_F(Session, ASchemeThatCannotBeLoadedRefusesTheLoad) {
@@ -192,10 +192,10 @@ TEST_F(Session, AStepGivesUpOnAScriptThatReachesNoWait) {
 TEST_F(Session, AStopEndsTheScriptInEveryState) {
   const struct {
     const char* state;
-    const char* script;    // after its scheme statement
-    const char* typed;     // at the prompt once the script has ended
-    bool step;             // the host steps once first
-    const char* reached;   // the console shows this once the state is reached
+    const char* script;   // after its scheme statement
+    const char* typed;    // at the prompt once the script has ended
+    bool step;            // the host steps once first
+    const char* reached;  // the console shows this once the state is reached
   } cases[] = {
       {"loops", "print \"loops\"\n10 goto 10\n", "", false, "loops\n"},
       {"pauses", "print \"pauses\"\nsleep 1000\n", "", false, "pauses\n"},
@@ -203,8 +203,8 @@ TEST_F(Session, AStopEndsTheScriptInEveryState) {
       {"waits after the first step", "wait 1000\n", "", true, "Wait for 'Start'\n"},
       {"reads a number", "input \"number\", x\n", "", false, "number"},
       {"runs a shell command", "shell \"echo $$ > group; echo started; sleep 60\"\n", "", false, "started\n"},
-      {"runs a command deaf to SIGTERM", "shell \"trap '' TERM; echo $$ > group; echo started; sleep 60\"\n", "",
-       false, "started\n"},
+      {"runs a command deaf to SIGTERM", "shell \"trap '' TERM; echo $$ > group; echo started; sleep 60\"\n", "", false,
+       "started\n"},
       {"reads a command", "", "", false, ">"},
       {"runs a typed command", "", "echo $$ > group; echo started; sleep 60\n", false, "started\n"},
   };

@@ -74,9 +74,9 @@ TEST(RefusalDiagnosis, KnowsThePluginsByTheirFileNames) {
     const char* name;
     bool is;
   } cases[] = {
-      {"runa", "runa", true},          {"runa.so", "runa", true},     {"/usr/lib/zelta/Runa.SO", "runa", true},
-      {"./lumo.so", "lumo", true},     {"runa.so", "lumo", false},    {"myruna.so", "runa", false},
-      {"runa.so.1", "runa", false},    {"runa/lumo.so", "runa", false}, {"", "runa", false},
+      {"runa", "runa", true},       {"runa.so", "runa", true},       {"/usr/lib/zelta/Runa.SO", "runa", true},
+      {"./lumo.so", "lumo", true},  {"runa.so", "lumo", false},      {"myruna.so", "runa", false},
+      {"runa.so.1", "runa", false}, {"runa/lumo.so", "runa", false}, {"", "runa", false},
   };
   for (const Case& c : cases) EXPECT_EQ(plugin_is(c.plugin, c.name), c.is) << c.plugin << " " << c.name;
 }

@@ -21,9 +21,7 @@ constexpr int kRows = 8;
 constexpr double kValues[] = {0, 1, -1, 2.5, -3.75, 7, 0.5, 40000.7, -2, 3e9, 0.25, -70000.5, 3, 1e-3};
 constexpr std::uint32_t kClockMs = 12345;
 
-double value_at(int row, int input) {
-  return kValues[static_cast<std::size_t>(row + 3 * input) % std::size(kValues)];
-}
+double value_at(int row, int input) { return kValues[static_cast<std::size_t>(row + 3 * input) % std::size(kValues)]; }
 
 double fake_clock() { return kClockMs; }
 

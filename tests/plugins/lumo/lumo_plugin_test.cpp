@@ -9,9 +9,9 @@
 #include "core/scheme_builder.h"
 #include "library/prototype.h"
 #include "plugins/shp/shp_host.h"
-#include "tests/plugins/shp/inner_adder.h"
 #include "tests/core/run_program.h"
 #include "tests/core/temp_dir.h"
+#include "tests/plugins/shp/inner_adder.h"
 
 namespace {
 
@@ -172,7 +172,8 @@ TEST_F(Lumo, RefusesSchemesThatCannotRun) {
   // Refused even beside the block type file of the library.
   ASSERT_EQ(zelta::library::prototype_of(*zelta::library::find_standard_block("TON")).save("TON.y7"), 0);
   SchemeBuilder uses_timer("Timed");
-  uses_timer.output("O", "BOOL", 20, 2, block_output(uses_timer.block("TON", "T", 10, 2, {unconnected(), unconnected()})));
+  uses_timer.output("O", "BOOL", 20, 2,
+                    block_output(uses_timer.block("TON", "T", 10, 2, {unconnected(), unconnected()})));
 
   SchemeBuilder good = sample();
   for (SchemeBuilder* refused : {&uses_missing_type, &uses_itself, &uses_timer}) {
@@ -240,8 +241,8 @@ TEST_F(Lumo, ShowsTheValuesOfBlockOutputPinsAfterEachStep) {
   struct Case {
     const char* n;
     const char* in;
-    const char* sum;     // block 0
-    const char* nested;  // block 1
+    const char* sum;      // block 0
+    const char* nested;   // block 1
     const char* negated;  // block 2: an ANY_BIT pin, shown as a number
   };
   const Case cases[] = {

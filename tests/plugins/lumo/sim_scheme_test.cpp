@@ -195,8 +195,8 @@ TEST_F(Engine, ValuesFromBoolItemsBecomeMinusOneOrZero) {
 TEST_F(Engine, ConstantsAreNormalisedOnceUnderTheirTypes) {
   SchemeBuilder b("consts");
   const char* texts[][2] = {
-      {"INT", "=5"}, {"TIME", "T#1.5s"}, {"BOOL", "true"}, {"LREAL", "=2.5"},
-      {"INT", "abc"}, {"BOOL", "yes"}, {"INT", "DINT#7"},
+      {"INT", "=5"},  {"TIME", "T#1.5s"}, {"BOOL", "true"},  {"LREAL", "=2.5"},
+      {"INT", "abc"}, {"BOOL", "yes"},    {"INT", "DINT#7"},
   };
   const double expected[] = {5, 1500, -1, 2.5, 0, 0, 0};
   for (const auto& [type, text] : texts) b.constant(type, text, 0, 0);
@@ -315,15 +315,13 @@ TEST_F(Engine, BlockTypesComeFromFilesOfTheWorkingFolder) {
   // place of the built-in ADD2 (here X - Y).
   SchemeBuilder pump_type("Pump");
   pump_type.output("P", "LREAL", 20, 2,
-                   block_output(pump_type.block("MUL", "M", 10, 2,
-                                                {pump_type.input("A", "LREAL", 0, 2),
-                                                 pump_type.input("B", "LREAL", 0, 4)})));
+                   block_output(pump_type.block(
+                       "MUL", "M", 10, 2, {pump_type.input("A", "LREAL", 0, 2), pump_type.input("B", "LREAL", 0, 4)})));
   ASSERT_EQ(pump_type.save("pump.y7"), 0);
   SchemeBuilder add_type("ADD2");
   add_type.output("D", "LREAL", 20, 2,
-                  block_output(add_type.block("SUB", "S", 10, 2,
-                                              {add_type.input("A", "LREAL", 0, 2),
-                                               add_type.input("B", "LREAL", 0, 4)})));
+                  block_output(add_type.block(
+                      "SUB", "S", 10, 2, {add_type.input("A", "LREAL", 0, 2), add_type.input("B", "LREAL", 0, 4)})));
   ASSERT_EQ(add_type.save("add2.y7"), 0);
 
   ASSERT_EQ(load(b), kLoaded);

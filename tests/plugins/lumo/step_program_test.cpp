@@ -87,8 +87,7 @@ TEST(StepProgram, WhatNoItemNeedsIsLeftOut) {
   // SUB(a, b) is read by nothing that is kept.
   double a = 5, b = 1, pins[2] = {0, 0}, result = 0, unread = 0, item = 0;
   const StepProgram program = compile_program(
-      {copy(&a, &pins[0]), copy(&b, &pins[1]), call(kSub, pins, 2, &result), copy(&result, &unread),
-       copy(&b, &item)},
+      {copy(&a, &pins[0]), copy(&b, &pins[1]), call(kSub, pins, 2, &result), copy(&result, &unread), copy(&b, &item)},
       {&item});
   run_program(program, nullptr);
   EXPECT_EQ(work(program), 1u);
@@ -101,10 +100,9 @@ TEST(StepProgram, ItemCopiesAtTheEndOfTheStepGiveWhatTheyGaveInPlace) {
   // does `read_item` (a later copy reads it); `second` and `reader` go to
   // the end.
   double in = 1, other = 5, first = 0, second = 0, read_item = 0, reader = 0;
-  const StepProgram program = compile_program(
-      {copy(&in, &first), copy(&in, &read_item), copy(&other, &in), copy(&in, &second),
-       copy(&read_item, &reader, Read::kInvert)},
-      {&first, &second, &read_item, &reader, &in, &other});
+  const StepProgram program = compile_program({copy(&in, &first), copy(&in, &read_item), copy(&other, &in),
+                                               copy(&in, &second), copy(&read_item, &reader, Read::kInvert)},
+                                              {&first, &second, &read_item, &reader, &in, &other});
   EXPECT_EQ(program.item_copies.size(), 2u);
   run_program(program, nullptr);
   EXPECT_EQ(first, 1);
@@ -117,8 +115,8 @@ TEST(StepProgram, AFeedbackPinKeepsLastStepsValue) {
   // ADD(in, fed back) where the fed-back pin is written after the call, and
   // the sum copied to an output.
   double in = 1, pins[2] = {0, 0}, sum = 0, out = 0;
-  const StepProgram program = compile_program(
-      {copy(&in, &pins[0]), call(kAdd, pins, 2, &sum), copy(&sum, &pins[1]), copy(&sum, &out)}, {&out});
+  const StepProgram program =
+      compile_program({copy(&in, &pins[0]), call(kAdd, pins, 2, &sum), copy(&sum, &pins[1]), copy(&sum, &out)}, {&out});
   const double expected[] = {1, 2, 3, 4};
   for (const double value : expected) {
     run_program(program, nullptr);
@@ -131,10 +129,11 @@ TEST(StepProgram, BoolReadsOfComparisonsAreLeftAsTheyAre) {
   // other side of the comparison.
   double x[2] = {5, 2}, gt_pins[2] = {0, 0}, flag = 0;
   double sel_pins[3] = {0, 0, 0}, low = 7, high = 9, chosen = 0;
-  const StepProgram program = compile_program({
-      copy(&x[0], &gt_pins[0]), copy(&x[1], &gt_pins[1]), call(kGt, gt_pins, 2, &flag),
-      copy(&flag, &sel_pins[0], Read::kToBool), copy(&low, &sel_pins[1]), copy(&high, &sel_pins[2]),
-      call(kSel, sel_pins, 3, &chosen)}, {&chosen});
+  const StepProgram program =
+      compile_program({copy(&x[0], &gt_pins[0]), copy(&x[1], &gt_pins[1]), call(kGt, gt_pins, 2, &flag),
+                       copy(&flag, &sel_pins[0], Read::kToBool), copy(&low, &sel_pins[1]), copy(&high, &sel_pins[2]),
+                       call(kSel, sel_pins, 3, &chosen)},
+                      {&chosen});
   ASSERT_EQ(program.ops.size(), 2u);
   run_program(program, nullptr);
   EXPECT_EQ(chosen, 9);
@@ -146,10 +145,10 @@ TEST(StepProgram, BoolReadsOfComparisonsAreLeftAsTheyAre) {
 TEST(StepProgram, WideCallsReadEachArgumentItsOwnWay) {
   // MAX of five: one inverted, one read as BOOL, one left in its pin.
   double v[4] = {-4, 0, 3, 0.5}, pins[5] = {0, 0, 0, 0, -8}, result = 0;
-  const StepProgram program = compile_program({copy(&v[0], &pins[0]), copy(&v[1], &pins[1], Read::kInvert),
-                                               copy(&v[2], &pins[2], Read::kToBool), copy(&v[3], &pins[3]),
-                                               call(kMax, pins, 5, &result)},
-                                              {&result});
+  const StepProgram program =
+      compile_program({copy(&v[0], &pins[0]), copy(&v[1], &pins[1], Read::kInvert),
+                       copy(&v[2], &pins[2], Read::kToBool), copy(&v[3], &pins[3]), call(kMax, pins, 5, &result)},
+                      {&result});
   ASSERT_EQ(program.ops.size(), 1u);
   run_program(program, nullptr);
   EXPECT_EQ(result, 0.5);

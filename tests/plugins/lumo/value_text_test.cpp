@@ -49,9 +49,9 @@ TEST(ValueText, NeverOverrunsItsBuffer) {
 
 TEST(ValueText, NumbersReadAsTheEditorsFormatsWriteThem) {
   // The texts are written without printf; its formats are the reference.
-  const double values[] = {0,     -0.0,     1e-5,    -1e-5,   0.00005, 0.99995, 2.5,  -2.5,      1234.56789,
-                           1e15,  -1e15,    1e300,   1e-300,  INFINITY, -INFINITY, NAN, -NAN, 123456.0005,
-                           0.125, 4.00005, -7.99995, 86400000};
+  const double values[] = {0,          -0.0,        1e-5,  -1e-5,   0.00005,  0.99995,  2.5,       -2.5,
+                           1234.56789, 1e15,        -1e15, 1e300,   1e-300,   INFINITY, -INFINITY, NAN,
+                           -NAN,       123456.0005, 0.125, 4.00005, -7.99995, 86400000};
   for (const double v : values) {
     char expected[400];
     std::snprintf(expected, 256, "%4.4lfs", v);

@@ -83,7 +83,10 @@ TEST(TakeValues, SaysTheFirstDifferenceAndKeepsTheValues) {
     const char* mismatch;
   } cases[] = {
       {"an item fewer", [](auto& a) { a.pop_back(); }, "it has 3 items, the scheme 4"},
-      {"an item more", [](auto& a) { a.push_back({ItemTable::temp, "More", "BOOL", "TRUE"}); },
+      {"an item more",
+       [](auto& a) {
+         a.push_back({ItemTable::temp, "More", "BOOL", "TRUE"});
+       },
        "it has 5 items, the scheme 4"},
       {"another name", [](auto& a) { a[1].name = "Limit2"; },
        "its item 2 is input Limit2 (INT), the scheme's is input Limit (INT)"},
@@ -91,8 +94,7 @@ TEST(TakeValues, SaysTheFirstDifferenceAndKeepsTheValues) {
        "its item 3 is temp Level (LREAL), the scheme's is output Level (LREAL)"},
       {"another type", [](auto& a) { a[3].type = "INT"; },
        "its item 4 is temp Wait (INT), the scheme's is temp Wait (TIME)"},
-      {"a text of another type", [](auto& a) { a[0].text = "7"; },
-       "the value of input Start is \"7\", no BOOL value"},
+      {"a text of another type", [](auto& a) { a[0].text = "7"; }, "the value of input Start is \"7\", no BOOL value"},
       {"a control character", [](auto& a) { a[0].text = "\nTRUE"; },
        "the value of input Start is \"\\x0ATRUE\", no BOOL value"},
   };

@@ -14,10 +14,10 @@
 #include <chrono>
 #include <memory>
 
+#include "editor/commands/command_ids.h"
 #include "editor/debug/debug_session.h"
 #include "editor/debug/value_dialog.h"
 #include "editor/document/library.h"
-#include "editor/commands/command_ids.h"
 #include "editor/frame/console_view.h"
 #include "editor/frame/main_frame.h"
 #include "editor/frame/scope_library.h"
@@ -59,8 +59,8 @@ class OnlineEditorTest : public ::testing::Test {
     doc.config.script = "!/!.!";
     // The module dialog opens with the last parameters: the controller's address.
     doc.config.last_parameters = controller.address();
-    settings = std::make_unique<QSettings>(QString::fromStdString((dir.path() / "zelta.ini").string()),
-                                           QSettings::IniFormat);
+    settings =
+        std::make_unique<QSettings>(QString::fromStdString((dir.path() / "zelta.ini").string()), QSettings::IniFormat);
     FrameSetup setup;
     setup.program_directory = QString::fromStdString(bin_dir());
     setup.settings = settings.get();
@@ -114,8 +114,7 @@ class OnlineEditorTest : public ::testing::Test {
       QTest::keyClicks(edit, text);
       click(d, "IDOK");
     }});
-    QTest::mouseClick(frame->view()->viewport(), Qt::LeftButton, {},
-                      QPoint(s * input.x + s / 2, s * input.y + s / 2));
+    QTest::mouseClick(frame->view()->viewport(), Qt::LeftButton, {}, QPoint(s * input.x + s / 2, s * input.y + s / 2));
     ASSERT_TRUE(driver.done());
   }
 
@@ -130,8 +129,8 @@ class OnlineEditorTest : public ::testing::Test {
 };
 
 TEST_F(OnlineEditorTest, TheSheetShowsTheControllersValuesAndAClickForcesAnInput) {
-  ASSERT_TRUE(start_run((dir.path() / "plc/plant.y7").string())) << ::testing::PrintToString(messages.shown)
-                                                                  << frame->console()->toPlainText().toStdString();
+  ASSERT_TRUE(start_run((dir.path() / "plc/plant.y7").string()))
+      << ::testing::PrintToString(messages.shown) << frame->console()->toPlainText().toStdString();
   EXPECT_EQ(doc.scheme.inputs[kPulse].value, "FALSE");
   EXPECT_EQ(doc.scheme.outputs[kTotal].text, "0");
   const QImage before = sheet_image();
@@ -167,7 +166,8 @@ TEST_F(OnlineEditorTest, AControllerThatWentAwayEndsTheRunWithAMessage) {
   action(kDebugStep)->trigger();
   EXPECT_FALSE(session().active());
   EXPECT_EQ(messages.shown, std::vector<std::string>{"Нет связи с контроллером !"});
-  EXPECT_TRUE(frame->console()->toPlainText().contains(QString::fromStdString("the controller " + controller.address())))
+  EXPECT_TRUE(
+      frame->console()->toPlainText().contains(QString::fromStdString("the controller " + controller.address())))
       << frame->console()->toPlainText().toStdString();
 }
 

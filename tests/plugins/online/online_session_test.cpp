@@ -79,12 +79,12 @@ TEST_F(OnlineSessionTest, ShowsTheControllersValuesInLumosTexts) {
   EXPECT_EQ(session.file(), "motor.y7");
   EXPECT_DOUBLE_EQ(session.step_seconds(), 0.2);
   const std::pair<std::string, std::string> shown[] = {
-      {text(session, ItemTable::input, 0), "FALSE"},    {text(session, ItemTable::input, 1), "7"},
-      {text(session, ItemTable::input, 2), "0.2500s"},  {text(session, ItemTable::input, 3), "T#0.050s"},
-      {text(session, ItemTable::input, 4), "TRUE"},     {text(session, ItemTable::input, 5), "[2]"},
-      {text(session, ItemTable::output, 0), "TRUE"},    {text(session, ItemTable::output, 1), "1.5000s"},
-      {text(session, ItemTable::output, 2), "[2]"},     {text(session, ItemTable::temp, 0), "T#2.000s"},
-      {text(session, ItemTable::temp, 1), "[2]"},       {text(session, ItemTable::temp, -1), "[2]"},
+      {text(session, ItemTable::input, 0), "FALSE"},   {text(session, ItemTable::input, 1), "7"},
+      {text(session, ItemTable::input, 2), "0.2500s"}, {text(session, ItemTable::input, 3), "T#0.050s"},
+      {text(session, ItemTable::input, 4), "TRUE"},    {text(session, ItemTable::input, 5), "[2]"},
+      {text(session, ItemTable::output, 0), "TRUE"},   {text(session, ItemTable::output, 1), "1.5000s"},
+      {text(session, ItemTable::output, 2), "[2]"},    {text(session, ItemTable::temp, 0), "T#2.000s"},
+      {text(session, ItemTable::temp, 1), "[2]"},      {text(session, ItemTable::temp, -1), "[2]"},
   };
   for (const auto& [got, expected] : shown) EXPECT_EQ(got, expected);
   // The plotted numbers: the input of a name before the output, BOOL true -1,
@@ -124,9 +124,9 @@ TEST_F(OnlineSessionTest, PinsAreFetchedOncePerStepInLumosTexts) {
   ASSERT_EQ(session.load("motor.y7"), shp::kOk) << session.message();
   EXPECT_EQ(target.pin_asks, 0) << "asked only when shown";
   const std::pair<std::string, std::string> shown[] = {
-      {pin_text(session, 0, 0), "3"},   {pin_text(session, 0, 1), "FALSE"}, {pin_text(session, 0, 2), "[2]"},
+      {pin_text(session, 0, 0), "3"},   {pin_text(session, 0, 1), "FALSE"},    {pin_text(session, 0, 2), "[2]"},
       {pin_text(session, 1, 0), "[2]"}, {pin_text(session, 2, 0), "T#0.500s"}, {pin_text(session, 2, 1), ""},
-      {pin_text(session, 3, 0), "[2]"}, {pin_text(session, -1, 0), "[2]"},  {pin_text(session, 0, -1), "[2]"},
+      {pin_text(session, 3, 0), "[2]"}, {pin_text(session, -1, 0), "[2]"},     {pin_text(session, 0, -1), "[2]"},
   };
   for (const auto& [got, expected] : shown) EXPECT_EQ(got, expected);
   EXPECT_EQ(target.pin_asks, 1);
@@ -274,8 +274,7 @@ TEST_F(OnlineSessionTest, RefusesWhatIsNoAddressOrNoScheme) {
   EXPECT_EQ(session.message(), "cannot read missing.y7");
   std::ofstream("broken.y7") << "not a scheme";
   EXPECT_EQ(session.load("broken.y7"), shp::kLoadFailed);
-  EXPECT_EQ(session.message().rfind("broken.y7 does not load as a scheme (load status ", 0), 0u)
-      << session.message();
+  EXPECT_EQ(session.message().rfind("broken.y7 does not load as a scheme (load status ", 0), 0u) << session.message();
   EXPECT_TRUE(target.asked.empty()) << "nothing asked for a file that does not load";
 }
 

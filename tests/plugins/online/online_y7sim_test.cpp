@@ -79,10 +79,11 @@ TEST_F(OnlineY7sim, RecordsTheControllerWithSg2AtItsPeriod) {
 TEST_F(OnlineY7sim, SaysWhichControllerRunsWhatAndWhenItHasGone) {
   std::filesystem::create_directory("mine");
   ASSERT_EQ(testing::plant("5").save("mine/plant.y7"), 0);
-  const std::string refused = "y7sim: ShP_LoadShema: Ошибка при открытии файла !\nКод ошибки 5\ny7sim: the controller " +
-                              controller_.address() +
-                              " runs plant.y7 (another version than mine/plant.y7): send this scheme with y7send "
-                              "first\nexit 1\n";
+  const std::string refused =
+      "y7sim: ShP_LoadShema: Ошибка при открытии файла !\nКод ошибки 5\ny7sim: the controller " +
+      controller_.address() +
+      " runs plant.y7 (another version than mine/plant.y7): send this scheme with y7send "
+      "first\nexit 1\n";
   EXPECT_EQ(y7sim_until("-n 0 mine/plant.y7", refused), refused);
 
   controller_.stop();

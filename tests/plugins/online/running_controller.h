@@ -34,8 +34,8 @@ class RunningController {
     std::filesystem::create_directory("plc");
     if (scheme.save("plc/" + file) != 0) return;
     std::ofstream("plc/MOX.INI", std::ios::binary) << "[main]\n name=test\n[a_user]\n on=" << file << "\n";
-    program_.emplace(std::vector<std::string>{"/bin/sh", "-c",
-                                              "exec " + bin_dir + "/y7ctl --port 0 --cycle 5 plc 2>>plc.log"});
+    program_.emplace(
+        std::vector<std::string>{"/bin/sh", "-c", "exec " + bin_dir + "/y7ctl --port 0 --cycle 5 plc 2>>plc.log"});
     // "y7ctl: listening on 127.0.0.1:PORT, folder plc"
     const std::string banner = program_->read_line();
     const std::size_t colon = banner.rfind(':');

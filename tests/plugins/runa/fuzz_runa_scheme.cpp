@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (zelta::runa::step(simulation, simulated_clock_ms(simulation)) != shp::kOk) __builtin_trap();
     std::string text;
     for (ItemTable table : {ItemTable::kInputs, ItemTable::kOutputs, ItemTable::kTemps}) {
-      for (int i = 0; item_text(simulation, table, i, text) == shp::kOk; ++i) {
-      }
+      for (int i = 0; item_text(simulation, table, i, text) == shp::kOk; ++i) {}
     }
   }
   return 0;

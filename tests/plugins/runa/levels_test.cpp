@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "item_text_of.h"
 #include "plugins/runa/cycle.h"
 #include "plugins/runa/translation.h"
-#include "item_text_of.h"
 #include "scheme_dir.h"
 
 namespace zelta::runa {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "plugins/shp/shp_host.h"
-#include "tests/plugins/shp/inner_adder.h"
 #include "scheme_dir.h"
 #include "tests/core/run_program.h"
+#include "tests/plugins/shp/inner_adder.h"
 
 namespace zelta::runa {
 namespace {
@@ -185,9 +185,8 @@ TEST_F(RunaPlugin, ShowsTheValuesOfBlockOutputPinsAfterEachStep) {
     const char* text;
   };
   const Case cases[] = {
-      {1, 0, 0, "5"},        {1, 1, 0, "FALSE"},    {1, 1, 1, "T#0.000s"}, {1, 2, 0, "15"},
-      {3, 1, 0, "FALSE"},    {3, 1, 1, "T#0.500s"}, {5, 1, 0, "TRUE"},     {5, 1, 1, "T#1.000s"},
-      {5, 0, 0, "5"},        {5, 2, 0, "15"},
+      {1, 0, 0, "5"},        {1, 1, 0, "FALSE"}, {1, 1, 1, "T#0.000s"}, {1, 2, 0, "15"}, {3, 1, 0, "FALSE"},
+      {3, 1, 1, "T#0.500s"}, {5, 1, 0, "TRUE"},  {5, 1, 1, "T#1.000s"}, {5, 0, 0, "5"},  {5, 2, 0, "15"},
   };
   int steps = 0;
   for (const Case& c : cases) {

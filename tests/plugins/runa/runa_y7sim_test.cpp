@@ -90,15 +90,16 @@ TEST_F(RunaY7sim, ReportsWhatIsWrongWithAStimulusFile) {
     const char* file;
     const char* report;  // after code 5, what the scheme core finds
   };
-  for (const Case& c : {Case{"comments.vis", "Пустой *.VIS файл !\nКод ошибки 3"},
-                        Case{"bad.vis", "Ошибка формата *.VIS файла !\nКод ошибки 4"},
-                        Case{"other.vis",
-                             "Ошибка при открытии файла !\nКод ошибки 5\n"
-                             "y7sim: tried absent.y7: status 2 (the file cannot be opened: missing, a folder or unreadable)"},
-                        Case{"absent.vis",
-                             "Ошибка при открытии файла !\nКод ошибки 5\n"
-                             "y7sim: tried absent.vis: not a readable file (missing, a folder or unreadable)"},
-                        Case{"press", "Не указано расширение файла !\nКод ошибки 1"}}) {
+  for (const Case& c :
+       {Case{"comments.vis", "Пустой *.VIS файл !\nКод ошибки 3"},
+        Case{"bad.vis", "Ошибка формата *.VIS файла !\nКод ошибки 4"},
+        Case{"other.vis",
+             "Ошибка при открытии файла !\nКод ошибки 5\n"
+             "y7sim: tried absent.y7: status 2 (the file cannot be opened: missing, a folder or unreadable)"},
+        Case{"absent.vis",
+             "Ошибка при открытии файла !\nКод ошибки 5\n"
+             "y7sim: tried absent.vis: not a readable file (missing, a folder or unreadable)"},
+        Case{"press", "Не указано расширение файла !\nКод ошибки 1"}}) {
     EXPECT_EQ(y7sim(c.file), std::string("y7sim: ShP_LoadShema: ") + c.report + "\nexit 1\n") << c.file;
   }
 }

@@ -53,8 +53,8 @@ TEST_F(RunaSimulation, LoadResults) {
     int result;
   };
   for (const Case& c : {Case{"pump", 1}, Case{"folder.v2/pump", 1}, Case{"PUMP.Y7", 0}, Case{"absent.y7", 5},
-                        Case{"comments.vis", 3}, Case{"noperiod.vis", 4}, Case{"nozero.vis", 3},
-                        Case{"badline.vis", 4}, Case{"noscheme.vis", 5}, Case{"absent.vis", 5}}) {
+                        Case{"comments.vis", 3}, Case{"noperiod.vis", 4}, Case{"nozero.vis", 3}, Case{"badline.vis", 4},
+                        Case{"noscheme.vis", 5}, Case{"absent.vis", 5}}) {
     Simulation simulation;
     EXPECT_EQ(load(simulation, c.name), c.result) << c.name;
     EXPECT_EQ(simulation.loaded, c.result == 0) << c.name;
@@ -102,11 +102,20 @@ TEST_F(RunaSimulation, SetInputReadsTheTextAsALiteralOfTheInputsType) {
     const char* shown;  // the input's text afterwards
   };
   const Case cases[] = {
-      {0, "yes", 3, "FALSE"},     {0, "true", 0, "TRUE"},         {0, "0", 0, "FALSE"},
-      {1, "DINT#7", 4, "0"},      {1, "INT#-7", 0, "-7"},         {1, "40000", 0, "-25536"},
-      {2, "REAL#2", 5, "0"},      {2, "0.1", 0, "0.10000000000000000555"},
-      {3, "T#12h", 6, "T#0.000s"}, {3, "-1", 6, "T#0.000s"},      {3, "t#1m_30s", 0, "T#90.000s"},
-      {4, "text", 0, ""},         {5, "WORD#9", 0, "9"},          {6, "1", 2, "[2]"},
+      {0, "yes", 3, "FALSE"},
+      {0, "true", 0, "TRUE"},
+      {0, "0", 0, "FALSE"},
+      {1, "DINT#7", 4, "0"},
+      {1, "INT#-7", 0, "-7"},
+      {1, "40000", 0, "-25536"},
+      {2, "REAL#2", 5, "0"},
+      {2, "0.1", 0, "0.10000000000000000555"},
+      {3, "T#12h", 6, "T#0.000s"},
+      {3, "-1", 6, "T#0.000s"},
+      {3, "t#1m_30s", 0, "T#90.000s"},
+      {4, "text", 0, ""},
+      {5, "WORD#9", 0, "9"},
+      {6, "1", 2, "[2]"},
       {-1, "1", 2, "[2]"},
   };
   for (const Case& c : cases) {
@@ -170,12 +179,8 @@ TEST(RunaSimulatedClock, CountsStepPeriodsAndRollsOverAtMidnight) {
     double period;
     std::uint32_t ms;
   } cases[] = {
-      {0, 0.01, 0},
-      {1, 0.01, 10},
-      {7, 0.25, 1750},
-      {8'640'000, 0.01, 0},       // one day of 10 ms steps
-      {8'640'001, 0.01, 10},
-      {5, 1e306, 0},              // beyond any count: the clock stands still
+      {0, 0.01, 0},          {1, 0.01, 10}, {7, 0.25, 1750}, {8'640'000, 0.01, 0},  // one day of 10 ms steps
+      {8'640'001, 0.01, 10}, {5, 1e306, 0},  // beyond any count: the clock stands still
       {5, 0.0, 0},
   };
   for (const auto& c : cases) {

@@ -73,8 +73,8 @@ TEST(RunaStimulusFile, PeriodForms) {
     const char* line;
     double period;
   } cases[] = {
-      {"period = 0.05", 0.05}, {"period=+0.5", 0.5},   {"period = 1e-2 % ten ms", 0.01},
-      {"T=0", 0.0},            {"period =\t2\t", 2.0}, {"period = 3 seconds", 3.0},
+      {"period = 0.05", 0.05}, {"period=+0.5", 0.5},        {"period = 1e-2 % ten ms", 0.01}, {"T=0", 0.0},
+      {"period =\t2\t", 2.0},  {"period = 3 seconds", 3.0},
   };
   for (const auto& c : cases) {
     StimulusFile file;

@@ -20,9 +20,23 @@ TEST(RunaValueText, LrealAndTimeAreWhatPrintfWrites) {
   Cells cells;
   const CellRef lreal = cells.add(ValueType::kLreal);
   const CellRef time = cells.add(ValueType::kTime);
-  const double lreals[] = {0.0, -0.0, 1.5, 1.0 / 3, -2.0 / 3, 0.1, 1e20, 1e21, 123456789012345678901234.0, 1e-5,
-                           5e-324, 1.7976931348623157e308, -1e-300, std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan("")};
+  const double lreals[] = {0.0,
+                           -0.0,
+                           1.5,
+                           1.0 / 3,
+                           -2.0 / 3,
+                           0.1,
+                           1e20,
+                           1e21,
+                           123456789012345678901234.0,
+                           1e-5,
+                           5e-324,
+                           1.7976931348623157e308,
+                           -1e-300,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::nan(""),
+                           -std::nan("")};
   for (const double value : lreals) {
     cells.lreals[lreal.index] = value;
     EXPECT_EQ(value_text(cells, lreal), printed("%.20lg", value)) << value;

@@ -382,8 +382,8 @@ TEST_F(ModbusServerTest, AnswersWaitForAClientThatDoesNotRead) {
     const std::string name = "Wide" + std::to_string(i);
     const int item = static_cast<int>(shape->outputs.size());
     shape->outputs.push_back({name, "INT", IoType::INT});
-    shape->map.entries.push_back(testing_support::map_entry(IoTable::input_register, static_cast<std::uint16_t>(100 + i),
-                                                            name, VariableKind::output, IoType::INT, item));
+    shape->map.entries.push_back(testing_support::map_entry(
+        IoTable::input_register, static_cast<std::uint16_t>(100 + i), name, VariableKind::output, IoType::INT, item));
     values.outputs.push_back(i - 60);
   }
   image.install(shape, values);
@@ -410,8 +410,8 @@ TEST_F(ModbusServerTest, AnswersWaitForAClientThatDoesNotRead) {
   while (offset < requests.size()) {
     pollfd polled{slow.get(), POLLOUT, 0};
     if (::poll(&polled, 1, 1000) == 0) break;
-    const ssize_t sent = ::send(slow.get(), requests.data() + offset, requests.size() - offset,
-                                MSG_DONTWAIT | MSG_NOSIGNAL);
+    const ssize_t sent =
+        ::send(slow.get(), requests.data() + offset, requests.size() - offset, MSG_DONTWAIT | MSG_NOSIGNAL);
     if (sent > 0) offset += static_cast<std::size_t>(sent);
     ASSERT_TRUE(sent > 0 || errno == EAGAIN || errno == EWOULDBLOCK) << std::strerror(errno);
   }

@@ -35,12 +35,13 @@ inline std::shared_ptr<const sender::ProgramShape> test_shape() {
   using sender::VariableKind;
   auto shape = std::make_shared<sender::ProgramShape>();
   shape->program = "MOTOR.y7";
-  shape->inputs = {{"Start", "BOOL", IoType::BOOL}, {"Enable", "BOOL", IoType::BOOL},
-                   {"Reset", "BOOL", IoType::BOOL}, {"Speed", "INT", IoType::INT},
-                   {"Delay", "TIME", IoType::TIME}, {"SP", "LREAL", IoType::LREAL},
+  shape->inputs = {{"Start", "BOOL", IoType::BOOL}, {"Enable", "BOOL", IoType::BOOL}, {"Reset", "BOOL", IoType::BOOL},
+                   {"Speed", "INT", IoType::INT},   {"Delay", "TIME", IoType::TIME},  {"SP", "LREAL", IoType::LREAL},
                    {"Limit", "INT", IoType::INT}};
-  shape->outputs = {{"Motor", "BOOL", IoType::BOOL}, {"Count", "INT", IoType::INT},
-                    {"Level", "LREAL", IoType::LREAL}, {"Elapsed", "TIME", IoType::TIME}};
+  shape->outputs = {{"Motor", "BOOL", IoType::BOOL},
+                    {"Count", "INT", IoType::INT},
+                    {"Level", "LREAL", IoType::LREAL},
+                    {"Elapsed", "TIME", IoType::TIME}};
   shape->temps = {{"Flag", "BOOL", IoType::BOOL}};
   shape->map.program = "MOTOR.y7";
   shape->map.entries = {

@@ -19,7 +19,11 @@ using Bytes = std::vector<std::uint8_t>;
 // A write of `quantity` coils or registers from address 0, its data all 0.
 Bytes write_many(std::uint8_t function, std::uint16_t quantity) {
   const std::size_t count = function == write_multiple_coils ? (quantity + 7u) / 8 : 2u * quantity;
-  Bytes pdu = {function, 0, 0, static_cast<std::uint8_t>(quantity >> 8), static_cast<std::uint8_t>(quantity),
+  Bytes pdu = {function,
+               0,
+               0,
+               static_cast<std::uint8_t>(quantity >> 8),
+               static_cast<std::uint8_t>(quantity),
                static_cast<std::uint8_t>(count)};
   pdu.resize(pdu.size() + count);
   return pdu;
@@ -149,8 +153,8 @@ TEST(CheckRequest, AddressesAgainstTheMap) {
 
 TEST(CheckRequest, AnEmptyMapHasNoAddress) {
   const IoMap empty;
-  for (const std::uint8_t function : {read_coils, read_discrete_inputs, read_holding_registers,
-                                      read_input_registers, write_single_coil, write_single_register}) {
+  for (const std::uint8_t function : {read_coils, read_discrete_inputs, read_holding_registers, read_input_registers,
+                                      write_single_coil, write_single_register}) {
     EXPECT_EQ(check_request({function, 0, 1, {0}}, empty).exception, illegal_data_address) << int(function);
   }
 }

@@ -18,9 +18,9 @@ Y7ctlCommandLine read(const std::string& line) {
 }
 
 TEST(Y7ctlCommandLine, OptionsAreRead) {
-  const Y7ctlCommandLine line =
-      read("--bind 0.0.0.0 --port 0 --cycle 1 --modbus 10.0.0.5:1502 --modbus-read-only --allow 10.0.0.7 "
-           "--allow 10.0.0.8 plc");
+  const Y7ctlCommandLine line = read(
+      "--bind 0.0.0.0 --port 0 --cycle 1 --modbus 10.0.0.5:1502 --modbus-read-only --allow 10.0.0.7 "
+      "--allow 10.0.0.8 plc");
   ASSERT_EQ(line.error, "");
   const Y7ctlOptions& options = line.options;
   EXPECT_EQ(options.action, Y7ctlAction::serve);

@@ -22,7 +22,7 @@ inline void write_mox_ini(const std::string& folder, const std::string& user_sec
 // The sample program; `limit` is PV, `extra_output` adds an output that
 // version 2 of a program may have.
 inline SchemeBuilder counter_and_timer(const std::string& name, const std::string& limit = "3",
-                                        bool extra_output = false) {
+                                       bool extra_output = false) {
   SchemeBuilder s(name);
   const SourceRef pulse = s.input("Pulse", "BOOL", 0, 2);
   const SourceRef start = s.input("Start", "BOOL", 0, 6);

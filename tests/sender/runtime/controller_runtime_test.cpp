@@ -97,8 +97,8 @@ TEST_F(ControllerRuntimeTest, RunsTheProgramWithItsTimersOnRealTime) {
   EXPECT_EQ(value("Total"), "3");
   EXPECT_EQ(value("Reached"), "TRUE");
 
-  const std::pair<const char*, ForceResult> refusals[] = {
-      {"Nothing", ForceResult::unknown_input}, {"Late", ForceResult::unknown_input}};
+  const std::pair<const char*, ForceResult> refusals[] = {{"Nothing", ForceResult::unknown_input},
+                                                          {"Late", ForceResult::unknown_input}};
   for (const auto& [name, result] : refusals) EXPECT_EQ(runtime_->force(name, "TRUE"), result) << name;
   EXPECT_EQ(runtime_->force("Start", "12:00"), ForceResult::bad_value);
 }
@@ -109,8 +109,8 @@ TEST_F(ControllerRuntimeTest, AllValuesComeInTableOrder) {
   ASSERT_TRUE(eventually([&] { return runtime_->status().cycles > 0; }));
   std::vector<std::string> seen;
   for (const ItemValue& item : runtime_->values({})) seen.push_back(item.name + ":" + item.type + "=" + item.text);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Pulse:BOOL=FALSE", "Start:BOOL=FALSE", "Reached:BOOL=FALSE",
-                                            "Total:INT=0", "Late:BOOL=FALSE"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Pulse:BOOL=FALSE", "Start:BOOL=FALSE", "Reached:BOOL=FALSE", "Total:INT=0",
+                                            "Late:BOOL=FALSE"}));
 }
 
 // Block 0 is the CTU (Q, CV), block 1 the TON (Q, ET).
@@ -178,7 +178,7 @@ TEST_F(ControllerRuntimeTest, FilesThatDoNotChangeTheProgramChangeNothing) {
   std::ofstream(folder_ + "/other.y7", std::ios::binary) << "no scheme";
   runtime_->file_written("other.y7");
   runtime_->file_written("notes.txt");
-  runtime_->file_written("MOX.INI");  // as it was
+  runtime_->file_written("MOX.INI");   // as it was
   runtime_->file_written("plant.y7");  // as it was
   // Two changes of the map after them in the loader's queue: once both are
   // done, everything before has been looked at.

@@ -17,8 +17,8 @@ TEST(LatenessHistogram, Percentiles) {
     double fraction;
     std::int64_t ns;
   };
-  for (const Case c : {Case{0.0, 11'000}, Case{0.5, 11'000}, Case{0.98, 11'000}, Case{0.99, 151'000},
-                       Case{1.0, 90'000'000}}) {
+  for (const Case c :
+       {Case{0.0, 11'000}, Case{0.5, 11'000}, Case{0.98, 11'000}, Case{0.99, 151'000}, Case{1.0, 90'000'000}}) {
     EXPECT_EQ(histogram.percentile_ns(c.fraction), c.ns) << c.fraction;
   }
   EXPECT_EQ(histogram.count(), 100u);

@@ -89,8 +89,8 @@ TEST_F(LoadedProgramTest, FilesThatConcernTheLoad) {
   const ProgramLoad failed = load_program(folder_, {folder_});
   ASSERT_FALSE(failed.program);
   const std::pair<const char*, bool> cases[] = {
-      {"MOX.INI", true},   {"mox.ini", true},    {"plant.y7", true},  {"PLANT.Y7", true}, {"mixer.y7", true},
-      {"other.y7", false}, {"plant.vis", false}, {"plant", false},    {"mox.ini.bak", false},
+      {"MOX.INI", true},   {"mox.ini", true},    {"plant.y7", true}, {"PLANT.Y7", true},     {"mixer.y7", true},
+      {"other.y7", false}, {"plant.vis", false}, {"plant", false},   {"mox.ini.bak", false},
   };
   for (const auto& [name, concerned] : cases) EXPECT_EQ(concerns(failed.files, name), concerned) << name;
 

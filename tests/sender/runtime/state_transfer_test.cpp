@@ -72,8 +72,8 @@ TEST_F(StateTransferTest, WhatChangedTypeOrKindStartsAfresh) {
 
   SchemeBuilder other("plant");
   const SourceRef pulse = other.input("Pulse", "INT", 0, 2);  // was BOOL
-  const int count = other.block("CTD", "Count", 10, 2, {other.input("Down", "BOOL", 0, 4), unconnected(),
-                                                         other.constant("INT", "7", 0, 6)});
+  const int count = other.block("CTD", "Count", 10, 2,
+                                {other.input("Down", "BOOL", 0, 4), unconnected(), other.constant("INT", "7", 0, 6)});
   other.output("Total", "INT", 20, 3, block_output(count, 1));
   other.output("Pulse2", "INT", 20, 5, pulse);
   write_mox_ini(folder_, "[a_user]\n on=plant.y7\n");

@@ -79,8 +79,9 @@ class Y7ctlRun : public ::testing::Test {
 
   // The steps of modbus_peer.py, its output lines and exit status.
   ProgramRun modbus(const std::vector<std::string>& steps) {
-    std::string command = "/usr/bin/python3 " + platform::shell_word(source_dir() + "/tests/sender/runtime/modbus_peer.py") +
-                          " " + std::to_string(modbus_port_);
+    std::string command = "/usr/bin/python3 " +
+                          platform::shell_word(source_dir() + "/tests/sender/runtime/modbus_peer.py") + " " +
+                          std::to_string(modbus_port_);
     for (const std::string& step : steps) command += " " + platform::shell_word(step);
     return run_program(command + " 2>&1");
   }
@@ -164,7 +165,8 @@ TEST_F(Y7ctlRun, AModbusClientDrivesTheProgramY7sendSent) {
   steps.push_back(at["Reached"]);
   steps.push_back(at["Pulse"]);
   const ProgramRun counted = modbus(steps);
-  EXPECT_EQ(counted.out, shown(at["Total"]) + " = 3\n" + shown(at["Reached"]) + " = 1\n" + shown(at["Pulse"]) + " = 0\n");
+  EXPECT_EQ(counted.out,
+            shown(at["Total"]) + " = 3\n" + shown(at["Reached"]) + " = 1\n" + shown(at["Pulse"]) + " = 0\n");
 
   EXPECT_EQ(stop(), 0);
   const std::string log = events();
@@ -209,7 +211,8 @@ TEST_F(Y7ctlRun, OnlineChange) {
   EXPECT_NE(status_field(status_after, "program"), "plant.y7, version 1") << events();
   // Cycles run on absolute deadlines: unless the machine made some overrun,
   // one cycle per period ran across the change.
-  const long long cycles = std::stoll(status_field(status_after, "cycles")) - std::stoll(status_field(status_before, "cycles"));
+  const long long cycles =
+      std::stoll(status_field(status_after, "cycles")) - std::stoll(status_field(status_before, "cycles"));
   const long long periods = std::chrono::duration_cast<std::chrono::milliseconds>(after - before).count() / 5;
   if (status_field(status_after, "overruns") == status_field(status_before, "overruns")) {
     EXPECT_GE(cycles, periods - 4) << status_before << status_after;
@@ -242,10 +245,9 @@ TEST_F(Y7ctlRun, ExceptionsAndACrowdOfClients) {
   start();
   ASSERT_TRUE(status_shows("state", "running")) << status() << events();
   const std::pair<const char*, const char*> cases[] = {
-      {"coil:0", "coil 0 = 0\n"},           {"coil:4", "coil 4 = 0\n"},
-      {"coil:1", "exception 2\n"},          {"ir:9", "ir 9 = 0\n"},
-      {"ir:0", "exception 2\n"},            {"hr:0", "exception 2\n"},
-      {"di:0", "exception 2\n"},            {"clients:20", "clients 20 read\n"},
+      {"coil:0", "coil 0 = 0\n"}, {"coil:4", "coil 4 = 0\n"},          {"coil:1", "exception 2\n"},
+      {"ir:9", "ir 9 = 0\n"},     {"ir:0", "exception 2\n"},           {"hr:0", "exception 2\n"},
+      {"di:0", "exception 2\n"},  {"clients:20", "clients 20 read\n"},
   };
   for (const auto& [step, out] : cases) EXPECT_EQ(modbus({step}).out, out) << step;
   EXPECT_EQ(stop(), 0);

@@ -9,9 +9,8 @@ namespace zelta::y7test {
 namespace {
 
 const std::vector<Item> kItems = {
-    {"Start", "BOOL", Table::kInput, 0}, {"Level", "LREAL", Table::kInput, 1},
-    {"Run", "BOOL", Table::kOutput, 0},  {"Count", "INT", Table::kOutput, 1},
-    {"Delay", "TIME", Table::kOutput, 2}, {"Share", "LREAL", Table::kTemp, 0},
+    {"Start", "BOOL", Table::kInput, 0}, {"Level", "LREAL", Table::kInput, 1}, {"Run", "BOOL", Table::kOutput, 0},
+    {"Count", "INT", Table::kOutput, 1}, {"Delay", "TIME", Table::kOutput, 2}, {"Share", "LREAL", Table::kTemp, 0},
 };
 
 // One case of TEXT's lines, planned against kItems.
@@ -39,25 +38,46 @@ struct Judged {
 
 const Judged kJudged[] = {
     {"step 1: set Start=TRUE\nstep 1: expect Run=TRUE\n", {{0}, {-1}}, true, 0, ""},
-    {"step 1: set Start=TRUE\nstep 1: expect Run=TRUE\n", {{0}, {0}}, false, 4,
+    {"step 1: set Start=TRUE\nstep 1: expect Run=TRUE\n",
+     {{0}, {0}},
+     false,
+     4,
      "step 1: Run expected TRUE, actual FALSE; inputs Start=TRUE"},
     {"step 2: expect Count=3\n", {{0}, {1}, {2}}, false, 3, "step 2: Count expected 3, actual 2; inputs none set"},
-    {"step 1: expect Delay=T#2s\n", {{0}, {1500}}, false, 3,
+    {"step 1: expect Delay=T#2s\n",
+     {{0}, {1500}},
+     false,
+     3,
      "step 1: Delay expected T#2000ms, actual T#1500ms; inputs none set"},
     {"step 1: expect Delay=T#2s\n", {{0}, {2000}}, true, 0, ""},
     {"step 0: set Level=2\nstep 1: expect Share=50 within 0.5\n", {{0}, {50.4}}, true, 0, ""},
-    {"step 0: set Level=2\nstep 1: expect Share=50 within 0.5\n", {{0}, {50.6}}, false, 4,
+    {"step 0: set Level=2\nstep 1: expect Share=50 within 0.5\n",
+     {{0}, {50.6}},
+     false,
+     4,
      "step 1: Share expected 50 within 0.5, actual 50.6; inputs Level=2"},
     {"expect Run rises between step 2 and step 3\n", {{0}, {0}, {0}, {-1}}, true, 0, ""},
-    {"expect Run rises between step 2 and step 3\n", {{0}, {-1}, {-1}, {-1}}, false, 3,
+    {"expect Run rises between step 2 and step 3\n",
+     {{0}, {-1}, {-1}, {-1}},
+     false,
+     3,
      "steps 2..3: Run expected to rise, actual rose at step 1; inputs none set"},
-    {"expect Run rises between step 1 and step 2\n", {{0}, {0}, {0}}, false, 3,
+    {"expect Run rises between step 1 and step 2\n",
+     {{0}, {0}, {0}},
+     false,
+     3,
      "steps 1..2: Run expected to rise, actual FALSE through step 2; inputs none set"},
     {"expect Run stays FALSE until step 3\n", {{0}, {0}, {0}, {-1}}, true, 0, ""},
-    {"step 1: set Start=1\nexpect Run stays FALSE until step 3\n", {{0}, {0}, {-1}, {-1}}, false, 4,
+    {"step 1: set Start=1\nexpect Run stays FALSE until step 3\n",
+     {{0}, {0}, {-1}, {-1}},
+     false,
+     4,
      "step 2: Run expected to stay FALSE until step 3, actual TRUE; inputs Start=1"},
     // The earliest failing step is the one told, whatever the line order.
-    {"step 3: expect Count=9\nstep 1: expect Count=9\n", {{0}, {1}, {2}, {3}}, false, 4,
+    {"step 3: expect Count=9\nstep 1: expect Count=9\n",
+     {{0}, {1}, {2}, {3}},
+     false,
+     4,
      "step 1: Count expected 9, actual 1; inputs none set"},
 };
 
@@ -81,7 +101,8 @@ TEST(Verdict, AnEngineThatStoppedFailsTheStepsItDidNotShow) {
 }
 
 TEST(Verdict, InputsAtAStepAreTheLatestOfEach) {
-  const Planned p("step 0: set Start=TRUE, Level=1\nstep 2: set Level=4\nstep 3: set Start=FALSE\nstep 3: expect Run=TRUE\n");
+  const Planned p(
+      "step 0: set Start=TRUE, Level=1\nstep 2: set Level=4\nstep 3: set Start=FALSE\nstep 3: expect Run=TRUE\n");
   ASSERT_TRUE(p.errors.empty());
   EXPECT_EQ(inputs_at(p.plan, p.plan.cases[0], 0), "Start=TRUE, Level=1");
   EXPECT_EQ(inputs_at(p.plan, p.plan.cases[0], 2), "Start=TRUE, Level=4");

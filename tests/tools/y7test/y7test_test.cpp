@@ -50,9 +50,8 @@ struct ExampleRun {
 };
 
 const ExampleRun kExamples[] = {
-    {"motor.y7t", false, true, 3},      {"mixer.y7t", true, true, 2},
-    {"blinker.y7t", true, false, 2},    {"pumpctl.y7t", true, false, 1},
-    {"pump_station.y7t", true, false, 3},
+    {"motor.y7t", false, true, 3},   {"mixer.y7t", true, true, 2},         {"blinker.y7t", true, false, 2},
+    {"pumpctl.y7t", true, false, 1}, {"pump_station.y7t", true, false, 3},
 };
 
 TEST(Y7test, EveryExamplePassesOnEachEngineThatRunsIt) {
@@ -184,7 +183,8 @@ TEST_F(Y7testFiles, AnUnreadableFileIsAnError) {
 }
 
 TEST_F(Y7testFiles, DashPOverridesTheFilesEngine) {
-  write("motor_lumo.y7t", "scheme motor.y7\nengine lumo\ncase \"runs\"\nstep 1: set Start=TRUE\nstep 1: expect Running=TRUE\n");
+  write("motor_lumo.y7t",
+        "scheme motor.y7\nengine lumo\ncase \"runs\"\nstep 1: set Start=TRUE\nstep 1: expect Running=TRUE\n");
   EXPECT_EQ(verdicts(y7test("motor_lumo.y7t").out).at("runs"), "SKIP");
   const ProgramRun runa = y7test("-p runa motor_lumo.y7t");
   EXPECT_EQ(runa.exit_code, 0) << runa.out;
@@ -195,7 +195,9 @@ TEST_F(Y7testFiles, LumoSkipsAnotherPeriodThanItsOwn) {
   write("fast.y7t", "scheme blinker.y7\nperiod 10ms\ncase \"toggles\"\nstep 1: expect Lamp=TRUE\n");
   const ProgramRun lumo = y7test("-p lumo fast.y7t");
   EXPECT_EQ(lumo.exit_code, 0);
-  EXPECT_EQ(lumo.out, "SKIP fast.y7t:3: toggles: lumo: lumo steps at 100 ms, not at the file's 10 ms\n0 passed, 0 failed, 1 skipped\n");
+  EXPECT_EQ(
+      lumo.out,
+      "SKIP fast.y7t:3: toggles: lumo: lumo steps at 100 ms, not at the file's 10 ms\n0 passed, 0 failed, 1 skipped\n");
   EXPECT_EQ(verdicts(y7test("fast.y7t").out).at("toggles"), "PASS");
 }
 
@@ -219,7 +221,8 @@ TEST_F(Y7testFiles, DashKRunsOnlyTheMatchingCases) {
 
 TEST_F(Y7testFiles, WritesAJUnitReport) {
   write("failing.y7t", kFailing);
-  write("motor_lumo.y7t", "scheme motor.y7\nengine lumo\ncase \"runs\"\nstep 1: set Start=TRUE\nstep 1: expect Running=TRUE\n");
+  write("motor_lumo.y7t",
+        "scheme motor.y7\nengine lumo\ncase \"runs\"\nstep 1: set Start=TRUE\nstep 1: expect Running=TRUE\n");
   const ProgramRun run = y7test("--junit report.xml failing.y7t motor_lumo.y7t");
   EXPECT_EQ(run.exit_code, 1) << run.out;
 
