@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, builds everything, and starts the editor on a
 # bundled example. Without a display it says so and shows what it can: the
 # example simulated by the full simulator and drawn into a picture.

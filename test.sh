@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, builds, and runs every test: a normal build, then
 # the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # each fuzz target for a bounded time.
@@ -6,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
+
+echo "== style"
+./scripts/check-style.sh --all
 
 jobs=$(nproc)
 # Window programs are tested without a display.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Installing: programs in bin/, what they load in lib/zelta/ (the package
 # folder that platform/package_file.h looks in, relative to bin/), the
 # run-time headers in include/zelta/, desktop integration, manual pages (one

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DPRECONV=preconv -DGZIP=gzip -DSOURCE=NAME.1 -DOUTPUT=OUT/NAME.1.gz -P ManualPage.cmake
 #
 # A manual page as installed: the UTF-8 source with every other character

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package, built by `cpack -G DEB` (scripts/package.sh). It holds
 # what cmake/Install.cmake puts down, under /usr.
 set(CPACK_PACKAGE_NAME zelta)

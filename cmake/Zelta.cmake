@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Helpers shared by every folder's CMakeLists.txt.
 
 # zelta_test(NAME SOURCES src... LIBS lib...)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Block type lookup: what a block of type T with n input pins is. In order of
 // preference: the scheme file T in the working directory ("current"), the
 // built-in function T followed by n ("function"), the scheme file T in a

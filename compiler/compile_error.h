@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The errors that end a compiler run, and the line that reports one.
 #pragma once
 

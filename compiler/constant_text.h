@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a constant of a scheme is written into the header: as a C++ number, and
 // a TIME as seconds times INSECOND, the run-time's ticks per second.
 #pragma once

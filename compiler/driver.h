@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One run of y7comp: the command line, the include list, the scheme, the
 // header, and what the console shows of it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C++ header of one scheme: a class with the scheme's inputs, outputs and
 // temp variables as members, its nested scheme blocks as members of their own
 // classes, and a step() that moves the values along the links in evaluation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "compiler/include_list.h"
 
 namespace zelta::compiler {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The folders where block types are looked up after the working directory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C++ text of one end of a link: a variable, a member of a nested block,
 // a constant, or a nested call of built-in functions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The y7comp command line: options and the scheme file name.
 #pragma once
 

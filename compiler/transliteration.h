@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scheme names become C++ identifiers and file names: Cyrillic letters (code
 // page 866) turn into Latin ones, the class takes the scheme's own name in
 // upper case, and header files get short lower-case names.

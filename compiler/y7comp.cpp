@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7comp: compiles one Y7 scheme into a C++ header class for the controller.
 #include <iostream>
 #include <new>

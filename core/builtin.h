@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The built-in functions as the scheme core uses them: prototypes of block
 // types without a file, and what the simple engines compute for them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The built-in functions: their codes, names, arities, pin types and the
 // Russian descriptions the editor lists. Every program that knows the
 // built-ins reads them here; the editor's document links only this.

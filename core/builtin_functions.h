@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the simple engines compute for each built-in code, as inline functions
 // in a table known at compile time: an engine that knows a block's code at
 // load can instantiate its own call of the function, which the compiler then

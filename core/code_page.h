@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Names are held in code page 1251 in the editor and stored in code page 866
 // inside Y7 files; windows show them in Unicode. One place converts between
 // the three.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing comma-separated values.
 #pragma once
 

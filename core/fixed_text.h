@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Numbers with a fixed count of decimals, written as printf's "%.Nf" writes
 // them in the "C" locale, byte for byte, without its cost: the simulators
 // write such texts for every value at every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Integer conversions of values held as doubles. Every conversion is defined
 // for every double: NaN gives 0 and values beyond the range saturate before
 // they are wrapped, so no engine hits undefined behaviour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The link table: one Link per driven pin, temp variable and scheme output,
 // ordered so that every value is produced before it is read, except on
 // feedback links, which carry the previous step's value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The literal normaliser: (type name, literal text) to canonical numeric text,
 // or an error marker that starts with "@".
 #pragma once

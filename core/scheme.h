@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The in-memory form of one Y7 file or one built-in prototype: the name table,
 // the five record tables exactly as the file gives them (core/y7_layout.h), and
 // the ordered link table derived from them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Composes a scheme record by record, for programs that generate schemes
 // (translators, examples, tests) rather than read them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cutting a text into lines at its line feeds, as views into the text.
 #pragma once
 

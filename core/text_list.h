@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A list of text lines with a few numeric keys per line, loaded from and saved
 // to text files; shared by the console tools and the window programs. Failures
 // go to an error report that each program chooses.

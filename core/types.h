@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The IEC 61131-3 type names the system knows.
 #pragma once
 

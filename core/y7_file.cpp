@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/y7_file.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading and writing Y7 scheme files, and the inline "stem=base64" form.
 #pragma once
 

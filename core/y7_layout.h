@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The byte layout of a Y7 file, shared by every reader and writer of the
 // format: the records as the file holds them, the record tags and body widths,
 // the header with its name table, and the encoding of each record body.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7dump: loads a scheme exactly as every tool does and prints what the core
 // sees in it.
 #include <getopt.h>

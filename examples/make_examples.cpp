@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the sample schemes of examples/ into the current directory.
 #include <cstdio>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // make_library FOLDER: writes the block type files of the standard function
 // blocks into FOLDER, made first when it does not exist.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A standard function block as a block type file: a scheme with the block's
 // type name as its own name and its pins as inputs and outputs, no links.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The standard function blocks of IEC 61131-3 that Zelta knows by type name:
 // SR, RS, TP, TON, TOF, CTU, CTD, CTUD, F_TRIG and R_TRIG, with their pins.
 // One table for every tool: the library's prototype files are written from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "make/build_driver.h"
 
 #include "core/text_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One run of y7make: the project file, the common compiler command, and one
 // compiler run per scheme file, in project order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "make/project_file.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The project file of y7make: sections of include folders ("[path]") and of
 // scheme files ("[file]"), one item per line.
 #pragma once

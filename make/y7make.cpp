@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7make: compiles every scheme of a project with y7comp.
 #include <unistd.h>
 

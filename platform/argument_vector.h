@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Arguments held as strings, handed to getopt_long as the C vector it reads,
 // for commands whose arguments arrive as a list rather than from main().
 #pragma once

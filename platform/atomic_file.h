@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing a whole file so that a crash, a kill or a full disk never leaves a
 // half-written file where a good one stood: the bytes go to a temporary file in
 // the same folder, are flushed to disk, and only then replace the target.

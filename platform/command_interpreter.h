@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Running a command line through the command interpreter, as a make tool or a
 // script's shell statement does.
 #pragma once

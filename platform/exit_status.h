@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exit statuses of the console tools whose statuses are ours to choose
 // (y7comp and y7make keep the ones they are known by).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Finding files as Windows would: names differ only in ASCII case.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing past a file-size limit (ulimit -f) raises SIGXFSZ, whose default
 // action ends the process without a word and leaves the temporary file of an
 // atomic write behind. Every program ignores it, so the write fails with

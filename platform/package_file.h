@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the programs find the files they load: plug-ins, the oscillograph
 // library, the standard block library and the default configuration.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a thread that must keep deadlines asks of the system: a real-time
 // scheduling class, memory that is never paged out, and sleeps to an
 // absolute time on the monotonic clock, so that late wake-ups do not add up.

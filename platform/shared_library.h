@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading a shared library by file name and finding its exports by name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How every platform function reports a failure. Its result says that it
 // failed: false, a null handle, -1, or a kind of failure where callers must
 // tell the kinds apart. An optional SystemError* as the last parameter, or

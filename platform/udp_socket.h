@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // IPv4 datagram sockets for the controller link: a small owner of one socket
 // with time-limited receives, and the address look-ups the programs need.
 #pragma once

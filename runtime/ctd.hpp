@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CTD: counts rising edges of CD down to -32768; LD loads PV; Q when the
 // count is 0 or less.
 #ifndef SH_FB_CTD_HPP

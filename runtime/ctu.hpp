@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CTU: counts rising edges of CU up to 32767; R clears the count; Q when the
 // count has reached PV.
 #ifndef SH_FB_CTU_HPP

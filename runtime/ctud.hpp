@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CTUD: counts rising edges of CU up and of CD down (both at once cancel);
 // R clears the count before LD loads PV; QU when the count has reached PV, QD
 // when it is 0 or less.

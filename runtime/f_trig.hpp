@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // F_TRIG: Q is true for one step when CLK falls.
 #ifndef SH_FB_F_TRIG_HPP
 #define SH_FB_F_TRIG_HPP

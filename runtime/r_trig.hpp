@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // R_TRIG: Q is true for one step when CLK rises.
 #ifndef SH_FB_R_TRIG_HPP
 #define SH_FB_R_TRIG_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // sh_fb.h: what the headers of the standard function blocks (ton.hpp, ctu.hpp
 // ...) share: how they read their pins, remember edges, time and count. They
 // compute what the full simulator (runa) computes, in the run-time's units:

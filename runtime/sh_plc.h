@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // sh_plc.h: the reference run-time of the headers y7comp writes, so that
 // compiled schemes build and run on a PC exactly as the simple simulation
 // engine runs them. A controller's run-time offers the same names: a value

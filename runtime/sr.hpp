@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SR: a set-dominant bistable. Q1 is 1 (not -1) while set, as the full
 // simulator gives it.
 #ifndef SH_FB_SR_HPP

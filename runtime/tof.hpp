@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TOF: Q is true with IN and stays true for PT after IN falls; ET counts up
 // to PT.
 #ifndef SH_FB_TOF_HPP

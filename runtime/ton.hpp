@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TON: Q follows IN once IN has been true for PT; ET counts up to PT.
 #ifndef SH_FB_TON_HPP
 #define SH_FB_TON_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TP: a pulse of PT on a rising edge of IN, whatever IN does meanwhile.
 #ifndef SH_FB_TP_HPP
 #define SH_FB_TP_HPP

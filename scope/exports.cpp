@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's exports: one oscillograph per process, driven by the host.
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The oscillograph library's exports, as a host binds them by name.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Sourced by the fuzz scripts: fuzz_flags ROOT NAME sets the array `flags`
 # to target NAME's own libFuzzer flags from ROOT/tests/corpus/NAME.options
 # (one flag per line, # starts a comment; none when there is no file).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # fuzz-long.sh TARGET[,TARGET...]|all MINUTES [JOBS]
 #
 # Long fuzz runs, for hunting faults beyond what test.sh's few seconds find.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Lists the include layers of the source folders, lowest first, and fails when
 # a file includes a header of a folder in its own layer or above: each layer
 # builds only on those below it, so a model never reaches up into a window.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs every Debian package Zelta needs to build, test and run.
 # Quick when everything is present: apt-get runs only for what is missing.
 set -euo pipefail
 
 packages=(
   build-essential g++ cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation xterm
   dpkg-dev desktop-file-utils shared-mime-info groff-base

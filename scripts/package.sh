@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Debian package zelta_VERSION_ARCH.deb into build-package/:
 # a release build of what is installed (no tests, no benchmarks), installed
 # under /usr by CPack.

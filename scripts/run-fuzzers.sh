@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # run-fuzzers.sh DIR SECONDS: runs every fuzz target in DIR, sharing SECONDS
 # between them (at least 5 each). Seeds come from tests/corpus/<target>, and
 # flags of a target's own from tests/corpus/<target>.options (one libFuzzer

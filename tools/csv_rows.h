@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CSV rows gathered in one buffer and written to a stream many at a time.
 // Value texts are written by their producer straight into the buffer (no copy
 // through a buffer of its own): y7sim adds a text for every item at every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Paces simulation steps on the wall clock, as the editor's debug timer does:
 // one step per step period of the plug-in, never faster than every 55 ms.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7sim: runs a scheme in a simulator plug-in without the editor and prints
 // the values of its inputs, outputs and temp variables after every step.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7sim --sg2: the simulated session recorded into a signal file by the
 // oscillograph's own recorder, as the editor's debug session records it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One simulation run of y7sim: a bound plug-in driven as the editor's debug
 // session drives it, the values written out as CSV.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Texts a model composes from a template and names, translated in the window:
 // the model stays free of Qt and keeps handing out its own texts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which language the window programs speak: Russian, their own, or English
 // from the translations installed beside the block library.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The language a window program speaks, from all the places that may name it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The translators of a window program and of the plug-ins it hosts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading and translating an algorithm of one long equation, at two lengths
 // eight times apart: the time should grow eight times too. The scheme cannot
 // hold such an equation, so the translation ends with its refusal.

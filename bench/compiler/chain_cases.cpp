@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "bench/compiler/chain_cases.h"
 
 #include <cstdio>

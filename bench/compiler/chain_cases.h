@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The chain schemes the engines are measured on function by function: 120
 // blocks of one built-in at one arity, each reading the one or two blocks
 // before it (with an ADD between them), for every value type its pins take;

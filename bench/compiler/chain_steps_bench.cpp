@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every built-in function, one at a time and in random mixes: each chain
 // case (chain_cases.h) compiled by y7comp -O and built with the reference
 // run-time at -O2, stepped beside the lumo and runa plug-ins on the same

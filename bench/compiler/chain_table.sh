@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Runs the chain cases of compiler_native_bench RUNS times (3 when not given)
 # and prints one row per case: native ns per step, lumo x and runa x of
 # every run side by side. chain_table.sh BENCH [RUNS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One bench scheme compiled by y7comp -O, behind NativeStep. The build
 // compiles this file once per case and says which: NATIVE_HEADER (the
 // generated header), NATIVE_CLASS (its class), NATIVE_FACTORY (the make_

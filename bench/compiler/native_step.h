@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A bench scheme compiled with y7comp -O at build time, behind a plain
 // interface. The generated classes of the flat and nested forms share names
 // (BENCHCELL, and BENCH250 with the header compiled without -O), so each lives

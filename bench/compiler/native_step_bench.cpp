@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CPU time per step of the engines' bench scheme compiled by y7comp -O and
 // built with the reference run-time at -O2, beside the lumo and runa plug-ins
 // on the same scheme in the same run: flat with 50, 100 and 250 blocks, and

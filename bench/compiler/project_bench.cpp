@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7comp and y7make on a project of 100 schemes: wall time of a whole project
 // build through y7make (a shell and a y7comp process per scheme), of the same
 // y7comp runs started directly, and of the compiler's own work in-process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "bench/compiler/shared_outputs.h"
 
 #include <map>

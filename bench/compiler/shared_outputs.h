@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The form of a scheme that y7comp compiles and that computes what the simple
 // engine computes: a built-in function becomes an expression at every place
 // its result is read, so a result that a feedback link reads (a loop) is read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the engines' bench scheme in the form y7comp compiles into the same
 // work (its shared results read through temps):
 // write_bench_scheme [--cells N] [--nested] FILE.

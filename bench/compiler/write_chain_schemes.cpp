@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes every chain case's scheme into FOLDER, and chain_table.inc there:
 // for each case its y7comp header, wrapped in a namespace of its own, and
 // its entry in the bench's table. write_chain_schemes FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The soft controller's scan cycle at a 1 ms period running the engines'
 // bench scheme (250 blocks): how late each cycle starts (p50, p99, max, over
 // 10 s) and how many overran; and how long after a changed scheme's last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading the largest scheme a user can save: 253 blocks and about 600 links,
 // stored out of order so that ordering the links takes many exchanges.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor's document at its largest: a diagram of 253 blocks loaded
 // through the editor's load path (reading, matching every block to its type,
 // snapshot 0), and one undo snapshot pushed after a change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "bench/engines/bench_scheme.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scheme every simulation engine is measured on: 250 blocks of
 // arithmetic and logic in 25 alike cells, each cell holding a loop through a
 // feedback link and feeding the next cell; the same with fewer cells, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Steps per second of each simulator plug-in on the bench scheme, through the
 // plug-in interface as a host calls it, in one run so the figures compare;
 // and the time a plug-in takes to load it from a crowded working folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor's window on the largest sheet: opening a file of 253 blocks and
 // about 600 links until its first paint is done, one link drag (press on a
 // pin, 50 moves each repainted, release with rebuild and routing), and every

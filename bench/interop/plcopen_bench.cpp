@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PLCopen XML export and import of a 250-block scheme (aim: each under 20 ms).
 #include <benchmark/benchmark.h>
 

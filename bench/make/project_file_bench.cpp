@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7make's reading of a project file, as the run does it: the text list loads
 // the file and the project is read from its lines. The time per line must not
 // grow with the length of the project, whether it has many short lines or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How long one Modbus read of 32 input registers takes, request to answer,
 // from libmodbus clients on loopback: one client alone, and 8 clients on 8
 // threads reading at once from the one server thread. Every round trip is

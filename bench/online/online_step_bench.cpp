@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One step of the online plug-in as the editor makes it: the values of all 64
 // items of the controller's program fetched from a real y7ctl on loopback (5
 // ms cycles), then every item's text read as the sheet shows it. p50_us and

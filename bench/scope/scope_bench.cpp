@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The oscillograph's two hot paths: taking one step's values for many
 // channels, and repainting a full screen of full buffers.
 #include <benchmark/benchmark.h>

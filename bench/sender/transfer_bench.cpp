@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How long a write to the controller takes: 1 MiB to y7ctl on loopback, and
 // 64 KiB through a relay that loses 10 % of the datagrams each way.
 #include <benchmark/benchmark.h>

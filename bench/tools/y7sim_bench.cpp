@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7sim run as a user runs it: 100,000 steps of the engines' bench scheme (in
 // the form y7comp compiles, 86 columns) with every row written out, to
 // /dev/null. The time is the run's wall time; cpu_s is the CPU time y7sim

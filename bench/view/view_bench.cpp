@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The diagram view on the largest sheet a user can make: 253 blocks spread
 // over the grid with about 600 links. Measured: the update after every edit
 // (layout, link rebuild, routing) and one full repaint of a 1920 x 1080 view.

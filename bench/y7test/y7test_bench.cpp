@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7test run as a user runs it: 1,000 cases of 100 steps each on the engines'
 // bench scheme cut to 5 cells (50 blocks), with runa. Each case sets the
 // inputs, runs 100 steps and checks every output at the last one, so every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Отладка": every input, output and temp value of the running scheme;
 // "Старт" runs or pauses the steps, a left click on an input lowers it and a
 // right click raises it, "Выход" closes.

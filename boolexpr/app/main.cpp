@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // bxewin: the window, or with --translate the translation alone.
 #include <QApplication>
 #include <QGuiApplication>

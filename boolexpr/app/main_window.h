@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window "BXE - %s": the program lines, the menus, and the commands
 // that read, write, debug, translate and send the algorithm.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "boolexpr/app/program_editor.h"
 
 #include <QFontDatabase>

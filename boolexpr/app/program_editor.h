@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor of program lines: draws each character with one bar per
 // inversion over it and turns the keys into edits of the display form.
 #pragma once

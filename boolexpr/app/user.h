@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the window asks of its user: message boxes and file names. The real
 // one opens dialogs; tests answer and record.
 #pragma once

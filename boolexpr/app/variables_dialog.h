@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Переменные": edits the variable list — name, threshold and kind of each,
 // "<" and ">" to move through the list, "Новая" and "Удалить".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An algorithm of boolean equations: its variables and its program lines, and
 // the equations compiled from those lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading an algorithm file: sections, variables with thresholds, program
 // lines compiled into equations, and the message boxes of a failure.
 #pragma once

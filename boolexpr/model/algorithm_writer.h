@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing an algorithm file from the variables and the display form of the
 // program lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The debugger: the translated scheme runs on the full simulator's engine step
 // by step; the user lowers and raises input values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Program lines between the text of a file and the display form the editor
 // holds: operators as glyphs, "!" turned into inversion depths.
 #pragma once

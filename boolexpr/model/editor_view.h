@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A scheme as the editor's view shows it: the sizes in grid cells its layout
 // pass gives the elements, and the links its router cannot find a path for;
 // the view's own code run on the scheme as the editor reads it.

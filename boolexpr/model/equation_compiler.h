@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Compiles the expression of a program line (display form) into pieces of
 // terms, each term a small postfix program over the algorithm's variables.
 #pragma once

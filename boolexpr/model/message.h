@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Messages to the user: each is one message box. The window shows them, the
 // console prints them, tests answer and record them.
 #pragma once

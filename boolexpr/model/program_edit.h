@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Editing program lines in their display form: typing, the operator keys,
 // inversions put on and taken off whole operands, and the cursor.
 #pragma once

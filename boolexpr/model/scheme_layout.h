@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the elements of a translated scheme stand for the editor's view.
 #pragma once
 

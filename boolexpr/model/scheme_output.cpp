@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "boolexpr/model/scheme_output.h"
 
 #include "boolexpr/model/scheme_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Translating an algorithm and writing its scheme file beside the work: what
 // "send" and the console translation share.
 #pragma once

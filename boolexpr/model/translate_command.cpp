@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "boolexpr/model/translate_command.h"
 
 #include <getopt.h>

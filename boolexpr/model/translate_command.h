@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // bxewin --translate FILE.a1 [-o DIR]: the translation without a window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Translating an algorithm into a Y7 scheme of AND, OR, MOVE, GE and TON
 // blocks (where they stand is scheme_layout.h).
 #pragma once

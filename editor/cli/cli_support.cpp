@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "editor/cli/cli_support.h"
 
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What every zelta-cli command shares: its arguments, messages printed to
 // standard error, and the block library built as the editor builds it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The commands of zelta-cli. Each takes the arguments after its name and
 // returns the exit status.
 #pragma once

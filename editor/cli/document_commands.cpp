@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The commands that load a diagram through the editor's load path.
 #include <cstdio>
 

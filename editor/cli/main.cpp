@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zelta-cli: runs the editor's own code without a window.
 #include <cstdio>
 #include <cstring>

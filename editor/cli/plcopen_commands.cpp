@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The PLCopen XML exchange commands: export of a scheme with the block types
 // it places, import of every FBD POU of a project as Y7 files.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The commands that lay out, route and draw a diagram as the view does.
 #include <QGuiApplication>
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor's command ids: every action carries its id as its object name
 // ("id32779"), as every control does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Command-line templates of external programs and of the debug session's file
 // field: "!/" (or "!\") stands for the scheme's folder, "!.!" for its file
 // name, and any other "!" for the file name without its extension.

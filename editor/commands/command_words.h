@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A command line as words, the way the external-program runner starts it.
 #pragma once
 

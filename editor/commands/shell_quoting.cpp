@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "editor/commands/shell_quoting.h"
 
 namespace zelta::editor {

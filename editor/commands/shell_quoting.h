@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text put into a command that a shell reads, quoted for the place it is put
 // in, so that the shell reads it back as it is and runs nothing of it.
 #pragma once

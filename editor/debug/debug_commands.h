@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which editor commands a debug run switches off, and the state of the
 // debug commands themselves.
 #pragma once

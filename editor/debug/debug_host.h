@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a debug run needs from the window around it and from the
 // oscillograph. The window program implements these with a view timer,
 // dialogs and a busy cursor; tests implement them with recorders.

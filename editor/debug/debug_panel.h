@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The debug panel's contents: the four debug commands and the step counts of
 // the run, "Итерация" (timer steps since "Старт") and "Всего" (all steps of
 // the run). They are items of the panel's tool bar, so a narrow window moves

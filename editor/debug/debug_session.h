@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A debug run of the diagram: a simulator plug-in bound by file name, started
 // on the diagram's file and stepped by command or timer, its value texts shown
 // on the diagram and its values fed to the oscillograph. Knows no widgets:

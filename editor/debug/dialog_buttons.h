@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The OK and Cancel buttons of the debug session's dialogs, named as tests
 // find them.
 #pragma once

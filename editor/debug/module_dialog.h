@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Параметры модуля отладки": which plug-in runs the diagram, on which file,
 // with which extra parameters. Binding happens as the dialog opens and on
 // every change of the module.

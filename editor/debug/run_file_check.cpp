@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "editor/debug/run_file_check.h"
 
 #include <filesystem>

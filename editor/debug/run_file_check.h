@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whether the file a debug run loads is the diagram's own. The plug-ins read
 // the file they are given, not the diagram: a file kept from another scheme
 // runs that scheme while this one's sheet shows its values.

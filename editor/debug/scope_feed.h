@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The oscillograph library's run calls as the debug session feeds them.
 #pragma once
 

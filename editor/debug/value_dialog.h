@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Значение входа": the new value of a scheme input during a debug run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The debug session in a window: the step timer, the dialogs over the
 // window, a busy cursor, and the commands' actions kept enabled and checked
 // as the run allows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every control of the editor's dialogs carries its numeric id as its object
 // name, "id1008", so tests and the debug session find it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Внешние программы обработки": choose an external program and edit its
 // command line before it runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Least widths that let a dialog's texts show whole. Layouts size a dialog
 // to its widgets' wishes, but neither the window title nor a line edit's
 // text is among them.

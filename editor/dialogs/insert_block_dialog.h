@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Вставить новый блок": choose a block type from the built-in functions,
 // the library or the project, see its preview and name the new instance.
 #pragma once

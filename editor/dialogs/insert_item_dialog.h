@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Вставить новый вход/выход/константу": the kind, the name (a constant's
 // literal text) and the type of a new scheme input, output or constant.
 #pragma once

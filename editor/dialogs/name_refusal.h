@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Why the name rule refuses a name, in words shown beside the name field of
 // the insert dialogs, where a refusal only keeps OK disabled.
 #pragma once

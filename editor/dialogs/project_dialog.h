@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Текущий проект": the project name and its lists. Its buttons do nothing
 // yet; OK and Cancel only close it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The property sheets of the selected elements: "Параметры блока" with its
 // pages "Основные", "Входы" and "Выходы"; "Параметры входа" and "Параметры
 // константы" with the page "Вход"; "Параметры выхода" with "Выход". Apply

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A block type dropped on the sheet: placed where it was dropped as the
 // insert-block command places it, with a name of its own so that no dialog
 // interrupts the drop. Names are code page 1251.

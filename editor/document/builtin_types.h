@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 39 block types the editor builds itself, in their fixed slot order, and
 // the lists of type names that each ANY_ type class stands for.
 #pragma once

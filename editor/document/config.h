@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor's configuration file Zelta.cfg: library directories, debug
 // modules and their last choices, external programs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edited diagram with everything that belongs to it: the block types it
 // can use, the undo history, and loading and saving as the editor does them.
 // Knows nothing of windows: messages go through UserMessages, the signal list

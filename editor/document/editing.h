@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The changes the editing commands and property pages make to the diagram.
 // Each one is complete on its own: it reports refusals through the
 // document's messages and ends with a snapshot when it changed something.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Finding diagram elements by a piece of their name, for the editor's Find
 // command: no window, so zelta-cli and tests use it as the frame does.
 // Texts are code page 1251 and compared ignoring case, as names are.

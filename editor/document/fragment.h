@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Part of one diagram carried to another (or the same) through the
 // clipboard: the selected elements, the temp variables on their blocks'
 // outputs and the links among them, held as the bytes of a Y7 file so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Filling the prototype table: the built-in types, then the Y7 files of the
 // library directories.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The block types the editor offers: the built-in ones, the library folders'
 // and the project's, the schemes of the folder of the scheme the editor was
 // started with. The project's types are read after the library as the third

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The block types a diagram can use: 256 slots, the built-in types first,
 // then the library's, and the matching of a placed block to its type.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What saving does to the diagram before its bytes are written; the changes
 // stay in the document.
 #pragma once

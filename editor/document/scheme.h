@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor's in-memory diagram: the name table and the five record tables of
 // a Y7 file, each record carrying what the editor derives for it (pin labels,
 // layout size, selection). Names are code page 1251 bytes.

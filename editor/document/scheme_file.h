@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Y7 files as the editor reads and writes them: names converted between code
 // page 1251 (held) and the stored code page, unknown record tags skipped, an
 // output's inverted flag cleared, the companion ".def" annotation file read.

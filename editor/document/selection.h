@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Working on several elements at once: the selection as a set (all, a
 // rectangle, one element added or removed) and moving it as one group.
 // Elements are blocks, inputs, constants and outputs; their sizes come from

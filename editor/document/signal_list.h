@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the document publishes the diagram's signals after every load and
 // save: the oscillograph implements it. Names and types are code page 1251.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "editor/document/text_1251.h"
 
 #include "core/code_page.h"

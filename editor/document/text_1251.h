@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small text helpers for names held as code page 1251 bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole-diagram snapshots for undo and redo: each holds the name table and
 // the five record tables as a file would store them.
 #pragma once

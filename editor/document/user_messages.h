@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every warning, error and question the editor puts to its user passes through
 // this interface: the window program shows message boxes, zelta-cli prints
 // them, tests record and answer them. Texts are UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "editor/frame/console_view.h"
 
 #include <QScrollBar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The console bar's contents: a read-only text that external programs' output
 // is appended to.
 #pragma once

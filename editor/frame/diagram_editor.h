@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the diagram view does with the mouse on the document, without a
 // window: the view library's pin hits and link drags with the undo snapshots
 // the editor takes after them, and moving the selected elements. Points are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main frame's commands on the document: files, inserting, deleting,
 // properties, pictures and printing, external programs.
 #include <QClipboard>

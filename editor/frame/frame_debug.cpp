@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main frame's side of the debug session: the session over the view's
 // timer, the frame's dialogs and save question, and the oscillograph.
 #include <QDockWidget>

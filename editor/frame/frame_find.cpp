@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main frame's Find and Find Next: the search is the document's, the
 // frame asks for the text, selects what was found and scrolls to it.
 #include <QCoreApplication>

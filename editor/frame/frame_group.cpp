@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main frame's commands on several elements: select all, and copy, cut
 // and paste of elements through the clipboard, which other editor
 // processes share.

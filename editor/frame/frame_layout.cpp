@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main frame's place on the screen and its bars' sizes, kept in the
 // profile from one run to the next.
 #include <QDockWidget>

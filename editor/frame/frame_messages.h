@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The questions the frame puts to its user besides the document's messages:
 // whether to save changes. Tests answer them without a window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The PLCopen XML commands of the File menu: the window asks for the files
 // and shows the outcome; reading and writing are the exchange library's, the
 // same zelta-cli runs.

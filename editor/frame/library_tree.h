@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The project bar's tree of block types: filtered by a piece of the name,
 // and a type dragged from it onto the sheet is inserted there. A press that
 // does not become a drag is still the click that opens the type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zelta: the diagram editor.
 #include <QApplication>
 #include <QSettings>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor's main window: menus, toolbar, status bar, the debug panel, the
 // project, console and oscillograph bars around the diagram view, and the
 // commands that act on the document.

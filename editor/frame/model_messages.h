@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The texts the editor's model and its debug plug-ins hand to the user, in
 // the window's language. The model keeps its own (Russian) texts; this is the
 // one place that knows them as templates.

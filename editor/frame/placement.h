@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window placement as the profile keeps it: "Rect" holds the normal
 // rectangle as "%04d %04d %04d %04d" (left, top, right, bottom).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs one external program at a time on the scheme file, hidden, and hands
 // its output to the console as it arrives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The oscillograph library as the editor binds it at start-up: loaded from
 // the program's folder, its ten functions found by name. It also receives
 // the diagram's signal list after every load and save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The diagram view: a scroll area over the 256 by 256 cell sheet that draws
 // the diagram through the view library and turns the mouse and keys into the
 // editing operations of DiagramEditor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the annotation lines of a scheme's companion file are written: a
 // running position starts at column 1, row 0; "@C,R TEXT" moves it to
 // column C, row R and writes TEXT; a line starting with "#" or an "@" line

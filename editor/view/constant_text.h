@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text a constant shows on the sheet.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the view derives for one scheme besides the sizes kept in its
 // records: temp variable label widths, resolved block types and the link
 // list, with the grid cells of every pin.

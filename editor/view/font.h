@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The view's text font (Arial, which is Liberation Sans here, at the cell
 // size minus two pixels) and text measuring with it.
 #pragma once

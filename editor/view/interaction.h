@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the mouse does to a diagram in edit mode, without a window: the pin
 // under a point, picking up link ends and dropping them on pins, inversion
 // toggles and selection. Points are logical pixels at cell size CELL. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The layout pass: every element's width and height in cells from its texts.
 #pragma once
 

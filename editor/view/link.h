@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One drawable link of a diagram: derived from the connection tables after
 // every edit, then laid out on the grid by the router.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The link rebuild: the link list derived from the connection tables, the
 // blocks' resolved types and the type check of every link.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing a laid-out, routed scheme with QPainter on any paint device: the
 // screen, the clipboard bitmap, a vector picture and the printed page use the
 // same code and differ only in the frame around it.

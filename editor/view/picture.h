@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scheme as a picture: the clipboard bitmap, the same drawing as a
 // vector picture, and the printed page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grid router: lays every link out as horizontal and vertical moves from
 // its sink pin's cell to its source pin's cell, around elements and earlier
 // routes, by a depth-first search with backtracking over a map of forbidden

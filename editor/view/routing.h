@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The routing pass over a laid-out scheme: the router's maps rebuilt from the
 // elements, then every link of the list routed in order.
 #pragma once

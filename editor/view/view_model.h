@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One diagram view's state without a window: its cell size, its router and
 // what it derives from the scheme. The view widget keeps one and calls it;
 // the scheme itself stays the document's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Zoom steps of the view: the cell size changes by 2 pixels; zooming in is
 // allowed below 50, zooming out above 5 (so 4 to 50 from the start of 16).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exchange as the user sees it, from file to files: what zelta-cli and
 // the editor window both run, so that they read, write and refuse alike.
 #pragma once

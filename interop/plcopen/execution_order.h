@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The order in which the engines evaluate a scheme's blocks, for the
 // executionOrderId of the blocks written out.
 #pragma once

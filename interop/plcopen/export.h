@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A scheme written as a PLCopen XML project: the scheme as a function block
 // POU with an FBD body, and the user block types it places (found in the
 // prototype table) as further POUs. Built-ins and the standard function

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The names both directions agree on: the formal parameters of the built-in
 // functions, the PLCopen type elements of Y7's type names, and which PLCopen
 // types a scheme can hold.

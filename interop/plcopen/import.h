@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A PLCopen XML project read into schemes: one per POU with an FBD body, or
 // the reason it cannot become one.
 #pragma once

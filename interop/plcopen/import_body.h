@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One POU's interface and FBD body turned into a scheme. Internal to the
 // importer (import.cpp reads the project around it).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Imported elements moved apart so that no two overlap on the grid.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The schemes of an import written as Y7 files, one line of report each.
 #pragma once
 

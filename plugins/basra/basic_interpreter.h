@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The script interpreter: runs a loaded script text against an environment,
 // printing its separators, its errors and what the script prints.
 #pragma once

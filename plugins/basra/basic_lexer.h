@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The script language's tokens: numbers, names, keywords, strings,
 // one-character delimiters and line ends, read from a cursor into the text.
 #pragma once

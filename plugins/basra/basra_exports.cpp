@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // basra, the scripted simulator plug-in: the fourteen exports of the plug-in
 // interface over the simple engine, driven by a script on a thread of its
 // own. No exception leaves an export.

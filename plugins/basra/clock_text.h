@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the script's `time` and `date` statements and the console's `stime`
 // and `sdate` commands show the local time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The console a script and its commands talk to: a terminal window of its
 // own when there is a display, else the controlling terminal, else standard
 // error for output and, when standard input is a terminal, that for commands.

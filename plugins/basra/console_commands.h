@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The console's command loop: a prompt of the current directory and ">",
 // then one typed command per line.
 #pragma once

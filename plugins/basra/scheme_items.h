@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scheme items as a script names them: its names are lower-cased, so an item
 // is found by its exact name first, then ignoring the case of ASCII letters.
 #pragma once

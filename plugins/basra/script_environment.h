@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Everything a running script reaches outside itself: the console, the
 // clock, the command interpreter and the simulated scheme. The plug-in
 // implements it over its script thread; tests implement it without threads,

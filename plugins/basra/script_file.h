@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading a script file as the console's `run` does: the file name, the
 // loader's messages, and the text made ready for the interpreter.
 #pragma once

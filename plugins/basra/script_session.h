@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One simulation of the scripted plug-in: the scheme shared by the host's
 // calls and the script thread, the console, and the handshake between the
 // script's waits and the host's steps. One mutex guards the scheme and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "plugins/basra/shell_commands.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shell commands of a script and of its console, one at a time, each in
 // a process group of its own, so that a stop ends a command with everything
 // it started instead of waiting for it.

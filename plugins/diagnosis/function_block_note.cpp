@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "plugins/diagnosis/function_block_note.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Why lumo refused a scheme that runa would run: it places a standard
 // function block (TON, CTU...), which only runa simulates.
 #pragma once

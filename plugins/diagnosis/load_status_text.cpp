@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "plugins/diagnosis/load_status_text.h"
 
 #include "core/scheme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a load status of the scheme core means, in a user's words.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "plugins/diagnosis/refusal_diagnosis.h"
 
 #include <set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the scheme core finds in a file that a plug-in refused to load
 // (ShP_LoadShema result 5): the plug-ins give one code for many causes, this
 // tells them apart. y7sim and the editor's debug session both say it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // lumo, the simple simulator plug-in: the fourteen exports of the plug-in
 // interface and the blocks' output values over one simulation of the simple
 // engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The item calls of the plug-in interface on a simulation of the simple
 // engine: setting an input from text, the value texts and values of the
 // inputs, outputs and temp variables, and the scheme's file name. Indices

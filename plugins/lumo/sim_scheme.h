@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simple simulation engine: a scheme instantiated as a tree of SimSchemes,
 // one per scheme and one per block, every value a double. One evaluation per
 // step moves values along the ordered link table and computes each block the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A scheme tree flattened into one linear program: every link copy and every
 // built-in call of one step, nested schemes inlined where their block is
 // computed, so a step is one loop without recursion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the simple engines show a value: as text by the item's type, and as the
 // number the oscillograph plots.
 #pragma once

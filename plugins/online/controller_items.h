@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The loaded scheme's items as the controller lists them, and the values of a
 // controller's answer taken into them in the simple engines' units: a BOOL is
 // -1 or 0 and TIME counts milliseconds, as lumo keeps them, so that lumo's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // online, the plug-in that debugs on the running controller instead of a
 // simulation: the fourteen exports of the plug-in interface and
 // ShP_GetPinValue over one OnlineSession, and ShP_GetMessage with the words

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A debug run on a running controller instead of a simulation: the scheme
 // file the host loads must be the program the controller runs; each step
 // fetches the values of all its items, and setting an input forces it on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whether a controller runs the scheme file the editor has open: the program
 // MOX.INI names must be that file and the file's bytes the ones it runs, or
 // the values shown on the sheet would be another scheme's.

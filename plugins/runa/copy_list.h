@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Copy lists: what carries values from cell to cell during a cycle. A copy is
 // plain (same value type), inverted (the link is drawn with a negation) or
 // converting (the value types differ).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A translated scheme flattened into one linear list of operations: the tree
 // of levels and nested schemes unrolled in the order a cycle runs them, so
 // that a cycle is a single loop over the list.

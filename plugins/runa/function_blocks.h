@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The standard function blocks SR, RS, TP, TON, TOF, CTU, CTD, CTUD, F_TRIG and
 // R_TRIG: their pins and what one cycle does to them.
 #pragma once

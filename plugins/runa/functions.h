@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Built-in functions as runa evaluates them: on LREAL cells, with its own
 // integer widths for the bitwise, remainder and conversion functions.
 #pragma once

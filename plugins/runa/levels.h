@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Grouping the blocks of a scheme into levels: a block runs in the first level
 // after every block it reads (over links that are not feedback links).
 #pragma once

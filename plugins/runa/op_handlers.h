@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The code that runs each operation of a flat program. Each handler ends by
 // running the next operation as a tail call, which the compiler turns into a
 // jump of the handler's own: the processor learns the order of a program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // runa's own versions of the built-in codes it computes in its own integer
 // widths, inline so that a cycle can be made with them built in.
 #pragma once

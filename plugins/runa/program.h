@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A translated scheme: its cells, its copy lists and its blocks grouped into
 // levels. A cycle runs it flattened (flat_program.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plug-in interface of runa over its one simulation.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One runa simulation: a loaded scheme translated into a program, the stimulus
 // file that drives it, and what the host asks of it. Results are the codes of
 // the plug-in interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stimulus files (".vis"): which scheme to run, the step period, and blocks of
 // input values applied at given steps.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Translating a loaded scheme into a program of typed cells and copy lists.
 #pragma once
 

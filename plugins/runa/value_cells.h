@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The typed value cells of a translated scheme. Every input, output, temp and
 // block pin with one of the four value types owns a cell; the cells of one
 // simulation, nested schemes included, live in one store of four arrays.

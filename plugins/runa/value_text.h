@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How runa shows an item's value to its host: as text and as a number.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plug-in's exports run inside the host's process: an exception leaving
 // one would end the host. Each export's body runs through this guard.
 #pragma once

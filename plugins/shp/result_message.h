@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a host tells the user about a plug-in's results, in the editor's words.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulator plug-in interface: fourteen plain C exports that every debug
 // plug-in (the simulators lumo, runa and basra, and online, which watches a
 // running controller) provides and every host binds by name, and two

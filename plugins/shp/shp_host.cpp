@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "plugins/shp/shp_host.h"
 
 #include <type_traits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host side of the simulator plug-in interface: a plug-in library loaded
 // by file name with its fourteen exports bound by name, and each optional one
 // when the library has it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a simulator plug-in takes from the parameter text of its start.
 #pragma once
 

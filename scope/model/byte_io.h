@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Little-endian fields of the oscillograph's binary files.
 #pragma once
 

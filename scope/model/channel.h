@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The channels the oscillograph plots: one configuration entry per signal of
 // the scheme, and for every shown entry a channel with a ring buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The per-scheme channel configuration: which signals the scheme has, which
 // of them are shown and how, and the recording options saved with them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The per-scheme channel file (".osc") next to the scheme file.
 #pragma once
 

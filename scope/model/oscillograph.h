@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Everything the oscillograph knows, without its window: the signal list the
 // host publishes, the channel configuration, the channels, the settings and
 // the recording. The library's exports drive one of these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Records a session's channels into a signal file, block by block.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The oscillograph's look, one set per user, and the limits of what the
 // property pages accept.
 #pragma once

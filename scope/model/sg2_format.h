@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The signal file (".sg2"): a 39-byte header, then records of an int32 type
 // and an int32 size each: title, step layout, text, one descriptor per
 // channel, and data blocks of steps appended while the session runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "scope/sg2conv/sg2_export.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A signal file's samples as text other tools read: CSV or a value change dump.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // sg2conv: writes the samples of a signal file as CSV or as a value change
 // dump, for plotting elsewhere.
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The channel page "Каналы": which signals are shown, in which order, how
 // high and within which bounds.
 #pragma once

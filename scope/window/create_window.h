@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Making the oscillograph window inside the host's parent widget.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The general page "Общие": colours, grid, tick, labels and buffer size.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Command ids of the oscillograph's pop-up menu, pages and controls; each is
 // also the objectName "idN" of its action or control.
 #pragma once

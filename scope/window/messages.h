@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Messages to the user go through here, so tests can answer and record them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small helpers the property pages share: labelled controls named by id, and
 // the two buttons every page has.
 #pragma once

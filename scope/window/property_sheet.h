@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The property sheet "Свойства" with the pages the session allows.
 #pragma once
 

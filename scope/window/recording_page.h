@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The recording page "Запись в файл": whether and where the session is
 // recorded, a comment for the file, and the block length.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing the channels as panels into an off-screen image.
 #pragma once
 

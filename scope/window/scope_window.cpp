@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "scope/window/scope_window.h"
 
 #include <QContextMenuEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The oscillograph window: the channels drawn into an off-screen image, the
 // cursor set by mouse, both scroll bars and the pop-up menu.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The settings in the user's profile: organisation "Norvath", application
 // "Kelvor", group "OSC".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which menu items are usable and which pages the property sheet holds, by
 // the state of the session.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The answers a controller remembers for one peer, by sequence number, so that
 // a request repeated because its answer was lost is answered again instead of
 // applied again. An answer is forgotten a while after it was last sent, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sender/ctl/control_service.h"
 
 #include "sender/ctl/file_names.h"

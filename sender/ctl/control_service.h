@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the controller answers to status, values, force, run and pin values
 // requests, from the program running behind it; a peer's right to ask is
 // checked before.

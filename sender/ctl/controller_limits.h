@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bounds a controller in software keeps whatever its peers send: how much
 // it holds for unfinished writes and for how long, how many peers it serves
 // at once, and how long it remembers an answer for a repeated request.

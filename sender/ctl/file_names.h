@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Names a peer sends for the controller's files: where they are stored, which
 // are refused, and how they are shown in the controller's log.
 #pragma once

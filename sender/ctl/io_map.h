@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controller's process image as Modbus tables: which variable of the
 // running scheme sits at which address, read from the "[a_user]" section of
 // MOX.INI and checked against the scheme. No sockets: the server and the scan

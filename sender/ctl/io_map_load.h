@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controller's program as its folder holds it: MOX.INI's "[a_user]"
 // section, the scheme it names, and the process-image map of the two.
 #pragma once

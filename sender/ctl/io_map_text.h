@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The process-image map as y7ctl --map prints it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Who may change the controller (write files, force inputs, stop and start)
 // and read its files: processes on this machine, and the peers named with
 // --allow. Status and values are told to any peer that reaches the port.

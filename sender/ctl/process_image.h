@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The values the scan cycle shares with Modbus clients and control requests:
 // the inputs written from outside, and what the last cycle published. One lock
 // guards it; the cycle takes it only to copy values in and out, so a reader

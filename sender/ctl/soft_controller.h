@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A controller in software that speaks the transfer protocol: files written to
 // it land in its folder, and reads are served from that folder. Status and
 // control requests are answered by the program running behind it. It is the

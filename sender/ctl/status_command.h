@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7ctl --status ADDRESS[:PORT]: asks a controller for its status and prints
 // it for a person, who waits about 3 s at most for a controller that is not
 // there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One file a peer is writing: the chunks taken so far, each checked against
 // the file's total and against the bytes already taken.
 #pragma once

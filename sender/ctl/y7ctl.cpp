@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7ctl DIR: a controller in software. It stores the files y7send writes to
 // it, runs the program DIR's MOX.INI names in a scan cycle, serves its
 // variables over Modbus TCP and answers status and control requests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One link to a controller: a connected datagram socket, the request sequence
 // counter and reassembly table it shares with every other link of the
 // process, and the rule for repeating a request that gets no answer.

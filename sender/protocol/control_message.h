@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controller's status and control requests, beside the file transfer:
 // status, item values, forcing an input, stopping and starting, and the values
 // of the blocks' output pins. Requests and

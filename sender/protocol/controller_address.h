@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controller's address as the user types it: a host, optionally followed
 // by ":PORT" for a controller that does not listen on the usual port.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controller's initialisation file as a line list: what an earlier user
 // algorithm left in it goes, the channel sections are numbered anew, and the
 // new algorithm's section with its variable lines is appended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the controller tells about its program and lets a peer do to it: the
 // status, the values of the running scheme's items, forcing an input, stopping
 // and starting. The status and control requests and the online tools speak

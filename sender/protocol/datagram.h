@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controller link's datagrams: an 11-byte header (little-endian) before up
 // to 512 bytes of a message, which longer messages are cut into.
 #pragma once

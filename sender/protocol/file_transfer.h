@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing a file to the controller and reading one from it, chunk by chunk.
 #pragma once
 

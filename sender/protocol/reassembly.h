@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The receiving side of the datagram layer: a table of 100 slots that keeps
 // fragments until their message is whole. When every slot is taken the oldest
 // arrival makes room.

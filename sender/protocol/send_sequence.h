@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the send button does: write the algorithm file to the controller, and
 // for a Y7 scheme fetch the controller's MOX.INI, record the algorithm in it
 // and write it back. Every step is reported through a SendOutput.

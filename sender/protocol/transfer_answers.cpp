@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sender/protocol/transfer_answers.h"
 
 namespace zelta::sender {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the sender makes of the controller's answers to its chunk requests,
 // without a socket: each answer is checked against the request it answers, so
 // a controller that claims more than it sends, or hands out more than it has,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file transfer message carried by commands 14 (read) and 15 (write): a
 // 16-byte chunk header, a NUL-terminated name, then the chunk's data.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text of one log entry as the dialog shows it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sender/y7send/send_dialog.h"
 
 #include <QCoreApplication>

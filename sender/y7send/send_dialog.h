@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dialog "Y7Send": the algorithm file, the controller's address, the log
 // (newest entry first) and the send button. The send sequence runs on a thread
 // of its own; its log lines and message boxes come back to the window's thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7send FILE: the dialog that sends an algorithm to a controller.
 // y7send --to ADDRESS[:PORT] [--port N] FILE: the same sequence for scripts.
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading algorithm files: sections, variables, program lines, and the boxes
 // of every failure.
 #include "boolexpr/model/algorithm_reader.h"

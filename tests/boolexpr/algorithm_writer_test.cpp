@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing algorithm files, and reading back what was written.
 #include "boolexpr/model/algorithm_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The debugger running translated algorithms on the full simulator's engine.
 #include "boolexpr/model/debugger.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Program lines between file text and display form.
 #include "boolexpr/model/display_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Expressions compiled into postfix terms.
 #include "boolexpr/model/equation_compiler.h"
 

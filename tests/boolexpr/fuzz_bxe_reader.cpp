@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The algorithm reader on arbitrary bytes; what it reads must write, read back
 // and write again as the same text, and translate into a scheme that loads or
 // be refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // bxewin's menu in each language, chosen as its --lang chooses it.
 #include <gtest/gtest.h>
 

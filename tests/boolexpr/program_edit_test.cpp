@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Editing program lines in the display form.
 #include "boolexpr/model/program_edit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Generated schemes as the editor shows them: laid out and routed by the
 // editor's own view code, nothing overlaps and every link finds its path.
 #include "boolexpr/model/scheme_layout.h"

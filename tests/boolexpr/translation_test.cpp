@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scheme an algorithm becomes: blocks, temps, links and their places.
 #include "boolexpr/model/translation.h"
 

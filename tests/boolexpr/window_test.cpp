@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window driven through its real widgets, offscreen.
 #include <gtest/gtest.h>
 

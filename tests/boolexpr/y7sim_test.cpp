@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // bxewin --translate as a user runs it, and the schemes it writes simulated by
 // y7sim with runa through stimulus files.
 #include <gtest/gtest.h>

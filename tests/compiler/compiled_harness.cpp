@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/compiler/compiled_harness.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs compiled schemes: the headers y7comp wrote into the working folder are
 // built with the reference run-time into one program that steps each class
 // with its stimulus and prints every step's result and outputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Builds C++ against the reference run-time with the project's own compiler,
 // as a controller's build would build the generated headers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Compiled step() against the simple engine: every scheme of a corpus is
 // compiled with y7comp, built with the reference run-time and driven with the
 // same inputs as the engine; every output must be the same double at every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The run-time headers of the standard function blocks as a controller's
 // build uses them: a scheme with a counter and a timer compiled by y7comp, its
 // block types found in the library folder, built against the reference

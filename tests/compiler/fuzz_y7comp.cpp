@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Feeds arbitrary input to y7comp's readers: bytes that start with "Y7" are a
 // scheme whose header is written (block types that are no built-in are looked
 // up in the working directory), anything else is a command line whose

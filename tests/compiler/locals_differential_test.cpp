@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Headers written with -O (each function computed once per step into a local)
 // against the simple engine, which also computes each function once per step:
 // the corpus agrees step for step, and so does a function read twice around

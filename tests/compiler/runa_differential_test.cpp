@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Compiled step() with the standard function blocks against the full
 // simulator (runa): schemes with every block type, fed by stimulus sequences,
 // are compiled with y7comp (the block types found in the library folder),

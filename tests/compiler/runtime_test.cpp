@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reference run-time computes what the simple engine computes: every
 // built-in function of the catalogue at every arity it allows, on the same
 // inputs, gives the same double.

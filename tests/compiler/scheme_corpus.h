@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Generated schemes for comparing compiled step() with the simple engine:
 // random block diagrams of logic, arithmetic and comparisons, with nested
 // scheme blocks and with loops that carry values from step to step. They keep

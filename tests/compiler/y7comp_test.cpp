@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7comp as a user runs it: the console, the header it writes, and that the
 // header builds against the reference run-time.
 #include <gtest/gtest.h>

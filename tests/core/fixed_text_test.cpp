@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fixed-decimal texts against the C library's printf, which they replace in
 // the simulators' value texts.
 #include <gtest/gtest.h>

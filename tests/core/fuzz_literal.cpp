@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Arbitrary literal texts under every type the normaliser knows (and one it
 // does not), at both tick rates.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Feeds arbitrary bytes to the Y7 reader, the link table builder and the
 // counting, both as file bytes and encoded in an inline load name; then the
 // bytes themselves as the inline text, to reach the base64 decoder's refusals.

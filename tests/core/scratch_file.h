@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A file through which a fuzz target hands its bytes to a reader that takes a
 // path. It lives in memory (/dev/shm) where there is such a folder: rewriting
 // a disk file costs a flush each time, which would slow fuzzing a hundredfold.

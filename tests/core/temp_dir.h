@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fresh folder for a test, made the current directory while the test runs
 // (block type files are looked up there), removed afterwards.
 #pragma once

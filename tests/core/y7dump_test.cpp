@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7dump as a user runs it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One QApplication for a test program whose tests drive widgets; made on first
 // use and destroyed when the tests are done, while Qt's own globals (input
 // devices, post routines) still exist, which is no longer so at exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The claims of examples/README.md and the README's walk-throughs on the
 // bundled examples, each run as a user runs it, in a copy of the folder.
 #include <gtest/gtest.h>

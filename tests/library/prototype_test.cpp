@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The block type files of the standard function blocks, as the build writes
 // them into the library folder beside the programs.
 #include "library/prototype.h"

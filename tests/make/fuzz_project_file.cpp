@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Feeds arbitrary text to y7make's project reading as the run does it: the
 // bytes are a project file that the text list loads and the project reader
 // walks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7make as a user runs it, with the real y7comp doing the compiling.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Desktop integration as installed: valid desktop entries whose programs and
 // icons are there, icons that draw, and file types that the desktop's own
 // tools register, so that a double click on a scheme opens the editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The documentation as installed: a manual page for every program, gzipped as
 // Debian wants it, formatting cleanly and pointing only at installed pages,
 // and the copyright file in Debian's machine-readable format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The installed tool set runs from where it was installed: programs in bin/
 // find the plug-ins and the block library in lib/zelta/, never in the build.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/packaging/installed_tree.h"
 
 #include <unistd.h>

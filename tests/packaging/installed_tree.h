@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool set as a user gets it: this build installed by `cmake --install`
 // into a fresh DESTDIR under the prefix /usr, and the programs run from there
 // with an environment that names nothing of the build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Debian package built by CPack holds exactly what the install puts down,
 // under /usr, and depends on what the programs need to run.
 #include <gtest/gtest.h>

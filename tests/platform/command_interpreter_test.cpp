@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/command_interpreter.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ring buffers, the merge of a published signal list and the publishing
 // protocol of the signal list.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The oscillograph's drawing, checked on rendered images.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scheme's channel file reader on arbitrary bytes: it must reject or
 // read them without a fault, and what it reads must encode back the same.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // sg2conv's reading and conversion on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>

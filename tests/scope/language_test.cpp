@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The oscillograph's pop-up menu in the language of its host: English after
 // the host installed English, its own Russian after the host chose Russian.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scheme's channel file: its name, its bytes and its failures.
 #include <gtest/gtest.h>
 

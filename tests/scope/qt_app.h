@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One widget application for the window tests, on the off-screen platform.
 #pragma once
 

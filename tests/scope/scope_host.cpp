@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small host that loads scope.so as the editor does, shows the
 // oscillograph in a window and feeds it a made-up session, for looking at.
 //   scope_host [--cursor] [--idle] [--sheet ID] [--steps N] FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library as a host loads it, in a process without a widget application:
 // the exports work on the model, and no window can be made.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The signal file a recorded session leaves, byte for byte, and reading it back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // sg2conv as a user runs it, on files the recorder wrote.
 #include <gtest/gtest.h>
 

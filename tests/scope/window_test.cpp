@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The oscillograph window, its menu and the property pages, driven through
 // their widgets.
 #include <gtest/gtest.h>

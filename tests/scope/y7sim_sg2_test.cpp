@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7sim --sg2: a simulated session recorded by the oscillograph's recorder.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A built program run in the background for a test (a server), its standard
 // output read line by line; it is killed when the test is done with it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sender/protocol/control_message.h"
 
 #include <gtest/gtest.h>

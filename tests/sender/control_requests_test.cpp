@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The soft controller's status and control requests, and who may do what:
 // requests as whole messages from chosen peers, a fake program behind it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The address field's "HOST" and "HOST:PORT".
 #include "sender/protocol/controller_address.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A soft controller driven with whole requests, as the sender's datagrams
 // bring them, from chosen peers, on a clock the test moves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The soft controller under peers that hold memory, crowd its table, repeat,
 // contradict themselves, send odd names or read from afar; a fake clock.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A program behind the controller for the tests and fuzz targets: a status
 // the test sets, a list of items, the pins of its blocks, and a record of what peers asked of it.
 #pragma once

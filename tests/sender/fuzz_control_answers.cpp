@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A controller's answers to status and control requests, of any shape, into
 // the client's readers: whatever they take must be what the controller's own
 // writers would have sent for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Status and control requests of any shape into the controller's side: the
 // request readers and what the controller answers from a program behind it,
 // which the client's readers must always take back.

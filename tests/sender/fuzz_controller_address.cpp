@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any text typed as the controller's address.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any text as the controller's MOX.INI, through the update of its lines.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Datagrams of any shape into the receiving side: the header check, the
 // reassembly table, the transfer message reader and the soft controller.
 #include <unistd.h>

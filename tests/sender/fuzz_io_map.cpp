@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any text as the controller's MOX.INI, through the process-image map: a map
 // that is taken must hold each scheme item once, in its own table, with no two
 // variables on one address; a refused one holds nothing and says where.

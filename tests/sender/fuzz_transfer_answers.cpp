@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A controller's answers of any shape into the sender's side: the reassembly
 // table and the checks of read and write answers, which must never take more
 // than a fetch may hold nor move a write outside the chunk sent.

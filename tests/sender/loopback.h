@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Peers on the loopback interface for the sender's tests and bench: a soft
 // controller answering on a thread of its own, a peer that always answers the
 // same, and a relay that loses, repeats and reorders datagrams between a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The README's walk-through of y7ctl and y7send, run as written there with the
 // sample controller file: every command's output must be the one the README
 // shows. Only the port differs: y7ctl takes a free one (--port 0) and y7send is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A SendOutput that keeps what the sequence reports, for the tests to read.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dialog driven through its real widgets under the offscreen platform.
 #include "sender/y7send/send_dialog.h"
 

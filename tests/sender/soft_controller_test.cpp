@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sender/ctl/soft_controller.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7ctl --status against controllers on loopback: a soft controller with a
 // program behind it, one without, one that never answers and ones that
 // answer something else.

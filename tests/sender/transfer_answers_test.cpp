@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sender's checks of a controller's answers, answer by answer.
 #include "sender/protocol/transfer_answers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing and reading files over loopback, against the soft controller.
 #include "sender/protocol/file_transfer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7ctl --map run as a user runs it: on the sample controller file, on the file
 // y7send left after sending motor.y7, and on folders it must refuse.
 #include <gtest/gtest.h>

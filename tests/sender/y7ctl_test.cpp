@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7ctl run as a user runs it, against peers that push its limits: a size
 // limit on files, a crowd of source ports, odd names, small reads for large
 // answers. y7send under a size limit too.
@@ -130,12 +131,14 @@ TEST_F(Y7ctl, ACrowdOfSourcePortsDoesNotPushOutAWriteUnderWay) {
       started = true;
       for (int i = 0; i < 500 && rounds < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
-    // The sender keeps repeating for longer than the relay may hold the
+    // The sender keeps repeating for far longer than the relay may hold the
     // chunk (5 s), so a slow crowd on a loaded machine cannot fail the write.
-    Connection connection = connect(relay.port(), RetryPolicy{200, 40});
+    Connection connection = connect(relay.port(), RetryPolicy{200, 100});
     EXPECT_EQ(write_file(connection, "big.bin", "big.bin"), 1 << 20);
   }
+  // A write that ended before its sixth datagram never started the crowd.
   done = true;
+  started = true;
   crowd.join();
   EXPECT_EQ(read_bytes("ctl/big.bin"), bytes);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7send --to and y7ctl run as a user runs them, on loopback.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every program that writes files, run under a file-size limit (ulimit -f) as
 // a full quota would run it: the write fails, the program says so and exits
 // with its error status instead of being killed by SIGXFSZ, the file that was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What y7sim says when lumo refuses a scheme because of a standard function
 // block.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every program answers -h and --help with its usage on standard output and
 // --version with its name and the project's version, and takes neither for a
 // file to read or write.

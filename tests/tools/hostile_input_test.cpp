@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every console program and plug-in given hostile paths and names as a user
 // or an attacker would give them: folders where files belong, missing files,
 // names full of the command interpreter's special characters, outputs that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7sim as a user runs it: on the bundled examples and on schemes written for
 // a test.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The English catalogues are complete: lupdate, run over the sources into a
 // copy of each, finds no text without its English, and every translation
 // keeps the placeholders its source fills in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Model texts composed from templates, translated with the pieces kept, with
 // the editor's English catalogue installed and without it.
 #include "translations/filled_text.h"

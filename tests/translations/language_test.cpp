@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which language a window program chooses, and how --lang leaves its
 // command line.
 #include "translations/language.h"

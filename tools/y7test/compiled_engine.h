@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The compiled engine: the scheme's y7comp header, built with the run-time
 // headers by the system C++ compiler into a program that runs the cases, the
 // run-time's clock advanced by the step period at every step.

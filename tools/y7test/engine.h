@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What y7test asks of an engine: run every planned case of one scheme and
 // show the watched items after each step.
 #pragma once

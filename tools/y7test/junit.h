@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The JUnit XML report that CI servers (Jenkins, GitLab) read: a test suite
 // per test file, a test case per case, with its failure or skip.
 #pragma once

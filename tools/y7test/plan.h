@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A test file's cases resolved against its scheme: the items they name found
 // with their types, every value text turned into the number an engine shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulator plug-ins as y7test engines: each case starts the plug-in on
 // the simulated clock, loads the scheme afresh, sets inputs and steps.
 #pragma once

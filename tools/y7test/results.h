@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What y7test found: per test file, the outcome of every case it ran.
 #pragma once
 

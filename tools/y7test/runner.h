@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Running test files: each read, planned against its scheme, run on its
 // engine and judged, a line printed per case.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The test file of y7test (NAME.y7t): one scheme, the engine and step period
 // it runs on, and cases of inputs set at steps and values expected after them.
 // Line-based text; every message names the line it is about.

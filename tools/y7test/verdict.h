@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Judging a case on what an engine showed after each of its steps.
 #pragma once
 

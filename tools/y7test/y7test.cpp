@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7test: runs the test files of schemes (.y7t) on a simulator or on the
 // compiled header, prints a line per case and a summary, and writes a JUnit
 // report for CI.

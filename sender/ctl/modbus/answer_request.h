@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The answer to one request frame: decoded, checked against the running
 // program's map and carried out with one look at the process image (a read
 // never mixes two cycles, a write's inputs all reach the same cycle), then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The soft controller's Modbus TCP server: clients read the variables of the
 // running program's map and write its inputs, through the process image.
 //

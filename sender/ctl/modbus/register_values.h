@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A variable's value as Modbus bits and registers, and back. Values are in the
 // units ProcessImage keeps: BOOL 0 or 1, INT, LREAL, TIME in milliseconds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A decoded request against the running program's map: which variable word
 // each address reads, or which inputs a write sets to what.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Modbus request's PDU (function code and data) as a Request, decoded as far
 // as the check against the map needs: function, range and the values written.
 // Decoding knows the functions and their sizes and limits, nothing of the map:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Modbus TCP framing: a 7-byte header (transaction, protocol 0, the length of
 // what follows it, unit) before each PDU. The server cuts frames from a
 // client's bytes itself, as they come, so that no client waits on another's

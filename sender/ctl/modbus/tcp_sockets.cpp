@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sender/ctl/modbus/tcp_sockets.h"
 
 #include <netdb.h>

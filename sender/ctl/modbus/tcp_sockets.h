@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The few TCP socket calls of the Modbus server: a listening socket on an
 // address given as text, an owner that closes a descriptor, whether a socket
 // has room to send, and a peer's address as text for the log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7ctl's command line: what to run and how, read with getopt_long.
 #pragma once
 

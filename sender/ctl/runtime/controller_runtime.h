@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controller's runtime: it loads the program MOX.INI names, runs it in the
 // scan cycle, loads it again when a transfer changes it (away from the cycle,
 // keeping the old version running when the new one does not load), and

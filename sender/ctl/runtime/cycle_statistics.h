@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the scan cycle counts: cycles, overruns, how long each cycle's work
 // took and how late each cycle woke. Lateness is kept as a histogram of whole
 // microseconds, so that percentiles cost no memory per cycle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7ctl's log of events on standard error: one line each, prefixed with the
 // local time to the millisecond, written whole even when threads report at
 // once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Values of the program's items in the engine's cells and as the outside sees
 // them: a BOOL is 0 or 1 and TIME counts milliseconds there, while the cells
 // hold -1 for TRUE and TIME in ticks of 10 us.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controller's program ready to run: the scheme MOX.INI names, translated
 // by runa's engine with its block types from the controller's folder and the
 // block library, its items, and its Modbus map. Loading happens away from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scan cycle: one thread that, at a fixed period on absolute deadlines,
 // takes the inputs written to the process image, runs one step of the program
 // and publishes its items and block pins. A new version of the program is

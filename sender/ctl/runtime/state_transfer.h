@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a new version of the program takes over from the running one: the
 // values of the items and the state of the function blocks that keep their
 // name and type (a counter its count, a running timer its start). Matched away

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zelta-cli run as a user runs it, for the command-line tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zelta-cli export -o NAME.xml and import, run as a user runs them.
 #include <gtest/gtest.h>
 

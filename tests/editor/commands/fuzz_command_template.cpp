@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any command template from Zelta.cfg on any scheme path (the two parted by
 // the first zero byte): expansion never changes the words of the template.
 #include <cstddef>

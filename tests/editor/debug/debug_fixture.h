@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the debug session tests share: a host and an oscillograph that record
 // what they are asked, the recording plug-in's controls, and a small scheme
 // on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The debug session inside the editor window: its commands in the menu and on
 // the debug panel, the value dialog opened by a click on an input, the timer,
 // and a run ended by opening another file or closing the window. Runs lumo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The debug session's dialogs, panel and window host driven as a user
 // drives them, with the real lumo and runa.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Feeds arbitrary bytes to the reading of a script's scheme statements.
 #include <cstddef>
 #include <cstdint>

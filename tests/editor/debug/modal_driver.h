@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Answers a test's modal dialogs as they open, one step per dialog, in order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A plug-in that writes every call it gets into one log, for tests of the
 // order in which the editor calls it. Tests set its answers and add their own
 // lines (timer, oscillograph) through the Stub_ exports, so the log shows the

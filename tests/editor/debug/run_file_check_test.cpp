@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which schemes a script names, as basra reads its scheme statements.
 #include "editor/debug/run_file_check.h"
 

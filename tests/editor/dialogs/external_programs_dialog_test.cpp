@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "editor/dialogs/external_programs_dialog.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the editor's document tests share: messages and signal lists that
 // record what they are given, and small diagrams built in code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any bytes dropped on the sheet as a block type name, at any point and cell
 // size: either refused with nothing added, or one block of a known type at a
 // cell the insert commands use, named by the name rule.

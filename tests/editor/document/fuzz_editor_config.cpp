@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any text as Zelta.cfg: parsing, and a written configuration reads back the same.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Clipboard bytes from any program: read as a fragment and pasted into a
 // diagram with the built-in types, which must stay consistent.
 #include <cstddef>

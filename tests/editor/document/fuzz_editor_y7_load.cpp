@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any bytes through the editor's load path: reading, repair against the
 // built-in types, then the save normalisation and writing.
 #include <cstddef>

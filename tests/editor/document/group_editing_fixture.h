@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small diagram for the tests of editing several elements: an input and a
 // constant feeding ADD "A", ADD feeding NOT, NOT's output carried by temp
 // variable "T" to output "Out". Sizes are set as the view's layout would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's Find commands, the project bar's filter, and block types
 // dragged from the project bar onto the sheet.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The profile's window placement text, whatever the profile holds.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window in each language, chosen as the editor's --lang chooses it: the
 // main commands, the insert-block dialog, a property sheet and the model's
 // messages read English with --lang en and the editor's own Russian with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "editor/frame/main_frame.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The File menu's PLCopen XML commands driven as a user would: the file
 // dialogs answered, the messages recorded, the opened or written files read.
 #include <gtest/gtest.h>

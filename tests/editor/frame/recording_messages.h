@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Messages answered by the test: every text is recorded; questions take the
 // next prepared answer (OK when none is left).
 #pragma once

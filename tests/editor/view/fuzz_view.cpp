@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Arbitrary bytes loaded as a scheme through the editor's load path (the
 // same bytes as its companion annotation file), then laid out, routed and
 // drawn into a small image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mouse protocol on a diagram: pins under a point, link drags, the
 // inversion zone, selection.
 #include "editor/view/interaction.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Element sizes from their texts, at two cell sizes.
 #include "editor/view/layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The link list derived from the connection tables, and the type check.
 #include "editor/view/links.h"
 

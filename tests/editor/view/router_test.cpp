@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The router on small sheets whose routes are worked out by hand.
 #include "editor/view/router.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small schemes built by hand for the view's tests: blocks come already
 // matched to their type (slot, pin labels and types), as loading leaves them.
 #pragma once

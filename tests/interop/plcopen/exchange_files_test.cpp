@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // From file to files: the project read with its reasons for refusing, the
 // POUs written only as plain files of the chosen folder, the files an import
 // would replace, and the export written whole.

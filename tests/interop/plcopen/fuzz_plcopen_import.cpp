@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any bytes as a PLCopen file: the import never fails badly, and every scheme
 // it makes is written as Y7 bytes that read back as the same tables.
 #include <cstdint>

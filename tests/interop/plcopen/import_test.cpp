@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Hand-written PLCopen files: each element kind, connectors, negation, typed
 // and overloaded functions, a user function block used twice, every refusal
 // with its reason, files that are no PLCopen, and overlapping elements.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the PLCopen tests share: schemes loaded with their block library as
 // the editor loads them, a scheme told as text for comparing, and the test
 // data folder.

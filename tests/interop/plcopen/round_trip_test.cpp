@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Y7 -> PLCopen XML -> Y7 gives back the same scheme, for every example and
 // a generated corpus; the XML of each example validates against the schema.
 #include <gtest/gtest.h>

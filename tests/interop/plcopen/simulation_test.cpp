@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Imported schemes run in runa give the values their FBD computes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The script interpreter on small scripts, without threads, a console or a
 // clock: what each script prints, what it asks of its environment, and every
 // error it can end with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // basra.so through the plug-in interface, bound as every host binds it, with
 // no display and no terminal: the console is standard error (a file here)
 // and takes no commands, as standard input is no terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // basra run by y7sim as a user runs it in a pipe, with no display and no
 // terminal: the CSV on standard output, the console on standard error.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plug-in's console as the tests see it: its output is redirected into
 // the file console.txt of the test's folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A script environment without threads, terminals or real time: output and
 // calls are recorded, typed lines come from a list, the clock is fixed, and a
 // stop can be requested after a given number of checks.

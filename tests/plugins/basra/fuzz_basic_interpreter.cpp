@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Script text in, a bounded run out: the fake environment answers every call
 // at once, and a stop is requested after a fixed number of statements or
 // once the script has printed enough. What it prints is counted, not kept: a

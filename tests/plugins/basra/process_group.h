@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whether a shell command's process group has ended, as the tests see it.
 #pragma once
 

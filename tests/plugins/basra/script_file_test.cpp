@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading script files and the console's commands, on a fake environment in
 // a folder of their own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The session of the scripted plug-in with its script thread: the load that
 // waits for the script's scheme, the step that waits for the script's first
 // wait, values set between waits, and a stop while the script waits. The

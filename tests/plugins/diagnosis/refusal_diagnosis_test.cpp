@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the scheme core finds in a file a plug-in refused: the first standard
 // function block lumo cannot run, and which plug-in a file name is.
 #include "plugins/diagnosis/refusal_diagnosis.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every built-in function at every arity, each input read plain, inverted or
 // as BOOL, run through lumo and runa on fixed rows of input values: what the
 // engines compute for each handler they choose, kept as reference text so

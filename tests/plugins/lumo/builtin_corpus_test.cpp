@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Both engines on every built-in function, arity and way of reading an input
 // against the reference text written before their handlers were last made
 // faster (write_builtin_reference): a handler that computes anything else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Builds and runs the simple engine on arbitrary Y7 bytes, handed over in the
 // inline form; block types may be inline texts too.
 #include <cstddef>

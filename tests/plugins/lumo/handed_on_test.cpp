@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Both engines hand the results of the two functions before a function on in
 // registers: a long chain of functions, each reading the one and the two
 // before it (on either pin, past the engines' runs of 64 operations), must

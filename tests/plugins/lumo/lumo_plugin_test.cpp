@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // lumo.so through the plug-in interface, bound as every host binds it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simple engine on schemes written into a fresh working folder.
 #include "plugins/lumo/sim_scheme.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Compiling a step's instructions on hand-made programs: folding copies into
 // calls must not change what a call reads.
 #include "plugins/lumo/step_program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the built-in corpus's reference text, the engines' results of today:
 // write_builtin_reference FILE. Run it again only when a result is meant to
 // change, and say why in the commit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controller's value texts read into lumo's numbers, and an answer's
 // items matched to the scheme's.
 #include "plugins/online/controller_items.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A controller's values answer of any shape, read as the online session
 // reads it at every step: matched to a scheme's items (those the answer names
 // itself, so that every text is read as a value, and the sample scheme's),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor's debug run on online.so against a real y7ctl: the sheet shows
 // the controller's values, a click on an input forces it, another version of
 // the scheme is refused with the plug-in's words in the console bar, and a

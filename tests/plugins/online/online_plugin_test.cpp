@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // online.so as a host binds it, watching a real y7ctl on loopback that runs
 // the sample program (a CTU counting Pulse, a TON of T#50ms on Start):
 // forced edges are counted, the timer rises after its time, another version

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The online session against a soft controller on loopback whose program is
 // a made-up list of items (FakeTarget): what it shows, what it forces, what it
 // refuses and how it fails when the controller is silent or talks nonsense.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7sim -p online as a user runs it against a real y7ctl: the controller's
 // values as CSV, inputs forced with -s, a recording with --sg2, and what it
 // says when the controller runs another version or has gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whether the controller runs the file the editor has open.
 #include "plugins/online/program_check.h"
 

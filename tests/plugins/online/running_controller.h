@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A real y7ctl for the online tests and bench: started on a free loopback
 // port with 5 ms cycles in the folder "plc" of the current directory, running
 // the scheme saved there as MOX.INI names it; stopped when done with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs arbitrary Y7 bytes in the full simulator as the plug-in does: loaded
 // from a file, translated, then a few steps on the simulated clock with the
 // inputs set to texts of every kind between the steps.

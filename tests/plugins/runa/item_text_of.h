@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Value texts of a simulation's items in one call, for assertions.
 #pragma once
 

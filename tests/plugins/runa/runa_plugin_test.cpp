@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // runa.so as a host sees it: loaded at run time, bound by name.
 #include <gtest/gtest.h>
 

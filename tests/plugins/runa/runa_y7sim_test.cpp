@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // runa run by y7sim as a user runs it: stimulus files on the command line.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fixture whose fresh temporary folder is the current directory while a
 // test runs: runa reads schemes and block type files relative to it.
 #pragma once

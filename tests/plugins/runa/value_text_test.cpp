@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // runa's value texts against printf's formats they stand for.
 #include "plugins/runa/value_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The nested block type the simulator plug-ins' pin value tests place: Inner,
 // whose output Y (LREAL) is its input A (LREAL) plus 10.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A plug-in for binding tests. Every export answers with its own number, so a
 // test sees which function an entry point reaches; OMIT_N leaves export N out.
 #include "plugins/shp/shp.h"

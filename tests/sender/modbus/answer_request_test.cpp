@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole request frames answered from the process image by libmodbus, on one
 // end of a socket pair whose other end the tests read.
 #include "sender/ctl/modbus/answer_request.h"

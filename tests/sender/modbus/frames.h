@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Modbus TCP request and answer frames written out by hand for the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any bytes as a Modbus client's stream against any map: the first byte says
 // read-only and how many map entries the next bytes describe (three bytes
 // each: table, type and kind; address; item), the rest is cut into frames and

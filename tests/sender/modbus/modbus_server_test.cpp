@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Modbus server over loopback: libmodbus's own client reads and writes,
 // raw sockets send what no proper client would, many clients at once.
 #include "sender/ctl/modbus/modbus_server.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A program shape with a map that has every table, every type, gaps and
 // LREAL pairs, and the values it publishes, for the Modbus tests.
 #pragma once

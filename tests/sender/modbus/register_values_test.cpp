@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Values of the process image as Modbus registers and bits, and back.
 #include "sender/ctl/modbus/register_values.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Requests as the server reads them: frames cut from a stream, PDUs decoded
 // with the protocol's limits, and checked against a map with gaps and pairs.
 #include <gtest/gtest.h>

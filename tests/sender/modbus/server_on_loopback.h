@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Modbus server on a free loopback port, serving on a thread of its own,
 // with the lines it reports kept for the tests; and libmodbus clients for it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A controller's folder for a test: MOX.INI naming a program, and schemes
 // saved beside it. The standard sample program is a counter and a timer:
 //   Count  CTU  CU=Pulse  PV=Limit         -> Reached (BOOL), Total (INT) = CV

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sender/ctl/runtime/controller_runtime.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """A Modbus TCP client for y7ctl's end-to-end tests, on pymodbus.
 
 modbus_peer.py PORT STEP... runs the steps in order and prints one line per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // y7ctl as a soft controller, run as a user runs it: y7send sends a scheme
 // with a counter and a timer, a Modbus client on pymodbus (a peer nobody here
 // wrote) writes its inputs and reads its outputs, new versions arrive while it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any bytes as a test file: read without a crash, and a file read without
 // errors holds a scheme and cases that each expect something within the
 // steps they name.

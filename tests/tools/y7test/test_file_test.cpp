@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reader of y7test's test files: what a good file holds, and the line and
 // words of every error.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Planning cases against a scheme's items and judging them on what an engine
 // showed: each kind of expectation passing and failing, with its message.
 #include <gtest/gtest.h>

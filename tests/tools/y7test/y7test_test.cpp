@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The y7test program as a user runs it: the bundled examples on every engine,
 // failing cases and their lines, bad files, a missing scheme, -p and -k, and
 // the JUnit report.
