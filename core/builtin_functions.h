@@ -24,19 +24,38 @@ using BuiltinFn = double (*)(const double* inputs, std::size_t count, ClockMs cl
 
 namespace builtin_functions {
 
-// One of two values by a comparison, picked with the mask the comparison
-// leaves in a floating-point register: the comparisons of a scheme follow its
-// data, and a branch on them would be mispredicted often. (Two lanes because
-// the vector types of the compiler have at least two.)
-using DoublePair = double __attribute__((vector_size(16)));
-using MaskPair = std::int64_t __attribute__((vector_size(16)));
-
+// One of two values by a comparison, picked by a branch. The comparisons of
+// a scheme mostly give what they gave the step before (a level stays above
+// its limit for many cycles), so the processor predicts the branch and goes
+// on with the picked value at once, as it does in the compiled scheme; a
+// pick by mask would keep the comparison's latency on every path through it.
 template <typename Compare>
 inline double pick_if(double a, double b, double if_true, double if_false) {
-  const MaskPair mask = Compare{}(DoublePair{a, a}, DoublePair{b, b});
-  const MaskPair picked = (mask & reinterpret_cast<MaskPair>(DoublePair{if_true, if_true})) |
-                          (~mask & reinterpret_cast<MaskPair>(DoublePair{if_false, if_false}));
-  return reinterpret_cast<DoublePair>(picked)[0];
+  return Compare{}(a, b) ? if_true : if_false;
+}
+
+// `x` where it is greater than `r`, else `r`, also by a branch. The compiler
+// would make this comparison the processor's max instruction, which keeps
+// its latency on the path; the empty statement on `x` stops it.
+inline double greater_or(double x, double r) {
+  if (x > r) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm("" : "+x"(x));
+#endif
+    return x;
+  }
+  return r;
+}
+
+// `x` where it is less than `r`, else `r`.
+inline double less_or(double x, double r) {
+  if (x < r) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm("" : "+x"(x));
+#endif
+    return x;
+  }
+  return r;
 }
 
 // TRUE (-1) or FALSE (0) by a comparison.
@@ -69,9 +88,12 @@ struct WrappingAdd {
   }
 };
 
+// The loops below are unrolled: an engine that calls a function on a known
+// number of inputs then keeps them in registers, not in an array on the stack.
 template <typename Combine>
 double folded_int64(const double* x, std::size_t n, ClockMs) {
   std::int64_t acc = truncate_to_int64(x[0]);
+#pragma GCC unroll 8
   for (std::size_t i = 1; i < n; ++i) acc = Combine{}(acc, truncate_to_int64(x[i]));
   return static_cast<double>(acc);
 }
@@ -83,24 +105,27 @@ double unary(const double* x, std::size_t, ClockMs) {
 
 inline double add(const double* x, std::size_t n, ClockMs) {
   double r = 0;
+#pragma GCC unroll 8
   for (std::size_t i = 0; i < n; ++i) r += x[i];
   return r;
 }
 inline double mul(const double* x, std::size_t n, ClockMs) {
   double r = 1;
+#pragma GCC unroll 8
   for (std::size_t i = 0; i < n; ++i) r *= x[i];
   return r;
 }
-// The first of equal extremes wins. Written so that the processor's max and
-// min instructions compute exactly this, without a branch.
+// The first of equal extremes wins.
 inline double max(const double* x, std::size_t n, ClockMs) {
   double r = x[0];
-  for (std::size_t i = 1; i < n; ++i) r = x[i] > r ? x[i] : r;
+#pragma GCC unroll 8
+  for (std::size_t i = 1; i < n; ++i) r = greater_or(x[i], r);
   return r;
 }
 inline double min(const double* x, std::size_t n, ClockMs) {
   double r = x[0];
-  for (std::size_t i = 1; i < n; ++i) r = x[i] < r ? x[i] : r;
+#pragma GCC unroll 8
+  for (std::size_t i = 1; i < n; ++i) r = less_or(x[i], r);
   return r;
 }
 inline double sub(const double* x, std::size_t n, ClockMs) { return x[0] - second(x, n); }
@@ -193,6 +218,10 @@ constexpr bool has_builtin_function(std::uint16_t code) { return code >= 1 && co
 // Whether the result of the code is its first input as it is: MOVE, and the
 // complex functions, which carry their first part only.
 constexpr bool gives_first_input(std::uint16_t code) { return code == 19 || (code >= 39 && code <= 43); }
+
+// Whether the result of the code is its first input read through a negation
+// circle: NOT, whose -1 for 0 and 0 for anything else is that read.
+constexpr bool gives_first_input_inverted(std::uint16_t code) { return code == 31; }
 
 // Whether every result of the code is -1 or 0 (the comparisons and NOT).
 constexpr bool gives_bool_value(std::uint16_t code) { return (code >= 12 && code <= 17) || code == 31; }

@@ -96,11 +96,15 @@ void wide_call(const Op* op, const Op* end, ClockMs clock_ms, double last, doubl
 
 // A wide call of F on N arguments all read as they are: the function is
 // inlined and its loops run a known number of times.
+template <BuiltinFn F, std::size_t... I>
+inline double plain_wide_result(const Op* op, ClockMs clock_ms, std::index_sequence<I...>) {
+  const double x[] = {*op->arguments[I].value...};
+  return F(x, sizeof...(I), clock_ms);
+}
+
 template <BuiltinFn F, std::size_t N>
 void plain_wide_call(const Op* op, const Op* end, ClockMs clock_ms, double last, double) {
-  double x[N];
-  for (std::size_t i = 0; i < N; ++i) x[i] = *op->arguments[i].value;
-  const double result = F(x, N, clock_ms);
+  const double result = plain_wide_result<F>(op, clock_ms, std::make_index_sequence<N>{});
   *op->out = result;
   run_next(op, end, clock_ms, result, last);
 }
@@ -257,12 +261,13 @@ BuiltinFn function_of(const Instruction& call) {
                                                                                    : nullptr;
 }
 
-// Values only ever written by functions that give -1 or 0: reading one as
-// BOOL changes nothing.
+// Values only ever written by functions that give -1 or 0, or by copies
+// that invert or read as BOOL: reading one as BOOL changes nothing.
 std::unordered_set<const double*> bool_valued(const std::vector<Instruction>& instructions) {
   std::unordered_set<const double*> only_bool, other;
   for (const Instruction& i : instructions) {
-    (!is_copy(i) && gives_bool_value(i.code) ? only_bool : other).insert(i.out);
+    const bool gives_bool = is_copy(i) ? i.read != Read::kPlain : gives_bool_value(i.code);
+    (gives_bool ? only_bool : other).insert(i.out);
   }
   for (const double* value : other) only_bool.erase(value);
   return only_bool;
@@ -365,8 +370,10 @@ std::vector<std::vector<Argument>> follow_copies(const std::vector<Instruction>&
     const auto writer = last_write.find(read.value);
     if (writer == last_write.end() || !is_copy(instructions[writer->second])) return read;
     const Argument source = reads[writer->second][0];
+    // A source written since, or by the copy itself (an inverting copy of a
+    // value onto itself), no longer holds what the copy read.
     const auto source_written = last_write.find(source.value);
-    if (source_written != last_write.end() && source_written->second > writer->second) return read;
+    if (source_written != last_write.end() && source_written->second >= writer->second) return read;
     return Argument{source.value, composed(read.read, source.read)};
   };
   for (std::size_t j = 0; j < instructions.size(); ++j) {
@@ -415,12 +422,16 @@ std::vector<bool> find_live(const std::vector<Instruction>& instructions,
   return live;
 }
 
-// The step with every call that gives its first input as it is made a copy
-// of that input, which the folding of copies then follows through.
-std::vector<Instruction> with_copies_for_calls_of_first_input(std::vector<Instruction> instructions) {
+// The step with every call that gives its first input, as it is or inverted
+// (NOT), made a copy of that input read so, which the folding of copies then
+// follows through.
+std::vector<Instruction> with_copies_for_copying_calls(std::vector<Instruction> instructions) {
   for (Instruction& i : instructions) {
-    if (!is_copy(i) && gives_first_input(i.code) && function_of(i)) {
+    if (is_copy(i) || !function_of(i)) continue;
+    if (gives_first_input(i.code)) {
       i = Instruction{false, i.in, i.out, 0, 0, Read::kPlain};
+    } else if (gives_first_input_inverted(i.code)) {
+      i = Instruction{false, i.in, i.out, 0, 0, Read::kInvert};
     }
   }
   return instructions;
@@ -430,7 +441,7 @@ std::vector<Instruction> with_copies_for_calls_of_first_input(std::vector<Instru
 
 StepProgram compile_program(const std::vector<Instruction>& given_instructions,
                             const std::unordered_set<const double*>& observed) {
-  const std::vector<Instruction> instructions = with_copies_for_calls_of_first_input(given_instructions);
+  const std::vector<Instruction> instructions = with_copies_for_copying_calls(given_instructions);
   const std::unordered_set<const double*> bools = bool_valued(instructions);
   auto plain_if_bool = [&](Argument a) {
     if (a.read == Read::kToBool && bools.contains(a.value)) a.read = Read::kPlain;

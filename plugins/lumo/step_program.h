@@ -91,7 +91,9 @@ struct StepProgram {
   bool complete = true;
 };
 
-// Compiles a step. Only `observed` values (the items a host reads) and the
+// Compiles a step. A call that gives its first input as it is (MOVE, the
+// complex functions) or inverted (NOT) is taken as a copy of it. Only
+// `observed` values (the items a host reads) and the
 // values the program itself reads are kept: a read is followed back through
 // the copies that wrote its value in this step to their source, where nothing
 // has written that source since, and a copy or call whose result nobody reads

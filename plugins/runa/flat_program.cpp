@@ -282,7 +282,7 @@ FlatProgram flatten(const Program& program) {
         break;
     }
   }
-  for (Op& op : flat.ops) op.run = handler_for(op, flat);
+  choose_handlers(flat);
   return flat;
 }
 

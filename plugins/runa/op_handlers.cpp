@@ -204,32 +204,85 @@ constexpr OpHandler kBuiltinCalls[] = {builtin_call<0>, builtin_call<1>, builtin
                                        builtin_call<4>};
 static_assert(std::size(kOwnCalls) == kTargetCounts && std::size(kBuiltinCalls) == kTargetCounts);
 
+bool is_own(const Op& op) { return op.kind >= OpKind::kOwnFunction && op.kind <= OpKind::kOwnFunction4; }
+bool is_builtin(const Op& op) { return op.kind >= OpKind::kBuiltinFunction && op.kind <= OpKind::kBuiltinFunction4; }
+
+std::size_t target_count(const Op& op) {
+  return static_cast<std::size_t>(op.kind) -
+         static_cast<std::size_t>(is_own(op) ? OpKind::kOwnFunction : OpKind::kBuiltinFunction);
+}
+
+// The made handler of a function, without its choice of sources; null where
+// none is made.
+HandlerChoice fixed_choice(const Op& op) {
+  if (!is_own(op) && !is_builtin(op)) return nullptr;
+  if (op.count < 1 || op.count > kMaxFixedInputs || op.code >= kBuiltinCodeCount) return nullptr;
+  return kFixedHandlers[(op.code * kMaxFixedInputs + op.count - 1) * kTargetCounts + target_count(op)];
+}
+
+OpHandler handler_for(const Op& op, const FlatProgram& program, const std::array<Source, kMaxFixedInputs>& sources) {
+  if (const HandlerChoice fixed = fixed_choice(op)) return fixed(sources.data());
+  if (is_own(op)) return kOwnCalls[target_count(op)];
+  if (is_builtin(op)) return kBuiltinCalls[target_count(op)];
+  switch (op.kind) {
+    case OpKind::kCopies:
+      if (op.count == 1 && op.copy_kind == CopyKind::kPlainLreal) return one_lreal_copy;
+      if (op.count == 1 && op.copy_kind == CopyKind::kPlainBool) return one_bool_copy;
+      if (op.copy_kind == CopyKind::kConverting) {
+        if (converts_all(op, program, ValueType::kBool, ValueType::kLreal)) return bools_to_lreals;
+        if (converts_all(op, program, ValueType::kLreal, ValueType::kBool)) return lreals_to_bools;
+      }
+      return copies;
+    case OpKind::kFunctionBlock: return function_block;
+    default: return zero;
+  }
+}
+
+// Whether ops[reader] takes the value of `cell` from what the op `distance`
+// before it hands on.
+bool takes_handed_on(const std::vector<Op>& ops, const std::vector<std::array<Source, kMaxFixedInputs>>& sources,
+                     std::size_t reader, std::size_t distance, std::uint32_t cell) {
+  if (reader >= ops.size() || !hands_on_result(ops[reader].kind)) return false;
+  const Op& op = ops[reader];
+  if (cell < op.first || cell >= op.first + op.count || cell - op.first >= kMaxFixedInputs) return false;
+  return sources[reader][cell - op.first] == (distance == 1 ? Source::kLast : Source::kBefore);
+}
+
+// A target that is an input cell of one of the two functions after its
+// writer, which takes the value handed on, is not stored: every function has
+// input cells of its own, which only it reads, and it reads this one never.
+void leave_out_targets_handed_on(FlatProgram& program,
+                                 const std::vector<std::array<Source, kMaxFixedInputs>>& sources) {
+  for (std::size_t at = 0; at < program.ops.size(); ++at) {
+    Op& op = program.ops[at];
+    if (!is_own(op) && !is_builtin(op)) continue;
+    std::array<std::uint32_t, kMaxTargets> kept;
+    kept.fill(op.output);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < target_count(op); ++i) {
+      const std::uint32_t cell = op.targets[i];
+      if (!takes_handed_on(program.ops, sources, at + 1, 1, cell) &&
+          !takes_handed_on(program.ops, sources, at + 2, 2, cell)) {
+        kept[count++] = cell;
+      }
+    }
+    op.kind = static_cast<OpKind>(
+        static_cast<std::size_t>(is_own(op) ? OpKind::kOwnFunction : OpKind::kBuiltinFunction) + count);
+    op.targets = kept;
+  }
+}
+
 }  // namespace
 
-OpHandler handler_for(const Op& op, const FlatProgram& program) {
-  const auto kind = static_cast<std::size_t>(op.kind);
-  const bool own = op.kind >= OpKind::kOwnFunction && op.kind <= OpKind::kOwnFunction4;
-  const bool builtin = op.kind >= OpKind::kBuiltinFunction && op.kind <= OpKind::kBuiltinFunction4;
-  if (!own && !builtin) {
-    switch (op.kind) {
-      case OpKind::kCopies:
-        if (op.count == 1 && op.copy_kind == CopyKind::kPlainLreal) return one_lreal_copy;
-        if (op.count == 1 && op.copy_kind == CopyKind::kPlainBool) return one_bool_copy;
-        if (op.copy_kind == CopyKind::kConverting) {
-          if (converts_all(op, program, ValueType::kBool, ValueType::kLreal)) return bools_to_lreals;
-          if (converts_all(op, program, ValueType::kLreal, ValueType::kBool)) return lreals_to_bools;
-        }
-        return copies;
-      case OpKind::kFunctionBlock: return function_block;
-      default: return zero;
-    }
+void choose_handlers(FlatProgram& program) {
+  std::vector<std::array<Source, kMaxFixedInputs>> sources(program.ops.size());
+  for (std::size_t at = 0; at < program.ops.size(); ++at) {
+    if (fixed_choice(program.ops[at])) sources[at] = sources_of(program.ops, at);
   }
-  const std::size_t targets = kind - static_cast<std::size_t>(own ? OpKind::kOwnFunction : OpKind::kBuiltinFunction);
-  if (op.count >= 1 && op.count <= kMaxFixedInputs && op.code < kBuiltinCodeCount) {
-    const HandlerChoice fixed = kFixedHandlers[(op.code * kMaxFixedInputs + op.count - 1) * kTargetCounts + targets];
-    if (fixed) return fixed(sources_of(program.ops, static_cast<std::size_t>(&op - program.ops.data())).data());
+  leave_out_targets_handed_on(program, sources);
+  for (std::size_t at = 0; at < program.ops.size(); ++at) {
+    program.ops[at].run = handler_for(program.ops[at], program, sources[at]);
   }
-  return own ? kOwnCalls[targets] : kBuiltinCalls[targets];
 }
 
 }  // namespace zelta::runa

@@ -9,11 +9,12 @@
 
 namespace zelta::runa {
 
-// The handler of an operation of the program: for a function of one to
-// three inputs one made for its code and input count, the function built in,
-// that takes the results of the two functions right before it as they hand
-// them on; else one that calls the function through its pointer; for copies
-// between two types that are common, one made for them.
-OpHandler handler_for(const Op& op, const FlatProgram& program);
+// Gives every operation of the program its handler: for a function of one
+// to three inputs one made for its code and input count, the function built
+// in, that takes the results of the two functions right before it as they
+// hand them on (and no longer stores into the input cells it takes them for);
+// else one that calls the function through its pointer; for copies between
+// two types that are common, one made for them.
+void choose_handlers(FlatProgram& program);
 
 }  // namespace zelta::runa

@@ -52,8 +52,31 @@ inline int bit_or(int a, int b) { return a | b; }
 inline int bit_xor(int a, int b) { return a ^ b; }
 inline int remainder16(int a, int b) { return b == 0 ? 0 : a % b; }
 
-inline double not16(const double* x, std::size_t, std::uint32_t) { return static_cast<std::int16_t>(~to_int16(x[0])); }
-inline double truncate16(const double* x, std::size_t, std::uint32_t) { return to_int16(x[0]); }
+// Whether `v` is a whole number from `low` to `high` (within the 32-bit range).
+inline bool is_whole_within(double v, double low, double high) {
+  return v >= low && v <= high && v == static_cast<double>(static_cast<std::int32_t>(v));
+}
+
+// The usual values (BOOLs, whole INTs, a sum of two INTs that overflowed)
+// each by a branch the processor predicts, so that the result follows the
+// value without the conversions to an integer and back on its path.
+inline double not16(const double* x, std::size_t, std::uint32_t) {
+  const double v = x[0];
+  if (v == 0.0) return -1.0;
+  if (v == -1.0) return 0.0;
+  if (is_whole_within(v, -32768.0, 32767.0)) return -1.0 - v;  // ~v, which stays within INT
+  return static_cast<std::int16_t>(~to_int16(v));
+}
+inline double truncate16(const double* x, std::size_t, std::uint32_t) {
+  const double v = x[0];
+  if (v == 0.0) return 0.0;  // also for -0
+  if (is_whole_within(v, -65536.0, 65535.0)) {
+    if (v > 32767.0) return v - 65536.0;
+    if (v < -32768.0) return v + 65536.0;
+    return v;
+  }
+  return to_int16(v);
+}
 inline double copy_first(const double* x, std::size_t, std::uint32_t) { return x[0]; }
 inline double clock_ticks(const double* x, std::size_t, std::uint32_t now_ms) {
   return x[0] != 0 ? std::uint64_t{now_ms} * 100.0 : 0.0;

@@ -10,7 +10,7 @@
 namespace zelta::lumo {
 namespace {
 
-constexpr std::uint16_t kAdd = 1, kSub = 8, kGt = 14, kSel = 37, kMax = 6;
+constexpr std::uint16_t kAdd = 1, kSub = 8, kGt = 14, kSel = 37, kMax = 6, kNot = 31;
 
 Instruction copy(const double* from, double* to, Read read = Read::kPlain) {
   return Instruction{false, from, to, 0, 0, read};
@@ -81,6 +81,43 @@ TEST(StepProgram, AChainOfCopiesReadsItsSourceOnceInEveryCombinationOfReads) {
         EXPECT_EQ(last, read_as(second, read_as(first, source)));
       }
     }
+  }
+}
+
+// NOT gives -1 for 0 and 0 for anything else, NaN included: its reader reads
+// its input through a negation circle instead, and NOT costs nothing unless
+// a host watches its result.
+TEST(StepProgram, ANotIsReadAsItsInputInverted) {
+  const Read all[] = {Read::kPlain, Read::kInvert, Read::kToBool};
+  for (const double source : {0.0, 2.0, -1.0, std::nan("")}) {
+    for (const Read read : all) {
+      double s = source, not_pin = 0, inverted = 0, sub_pins[2] = {0, 0}, zero = 0, result = 0;
+      const std::vector<Instruction> step = {copy(&s, &not_pin), call(kNot, &not_pin, 1, &inverted),
+                                             copy(&inverted, &sub_pins[0], read), copy(&zero, &sub_pins[1]),
+                                             call(kSub, sub_pins, 2, &result)};
+      const double expected_not = source == 0 ? -1 : 0;
+      EXPECT_EQ(run_once(step, &result), 1u);
+      EXPECT_EQ(result, read_as(read, expected_not)) << source;
+      const StepProgram watched = compile_program(step, {&inverted, &result});
+      inverted = result = 7;
+      run_program(watched, nullptr);
+      EXPECT_EQ(inverted, expected_not) << source;
+      EXPECT_EQ(result, read_as(read, expected_not)) << source;
+    }
+  }
+}
+
+// A blinker: a temp variable set from NOT of itself, and an output reading
+// the temp variable after that.
+TEST(StepProgram, ANotOfItsOwnResultTogglesAndItsReadersSeeTheNewValue) {
+  double state = 0, not_pin = 0, not_result = 0, lamp = 0;
+  const StepProgram program = compile_program(
+      {copy(&state, &not_pin), call(kNot, &not_pin, 1, &not_result), copy(&not_result, &state), copy(&state, &lamp)},
+      {&state, &lamp});
+  for (const double expected : {-1.0, 0.0, -1.0}) {
+    run_program(program, nullptr);
+    EXPECT_EQ(state, expected);
+    EXPECT_EQ(lamp, expected);
   }
 }
 

@@ -215,6 +215,34 @@ TEST_F(RunaFlatProgram, AResultReadByManyReachesEveryReader) {
   EXPECT_EQ(run(program, 1, watched), (Seen{{2, 2, 2, 2, 2, 2, 0}}));
 }
 
+// A chain of functions each taking the one before's result as it is handed
+// on, longer than the runs a cycle is cut into: each result also reaches a
+// reader far behind, which takes it from its cell.
+TEST_F(RunaFlatProgram, AChainHandsItsValuesOnAcrossRunsAndStillFillsTheCellsOfOtherReaders) {
+  constexpr int kLength = 150;
+  Program program;
+  program.levels.resize(kLength + 1);
+  std::vector<FunctionObject> chain;
+  for (int i = 0; i < kLength; ++i) {
+    chain.push_back(function(kSub, 2));
+    cells_.store(input_of(chain.back(), 1), -1);  // each adds one
+  }
+  std::vector<CellRef> watched;
+  for (int i = 0; i < kLength; ++i) {
+    program.levels[i].functions = {chain[i]};
+    if (i + 1 < kLength) add_copy(program.levels[i].copies, output_of(chain[i]), input_of(chain[i + 1], 0), false);
+    if (i % 37 == 0) {
+      const FunctionObject far = function(kAdd, 1);
+      add_copy(program.levels[i].copies, output_of(chain[i]), input_of(far, 0), false);
+      program.levels[kLength].functions.push_back(far);
+      watched.push_back(output_of(far));
+    }
+  }
+  watched.push_back(output_of(chain.back()));
+  cells_.store(input_of(chain[0], 0), 10);
+  EXPECT_EQ(run(program, 2, watched), (Seen{{11, 48, 85, 122, 159, 160}, {11, 48, 85, 122, 159, 160}}));
+}
+
 TEST_F(RunaFlatProgram, AFunctionBlockKeepsItsMemoryFromCycleToCycle) {
   const CellRef clk = cells_.add(ValueType::kBool);
   const FunctionBlock trigger = make_function_block(BlockKind::kRTrig, cells_);

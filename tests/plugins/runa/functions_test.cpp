@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <ostream>
 #include <vector>
 
@@ -66,6 +68,26 @@ TEST(RunaOwnFunctions, TheCodesWithAVersionOfTheirOwnAreTheOnesSaidSo) {
   for (std::uint16_t code = 0; code < 50; ++code) {
     for (std::size_t inputs = 1; inputs <= 3; ++inputs) {
       EXPECT_EQ(own_function(code, inputs) != nullptr, has_own_function(code)) << code << " of " << inputs;
+    }
+  }
+}
+
+// NOT and the truncations take a shorter way for whole numbers near INT;
+// every value gives, bit for bit, what the 16-bit conversion gives.
+TEST(RunaOwnFunctions, NotAndTruncationGiveWhatTheSixteenBitConversionGives) {
+  const double kValues[] = {
+      0.0,      -0.0,    1,        -1,        2,        -2,         0.5,           -0.5,        7.9,   -7.9,
+      32767,    32767.5, 32768,    -32768,    -32768.5, -32769,     65535,         65535.5,     65536, -65536,
+      -65536.5, -65537,  40000.7,  -70000.5,  98303,    -98304,     3e9,           -3e9,        1e300, -1e300,
+      1e-300,   -1e-300, INFINITY, -INFINITY, NAN,      2147483647, -2147483648.0, 2147483648.0};
+  const std::uint16_t kNot = code_of("NOT");
+  auto same_bits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const double v : kValues) {
+    const double expected_not = static_cast<std::int16_t>(~to_int16(v));
+    const double expected_truncation = to_int16(v);
+    EXPECT_TRUE(same_bits(own_function(kNot, 1)(&v, 1, 0), expected_not)) << "NOT " << v;
+    for (const char* name : {"TRUNC", "REAL_TO_INT", "LREAL_TO_DINT"}) {
+      EXPECT_TRUE(same_bits(own_function(code_of(name), 1)(&v, 1, 0), expected_truncation)) << name << ' ' << v;
     }
   }
 }
