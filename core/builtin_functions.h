@@ -24,6 +24,17 @@ using BuiltinFn = double (*)(const double* inputs, std::size_t count, ClockMs cl
 
 namespace builtin_functions {
 
+// A value the compiler must take as it is, not knowing where it came from:
+// a choice between it and another stays a branch, where the compiler would
+// otherwise choose by an instruction (max, a conditional move) that waits for
+// the comparison.
+inline double opaque(double v) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm("" : "+x"(v));
+#endif
+  return v;
+}
+
 // One of two values by a comparison, picked by a branch. The comparisons of
 // a scheme mostly give what they gave the step before (a level stays above
 // its limit for many cycles), so the processor predicts the branch and goes
@@ -31,32 +42,12 @@ namespace builtin_functions {
 // pick by mask would keep the comparison's latency on every path through it.
 template <typename Compare>
 inline double pick_if(double a, double b, double if_true, double if_false) {
-  return Compare{}(a, b) ? if_true : if_false;
+  return Compare{}(a, b) ? opaque(if_true) : if_false;
 }
 
-// `x` where it is greater than `r`, else `r`, also by a branch. The compiler
-// would make this comparison the processor's max instruction, which keeps
-// its latency on the path; the empty statement on `x` stops it.
-inline double greater_or(double x, double r) {
-  if (x > r) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm("" : "+x"(x));
-#endif
-    return x;
-  }
-  return r;
-}
-
-// `x` where it is less than `r`, else `r`.
-inline double less_or(double x, double r) {
-  if (x < r) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm("" : "+x"(x));
-#endif
-    return x;
-  }
-  return r;
-}
+// `x` where it is greater than `r`, else `r`; and where it is less.
+inline double greater_or(double x, double r) { return pick_if<std::greater<>>(x, r, x, r); }
+inline double less_or(double x, double r) { return pick_if<std::less<>>(x, r, x, r); }
 
 // TRUE (-1) or FALSE (0) by a comparison.
 template <typename Compare>

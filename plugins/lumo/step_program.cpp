@@ -346,6 +346,17 @@ void defer_item_copies(StepProgram& program) {
     }
   }
   program.ops = std::move(kept);
+  // No item copy reads what another writes, so they may run in any order:
+  // by read, each read in a loop of its own.
+  std::stable_sort(program.item_copies.begin(), program.item_copies.end(),
+                   [](const ItemCopy& a, const ItemCopy& b) { return a.from.read < b.from.read; });
+}
+
+// The item copies from `copy` on that read R way; the first that does not.
+template <Read R>
+const ItemCopy* copy_items(const ItemCopy* copy, const ItemCopy* end) {
+  for (; copy != end && copy->from.read == R; ++copy) *copy->to = read_as<R>(*copy->from.value);
+  return copy;
 }
 
 // The read of a value read `outer` way whose writer read its own source
@@ -508,7 +519,11 @@ void run_program(const StepProgram& program, ClockMs clock_ms) {
     const double before = first >= 2 ? *ops[first - 2].out : 0.0;
     ops[first].run(ops + first, ops + std::min(first + kRun, count), clock_ms, last, before);
   }
-  for (const ItemCopy& copy : program.item_copies) *copy.to = read_value(copy.from);
+  const ItemCopy* copy = program.item_copies.data();
+  const ItemCopy* const end = copy + program.item_copies.size();
+  copy = copy_items<Read::kPlain>(copy, end);
+  copy = copy_items<Read::kInvert>(copy, end);
+  copy_items<Read::kToBool>(copy, end);
 }
 
 }  // namespace zelta::lumo

@@ -82,8 +82,8 @@ struct StepProgram {
 
   std::vector<Op> ops;
   std::vector<Argument> arguments;
-  // Copies whose destinations only a host reads, done after the ops: one
-  // loop instead of one op each.
+  // Copies whose destinations only a host reads, done after the ops: a loop
+  // for each way of reading instead of one op each, in the order of Read.
   std::vector<ItemCopy> item_copies;
   // False when a block computed every step has no function (a built-in code
   // outside the catalogue or a call without inputs): the step still runs

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/y7_file.h"
@@ -177,6 +178,40 @@ TEST(EvaluateBuiltin, IntegerConversionsAreDefinedForEveryDouble) {
       double result = 0;
       EXPECT_TRUE(evaluate_builtin(find_builtin(f)->code, std::vector<double>{v, v}, result)) << f;
       EXPECT_FALSE(std::isnan(result)) << f << " of " << v;
+    }
+  }
+}
+
+// The functions that pick by branches, and ADD with its unrolled loop, give
+// bit for bit what their plain definitions give: the sum from 0 (whose zero
+// is never -0), the first of equal extremes, -1 for TRUE.
+TEST(EvaluateBuiltin, SumsExtremesAndComparisonsGiveTheirDefinitionsBitForBit) {
+  const double kValues[] = {0.0, -0.0, 1, -1, 2.5, -2.5, kInf, -kInf, kNaN, 1e-310, -1e-310};
+  auto bits = [](double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  auto result_of = [](const char* name, const std::vector<double>& inputs) {
+    double result = 0;
+    EXPECT_TRUE(evaluate_builtin(find_builtin(name)->code, inputs, result)) << name;
+    return result;
+  };
+  auto truth = [](bool b) { return b ? -1.0 : 0.0; };
+  for (const double a : kValues) {
+    EXPECT_EQ(bits(result_of("ADD", {a})), bits(0.0 + a)) << a;
+    for (const double b : kValues) {
+      EXPECT_EQ(bits(result_of("ADD", {a, b})), bits((0.0 + a) + b)) << a << ' ' << b;
+      EXPECT_EQ(bits(result_of("MAX", {a, b})), bits(b > a ? b : a)) << a << ' ' << b;
+      EXPECT_EQ(bits(result_of("MIN", {a, b})), bits(b < a ? b : a)) << a << ' ' << b;
+      EXPECT_EQ(bits(result_of("EQ", {a, b})), bits(truth(a == b))) << a << ' ' << b;
+      EXPECT_EQ(bits(result_of("NE", {a, b})), bits(truth(a != b))) << a << ' ' << b;
+      EXPECT_EQ(bits(result_of("GT", {a, b})), bits(truth(a > b))) << a << ' ' << b;
+      EXPECT_EQ(bits(result_of("LE", {a, b})), bits(truth(a <= b))) << a << ' ' << b;
+      EXPECT_EQ(bits(result_of("SEL", {a, b, 7})), bits(a != 0 ? 7 : b)) << a << ' ' << b;
+      for (const double c : kValues) {
+        EXPECT_EQ(bits(result_of("ADD", {a, b, c})), bits(((0.0 + a) + b) + c)) << a << ' ' << b << ' ' << c;
+      }
     }
   }
 }
