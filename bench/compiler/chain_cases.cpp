@@ -98,4 +98,24 @@ std::vector<std::string> chain_input_texts(const ChainCase& c) {
   return {"1", "-1"};
 }
 
+bool chooses(const ChainCase& c) {
+  const char* name = c.code == 0 ? "" : find_builtin(c.code)->name;
+  for (const char* choosing : {"EQ", "NE", "GT", "GE", "LT", "LE", "SEL", "MAX", "MIN", "NOT"}) {
+    if (std::string_view(name) == choosing) return true;
+  }
+  return c.code == 0;
+}
+
+std::vector<std::vector<std::string>> varying_input_texts(const ChainCase& c) {
+  constexpr int kSteps = 64;
+  const std::vector<std::string> values = c.input_type == "BOOL" ? std::vector<std::string>{"TRUE", "FALSE"}
+                                                                 : std::vector<std::string>{"-1", "0", "1", "2"};
+  std::mt19937 random(7);
+  std::vector<std::vector<std::string>> steps;
+  for (int step = 0; step < kSteps; ++step) {
+    steps.push_back({values[random() % values.size()], values[random() % values.size()]});
+  }
+  return steps;
+}
+
 }  // namespace zelta::bench

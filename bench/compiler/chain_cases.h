@@ -39,4 +39,13 @@ Scheme chain_scheme(const ChainCase& c);
 // clear of values so small that arithmetic on them slows down.
 std::vector<std::string> chain_input_texts(const ChainCase& c);
 
+// Whether the case's blocks choose by comparing (the comparisons, SEL, MAX,
+// MIN, NOT, the mixes): those are measured also on inputs that change from
+// step to step, where a choice is not the same every time.
+bool chooses(const ChainCase& c);
+
+// Inputs for steps that change them: pairs of texts drawn from -1, 0, 1 and
+// 2 (TRUE and FALSE for BOOL), the same for every run.
+std::vector<std::vector<std::string>> varying_input_texts(const ChainCase& c);
+
 }  // namespace zelta::bench

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -113,6 +114,9 @@ class LoadedPlugin {
 
   bool ok() const { return ok_; }
   int step() { return plugin_.step(); }
+  void set_inputs(const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) plugin_.set_input(static_cast<int>(i), texts[i].c_str());
+  }
 
  private:
   shp::Plugin plugin_;
@@ -146,12 +150,65 @@ void chain_steps(benchmark::State& state, const bench::ChainCase& c, NativeMaker
   state.counters["runa_x"] = runa_ns / native_ns;
 }
 
+// The same on inputs that change every step, from a sequence of 64: what
+// setting them costs (through each engine's own way in, a text for a
+// plug-in) is measured alone in the same rounds and taken off.
+void varying_chain_steps(benchmark::State& state, const bench::ChainCase& c, NativeMaker make) {
+  const std::string file = std::string(CHAIN_DIR) + "/" + c.scheme + ".y7";
+  const std::vector<std::vector<std::string>> texts = bench::varying_input_texts(c);
+  std::vector<std::array<double, 2>> values;
+  for (const std::vector<std::string>& pair : texts) values.push_back({input_value(pair[0]), input_value(pair[1])});
+  const std::unique_ptr<NativeChain> native = make();
+  LoadedPlugin lumo(LUMO_PLUGIN, file, texts[0]), runa(RUNA_PLUGIN, file, texts[0]);
+  if (!lumo.ok() || !runa.ok()) {
+    state.SkipWithError("a plug-in does not load the chain");
+    return;
+  }
+  std::size_t at = 0;
+  auto next = [&] { return at = (at + 1) % texts.size(); };
+  double native_ns = 1e300, lumo_ns = 1e300, runa_ns = 1e300;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      const double native_set = ns_per_step([&] {
+        native->set_inputs(values[next()][0], values[at][1]);
+        benchmark::ClobberMemory();
+      });
+      const double native_both = ns_per_step([&] {
+        native->set_inputs(values[next()][0], values[at][1]);
+        benchmark::DoNotOptimize(native->step());
+      });
+      const double lumo_set = ns_per_step([&] { lumo.set_inputs(texts[next()]); });
+      const double lumo_both = ns_per_step([&] {
+        lumo.set_inputs(texts[next()]);
+        benchmark::DoNotOptimize(lumo.step());
+      });
+      const double runa_set = ns_per_step([&] { runa.set_inputs(texts[next()]); });
+      const double runa_both = ns_per_step([&] {
+        runa.set_inputs(texts[next()]);
+        benchmark::DoNotOptimize(runa.step());
+      });
+      native_ns = std::min(native_ns, native_both - native_set);
+      lumo_ns = std::min(lumo_ns, lumo_both - lumo_set);
+      runa_ns = std::min(runa_ns, runa_both - runa_set);
+    }
+  }
+  state.counters["native_ns"] = native_ns;
+  state.counters["lumo_x"] = lumo_ns / native_ns;
+  state.counters["runa_x"] = runa_ns / native_ns;
+}
+
 const bool kRegistered = [] {
   const std::vector<bench::ChainCase> cases = bench::chain_cases();
   for (std::size_t i = 0; i < cases.size() && i < std::size(kNativeChains); ++i) {
     std::string name = "Chain/" + cases[i].label;
     std::replace(name.begin(), name.end(), ' ', '_');
     benchmark::RegisterBenchmark(name.c_str(), chain_steps, cases[i], kNativeChains[i])->Iterations(1);
+  }
+  for (std::size_t i = 0; i < cases.size() && i < std::size(kNativeChains); ++i) {
+    if (!bench::chooses(cases[i])) continue;
+    std::string name = "ChainVarying/" + cases[i].label;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    benchmark::RegisterBenchmark(name.c_str(), varying_chain_steps, cases[i], kNativeChains[i])->Iterations(1);
   }
   return true;
 }();
