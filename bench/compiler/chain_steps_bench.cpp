@@ -166,32 +166,34 @@ void varying_chain_steps(benchmark::State& state, const bench::ChainCase& c, Nat
   }
   std::size_t at = 0;
   auto next = [&] { return at = (at + 1) % texts.size(); };
-  double native_ns = 1e300, lumo_ns = 1e300, runa_ns = 1e300;
+  // The best of the rounds for each measurement alone: the difference of the
+  // two bests is steadier than the best of the differences.
+  double native_set = 1e300, native_both = 1e300, lumo_set = 1e300, lumo_both = 1e300;
+  double runa_set = 1e300, runa_both = 1e300;
+  auto best = [](double& kept, double measured) { kept = std::min(kept, measured); };
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      const double native_set = ns_per_step([&] {
-        native->set_inputs(values[next()][0], values[at][1]);
-        benchmark::ClobberMemory();
-      });
-      const double native_both = ns_per_step([&] {
-        native->set_inputs(values[next()][0], values[at][1]);
-        benchmark::DoNotOptimize(native->step());
-      });
-      const double lumo_set = ns_per_step([&] { lumo.set_inputs(texts[next()]); });
-      const double lumo_both = ns_per_step([&] {
-        lumo.set_inputs(texts[next()]);
-        benchmark::DoNotOptimize(lumo.step());
-      });
-      const double runa_set = ns_per_step([&] { runa.set_inputs(texts[next()]); });
-      const double runa_both = ns_per_step([&] {
-        runa.set_inputs(texts[next()]);
-        benchmark::DoNotOptimize(runa.step());
-      });
-      native_ns = std::min(native_ns, native_both - native_set);
-      lumo_ns = std::min(lumo_ns, lumo_both - lumo_set);
-      runa_ns = std::min(runa_ns, runa_both - runa_set);
+      best(native_set, ns_per_step([&] {
+             native->set_inputs(values[next()][0], values[at][1]);
+             benchmark::ClobberMemory();
+           }));
+      best(native_both, ns_per_step([&] {
+             native->set_inputs(values[next()][0], values[at][1]);
+             benchmark::DoNotOptimize(native->step());
+           }));
+      best(lumo_set, ns_per_step([&] { lumo.set_inputs(texts[next()]); }));
+      best(lumo_both, ns_per_step([&] {
+             lumo.set_inputs(texts[next()]);
+             benchmark::DoNotOptimize(lumo.step());
+           }));
+      best(runa_set, ns_per_step([&] { runa.set_inputs(texts[next()]); }));
+      best(runa_both, ns_per_step([&] {
+             runa.set_inputs(texts[next()]);
+             benchmark::DoNotOptimize(runa.step());
+           }));
     }
   }
+  const double native_ns = native_both - native_set, lumo_ns = lumo_both - lumo_set, runa_ns = runa_both - runa_set;
   state.counters["native_ns"] = native_ns;
   state.counters["lumo_x"] = lumo_ns / native_ns;
   state.counters["runa_x"] = runa_ns / native_ns;
