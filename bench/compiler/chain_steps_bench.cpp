@@ -58,7 +58,7 @@ std::unique_ptr<NativeChain> make_native() {
 #include "chain_table.inc"  // written at build time: kNativeChains, in the order of chain_cases()
 
 constexpr std::uint16_t kClock = 38;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 constexpr int kStepsPerRound = 2000;
 
 double input_value(const std::string& text) { return text == "TRUE" ? -1.0 : text == "FALSE" ? 0.0 : std::stod(text); }

@@ -55,15 +55,19 @@ inline double argument(Pin<R, S>, const double* value, double last, double befor
 // Each handler ends by running the next op of its run, as a tail call the
 // compiler turns into a jump: every handler then has a jump of its own, whose
 // target the processor learns, where one loop would share one between all.
-inline void run_next(const Op* op, const Op* end, ClockMs clock_ms, double result, double last) {
-  if (++op != end) op->run(op, end, clock_ms, result, last);
+inline void run_next(const Op* op, ClockMs clock_ms, double result, double last) {
+  ++op;
+  op->run(op, clock_ms, result, last);
 }
 
+// The op after the last of a run: it ends the run.
+void end_of_run(const Op*, ClockMs, double, double) {}
+
 template <Read R, Source S>
-void copy(const Op* op, const Op* end, ClockMs clock_ms, double last, double before) {
+void copy(const Op* op, ClockMs clock_ms, double last, double before) {
   const double value = argument(Pin<R, S>{}, op->in[0], last, before);
   *op->out = value;
-  run_next(op, end, clock_ms, value, last);
+  run_next(op, clock_ms, value, last);
 }
 
 // A call of F on up to three arguments, each read its own way from its own
@@ -75,10 +79,10 @@ inline double call_with(const Op* op, ClockMs clock_ms, double last, double befo
 }
 
 template <BuiltinFn F, typename... P>
-void call(const Op* op, const Op* end, ClockMs clock_ms, double last, double before) {
+void call(const Op* op, ClockMs clock_ms, double last, double before) {
   const double result = call_with<F, P...>(op, clock_ms, last, before, std::index_sequence_for<P...>{});
   *op->out = result;
-  run_next(op, end, clock_ms, result, last);
+  run_next(op, clock_ms, result, last);
 }
 
 // Any call, through its function pointer and argument list.
@@ -88,10 +92,10 @@ double wide_result(const Op* op, ClockMs clock_ms) {
   return op->function(x, op->count, clock_ms);
 }
 
-void wide_call(const Op* op, const Op* end, ClockMs clock_ms, double last, double) {
+void wide_call(const Op* op, ClockMs clock_ms, double last, double) {
   const double result = wide_result(op, clock_ms);
   *op->out = result;
-  run_next(op, end, clock_ms, result, last);
+  run_next(op, clock_ms, result, last);
 }
 
 // A wide call of F on N arguments all read as they are: the function is
@@ -103,10 +107,10 @@ inline double plain_wide_result(const Op* op, ClockMs clock_ms, std::index_seque
 }
 
 template <BuiltinFn F, std::size_t N>
-void plain_wide_call(const Op* op, const Op* end, ClockMs clock_ms, double last, double) {
+void plain_wide_call(const Op* op, ClockMs clock_ms, double last, double) {
   const double result = plain_wide_result<F>(op, clock_ms, std::make_index_sequence<N>{});
   *op->out = result;
-  run_next(op, end, clock_ms, result, last);
+  run_next(op, clock_ms, result, last);
 }
 
 constexpr std::size_t kFirstWide = 4;
@@ -504,20 +508,26 @@ StepProgram compile_program(const std::vector<Instruction>& given_instructions,
   store_results_where_copied(program, observed);
   defer_item_copies(program);
   choose_handlers(program);
+  for (std::size_t first = 0; first < program.ops.size(); first += kRun) {
+    const std::size_t end = std::min(first + kRun, program.ops.size());
+    program.runs.insert(program.runs.end(), program.ops.begin() + static_cast<std::ptrdiff_t>(first),
+                        program.ops.begin() + static_cast<std::ptrdiff_t>(end));
+    Op stop{};
+    stop.run = end_of_run;
+    program.runs.push_back(stop);
+  }
   return program;
 }
 
 void run_program(const StepProgram& program, ClockMs clock_ms) {
-  // Runs of a bounded length, so that a build that does not turn the tail
-  // calls into jumps still needs little stack.
-  constexpr std::size_t kRun = 64;
   const Op* const ops = program.ops.data();
   const std::size_t count = program.ops.size();
-  for (std::size_t first = 0; first < count; first += kRun) {
+  const Op* run = program.runs.data();
+  for (std::size_t first = 0; first < count; first += kRun, run += kRun + 1) {
     // What the two ops before the run stored, as they would have handed it on.
     const double last = first >= 1 ? *ops[first - 1].out : 0.0;
     const double before = first >= 2 ? *ops[first - 2].out : 0.0;
-    ops[first].run(ops + first, ops + std::min(first + kRun, count), clock_ms, last, before);
+    run->run(run, clock_ms, last, before);
   }
   const ItemCopy* copy = program.item_copies.data();
   const ItemCopy* const end = copy + program.item_copies.size();

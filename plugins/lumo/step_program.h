@@ -52,11 +52,11 @@ struct ItemCopy {
 };
 
 struct Op;
-// Runs the op, then the ops after it up to `end`. `last` and `before` are
+// Runs the op, then the ops after it to the end of its run. `last` and `before` are
 // what the op before it and the one before that stored: an op that reads
 // those values takes them from here, so a chain of ops hands its values on
 // in registers, not through memory.
-using OpHandler = void (*)(const Op* op, const Op* end, ClockMs clock_ms, double last, double before);
+using OpHandler = void (*)(const Op* op, ClockMs clock_ms, double last, double before);
 
 enum class OpKind : std::uint8_t { kCopy, kCall, kWideCall };
 
@@ -72,6 +72,10 @@ struct Op {
   std::array<Read, 3> reads;  // of a copy's source or a call's arguments
 };
 
+// Ops run in runs of a bounded length, so that a build that does not turn
+// the tail calls into jumps still needs little stack.
+constexpr std::size_t kRun = 64;
+
 struct StepProgram {
   StepProgram() = default;
   // Ops point into `arguments`: a program is moved, never copied.
@@ -81,6 +85,9 @@ struct StepProgram {
   StepProgram& operator=(StepProgram&&) = default;
 
   std::vector<Op> ops;
+  // The ops as a step runs them: in runs of kRun, each followed by an op
+  // that ends it, so that no op tests for the end of its run.
+  std::vector<Op> runs;
   std::vector<Argument> arguments;
   // Copies whose destinations only a host reads, done after the ops: a loop
   // for each way of reading instead of one op each, in the order of Read.

@@ -16,16 +16,14 @@ double handed_on(const Op& op, const CycleState& state) {
 
 void run_cycle(FlatProgram& program, Cells& cells, std::uint32_t now_ms) {
   const CycleState state{cells.lreals.data(), &cells, &program, now_ms};
-  // Runs of a bounded length, so that a build that does not turn the tail
-  // calls into jumps still needs little stack.
-  constexpr std::size_t kRun = 64;
   const Op* const ops = program.ops.data();
   const std::size_t count = program.ops.size();
-  for (std::size_t first = 0; first < count; first += kRun) {
+  const Op* run = program.runs.data();
+  for (std::size_t first = 0; first < count; first += kRun, run += kRun + 1) {
     // What the two operations before the run would have handed on.
     const double last = first >= 1 ? handed_on(ops[first - 1], state) : 0.0;
     const double before = first >= 2 ? handed_on(ops[first - 2], state) : 0.0;
-    ops[first].run(ops + first, ops + std::min(first + kRun, count), state, last, before);
+    run->run(run, state, last, before);
   }
 }
 

@@ -49,12 +49,12 @@ struct CycleState {
   std::uint32_t now_ms;
 };
 
-// Runs the operation, then those after it up to `end`. `last` and `before`
+// Runs the operation, then those after it to the end of its run. `last` and `before`
 // are the results of the function before it and of the one before that,
 // where those are the two operations before it: a function that reads them
 // takes them from here, so a chain of functions hands its values on in
 // registers, not through memory. Other operations hand on nothing.
-using OpHandler = void (*)(const Op* op, const Op* end, const CycleState& state, double last, double before);
+using OpHandler = void (*)(const Op* op, const CycleState& state, double last, double before);
 
 // A function reads its input cells first .. first + count - 1 and stores its
 // result into its output cell and its targets, in place of copies that were
@@ -79,8 +79,15 @@ struct Op {
 // function, or a code outside the catalogue with its 0).
 constexpr bool hands_on_result(OpKind kind) { return kind >= OpKind::kOwnFunction && kind <= OpKind::kZeroFunction; }
 
+// Operations run in runs of a bounded length, so that a build that does not
+// turn the tail calls into jumps still needs little stack.
+constexpr std::size_t kRun = 64;
+
 struct FlatProgram {
   std::vector<Op> ops;
+  // The operations as a cycle runs them: in runs of kRun, each followed by
+  // one that ends it, so that no operation tests for the end of its run.
+  std::vector<Op> runs;
   std::vector<Copy> copies;
   // The function blocks with their memory. They start as the translated
   // program's blocks; from then on only these run.

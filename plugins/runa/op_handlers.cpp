@@ -14,12 +14,16 @@ namespace zelta::runa {
 
 namespace {
 
-inline void run_next(const Op* op, const Op* end, const CycleState& state, double result, double last) {
-  if (++op != end) op->run(op, end, state, result, last);
+inline void run_next(const Op* op, const CycleState& state, double result, double last) {
+  ++op;
+  op->run(op, state, result, last);
 }
 
+// The operation after the last of a run: it ends the run.
+void end_of_run(const Op*, const CycleState&, double, double) {}
+
 // What an operation that is no function hands on: nothing.
-inline void run_next(const Op* op, const Op* end, const CycleState& state) { run_next(op, end, state, 0.0, 0.0); }
+inline void run_next(const Op* op, const CycleState& state) { run_next(op, state, 0.0, 0.0); }
 
 template <std::size_t Targets>
 inline void store_result(const Op& op, double result, double* lreals) {
@@ -27,42 +31,42 @@ inline void store_result(const Op& op, double result, double* lreals) {
   for (std::size_t i = 0; i < Targets; ++i) lreals[op.targets[i]] = result;
 }
 
-void copies(const Op* op, const Op* end, const CycleState& state, double, double) {
+void copies(const Op* op, const CycleState& state, double, double) {
   run_copies_of_kind(op->copy_kind, std::span(state.program->copies).subspan(op->first, op->count), *state.cells,
                      op->bool_inversion);
-  run_next(op, end, state);
+  run_next(op, state);
 }
 
 // A lone plain copy, the common case between nested schemes and their parents.
-void one_lreal_copy(const Op* op, const Op* end, const CycleState& state, double, double) {
+void one_lreal_copy(const Op* op, const CycleState& state, double, double) {
   const Copy& copy = state.program->copies[op->first];
   state.lreals[copy.to.index] = state.lreals[copy.from.index];
-  run_next(op, end, state);
+  run_next(op, state);
 }
 
-void one_bool_copy(const Op* op, const Op* end, const CycleState& state, double, double) {
+void one_bool_copy(const Op* op, const CycleState& state, double, double) {
   const Copy& copy = state.program->copies[op->first];
   std::vector<std::int32_t>& bools = state.cells->bools;
   bools[copy.to.index] = bools[copy.from.index];
-  run_next(op, end, state);
+  run_next(op, state);
 }
 
 // Converting copies between BOOL and LREAL cells, as store_converted does
 // them: a BOOL becomes its number, a number a BOOL of -1 for non-zero.
-void bools_to_lreals(const Op* op, const Op* end, const CycleState& state, double, double) {
+void bools_to_lreals(const Op* op, const CycleState& state, double, double) {
   const std::int32_t* bools = state.cells->bools.data();
   for (const Copy& copy : std::span(state.program->copies).subspan(op->first, op->count)) {
     state.lreals[copy.to.index] = bools[copy.from.index];
   }
-  run_next(op, end, state);
+  run_next(op, state);
 }
 
-void lreals_to_bools(const Op* op, const Op* end, const CycleState& state, double, double) {
+void lreals_to_bools(const Op* op, const CycleState& state, double, double) {
   std::int32_t* bools = state.cells->bools.data();
   for (const Copy& copy : std::span(state.program->copies).subspan(op->first, op->count)) {
     bools[copy.to.index] = converted_bool(state.lreals[copy.from.index]);
   }
-  run_next(op, end, state);
+  run_next(op, state);
 }
 
 // Whether every copy of a converting operation goes, not inverted, from
@@ -73,29 +77,29 @@ bool converts_all(const Op& op, const FlatProgram& program, ValueType from, Valu
                      [&](const Copy& copy) { return !copy.inverted && copy.from.type == from && copy.to.type == to; });
 }
 
-void function_block(const Op* op, const Op* end, const CycleState& state, double, double) {
+void function_block(const Op* op, const CycleState& state, double, double) {
   run_function_block(state.program->blocks[op->first], *state.cells, state.now_ms);
-  run_next(op, end, state);
+  run_next(op, state);
 }
 
 // A code outside the catalogue gives 0.
-void zero(const Op* op, const Op* end, const CycleState& state, double last, double) {
+void zero(const Op* op, const CycleState& state, double last, double) {
   store_result<kMaxTargets>(*op, 0.0, state.lreals);
-  run_next(op, end, state, 0.0, last);
+  run_next(op, state, 0.0, last);
 }
 
 template <std::size_t Targets>
-void own_call(const Op* op, const Op* end, const CycleState& state, double last, double) {
+void own_call(const Op* op, const CycleState& state, double last, double) {
   const double result = op->own(state.lreals + op->first, op->count, state.now_ms);
   store_result<Targets>(*op, result, state.lreals);
-  run_next(op, end, state, result, last);
+  run_next(op, state, result, last);
 }
 
 template <std::size_t Targets>
-void builtin_call(const Op* op, const Op* end, const CycleState& state, double last, double) {
+void builtin_call(const Op* op, const CycleState& state, double last, double) {
   const double result = op->builtin(state.lreals + op->first, op->count, nullptr);
   store_result<Targets>(*op, result, state.lreals);
-  run_next(op, end, state, result, last);
+  run_next(op, state, result, last);
 }
 
 // Where a function takes an input from: its cell, or the result of one of
@@ -128,11 +132,11 @@ inline double fixed_result(const Op* op, const CycleState& state, double last, d
 }
 
 template <auto F, std::size_t Targets, bool Own, Source... S>
-void fixed_call(const Op* op, const Op* end, const CycleState& state, double last, double before) {
+void fixed_call(const Op* op, const CycleState& state, double last, double before) {
   const double result =
       fixed_result<F, Targets, Own, S...>(op, state, last, before, std::make_index_sequence<sizeof...(S)>{});
   store_result<Targets>(*op, result, state.lreals);
-  run_next(op, end, state, result, last);
+  run_next(op, state, result, last);
 }
 
 constexpr std::size_t kMaxFixedInputs = 3;
@@ -282,6 +286,15 @@ void choose_handlers(FlatProgram& program) {
   leave_out_targets_handed_on(program, sources);
   for (std::size_t at = 0; at < program.ops.size(); ++at) {
     program.ops[at].run = handler_for(program.ops[at], program, sources[at]);
+  }
+  program.runs.clear();
+  for (std::size_t first = 0; first < program.ops.size(); first += kRun) {
+    const std::size_t end = std::min(first + kRun, program.ops.size());
+    program.runs.insert(program.runs.end(), program.ops.begin() + static_cast<std::ptrdiff_t>(first),
+                        program.ops.begin() + static_cast<std::ptrdiff_t>(end));
+    Op stop{};
+    stop.run = end_of_run;
+    program.runs.push_back(stop);
   }
 }
 
