@@ -508,14 +508,9 @@ StepProgram compile_program(const std::vector<Instruction>& given_instructions,
   store_results_where_copied(program, observed);
   defer_item_copies(program);
   choose_handlers(program);
-  for (std::size_t first = 0; first < program.ops.size(); first += kRun) {
-    const std::size_t end = std::min(first + kRun, program.ops.size());
-    program.runs.insert(program.runs.end(), program.ops.begin() + static_cast<std::ptrdiff_t>(first),
-                        program.ops.begin() + static_cast<std::ptrdiff_t>(end));
-    Op stop{};
-    stop.run = end_of_run;
-    program.runs.push_back(stop);
-  }
+  Op stop{};
+  stop.run = end_of_run;
+  program.runs = in_runs(program.ops, stop);
   return program;
 }
 
@@ -523,7 +518,7 @@ void run_program(const StepProgram& program, ClockMs clock_ms) {
   const Op* const ops = program.ops.data();
   const std::size_t count = program.ops.size();
   const Op* run = program.runs.data();
-  for (std::size_t first = 0; first < count; first += kRun, run += kRun + 1) {
+  for (std::size_t first = 0; first < count; first += kOpsPerRun, run += kOpsPerRun + 1) {
     // What the two ops before the run stored, as they would have handed it on.
     const double last = first >= 1 ? *ops[first - 1].out : 0.0;
     const double before = first >= 2 ? *ops[first - 2].out : 0.0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/builtin_functions.h"
+#include "core/op_runs.h"
 
 namespace zelta::lumo {
 
@@ -72,10 +73,6 @@ struct Op {
   std::array<Read, 3> reads;  // of a copy's source or a call's arguments
 };
 
-// Ops run in runs of a bounded length, so that a build that does not turn
-// the tail calls into jumps still needs little stack.
-constexpr std::size_t kRun = 64;
-
 struct StepProgram {
   StepProgram() = default;
   // Ops point into `arguments`: a program is moved, never copied.
@@ -85,8 +82,7 @@ struct StepProgram {
   StepProgram& operator=(StepProgram&&) = default;
 
   std::vector<Op> ops;
-  // The ops as a step runs them: in runs of kRun, each followed by an op
-  // that ends it, so that no op tests for the end of its run.
+  // The ops as a step runs them, in runs (core/op_runs.h).
   std::vector<Op> runs;
   std::vector<Argument> arguments;
   // Copies whose destinations only a host reads, done after the ops: a loop

@@ -19,7 +19,7 @@ void run_cycle(FlatProgram& program, Cells& cells, std::uint32_t now_ms) {
   const Op* const ops = program.ops.data();
   const std::size_t count = program.ops.size();
   const Op* run = program.runs.data();
-  for (std::size_t first = 0; first < count; first += kRun, run += kRun + 1) {
+  for (std::size_t first = 0; first < count; first += kOpsPerRun, run += kOpsPerRun + 1) {
     // What the two operations before the run would have handed on.
     const double last = first >= 1 ? handed_on(ops[first - 1], state) : 0.0;
     const double before = first >= 2 ? handed_on(ops[first - 2], state) : 0.0;

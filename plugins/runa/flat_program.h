@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/op_runs.h"
+
 #include "plugins/runa/copy_list.h"
 #include "plugins/runa/function_blocks.h"
 #include "plugins/runa/functions.h"
@@ -79,14 +81,9 @@ struct Op {
 // function, or a code outside the catalogue with its 0).
 constexpr bool hands_on_result(OpKind kind) { return kind >= OpKind::kOwnFunction && kind <= OpKind::kZeroFunction; }
 
-// Operations run in runs of a bounded length, so that a build that does not
-// turn the tail calls into jumps still needs little stack.
-constexpr std::size_t kRun = 64;
-
 struct FlatProgram {
   std::vector<Op> ops;
-  // The operations as a cycle runs them: in runs of kRun, each followed by
-  // one that ends it, so that no operation tests for the end of its run.
+  // The operations as a cycle runs them, in runs (core/op_runs.h).
   std::vector<Op> runs;
   std::vector<Copy> copies;
   // The function blocks with their memory. They start as the translated

@@ -287,15 +287,9 @@ void choose_handlers(FlatProgram& program) {
   for (std::size_t at = 0; at < program.ops.size(); ++at) {
     program.ops[at].run = handler_for(program.ops[at], program, sources[at]);
   }
-  program.runs.clear();
-  for (std::size_t first = 0; first < program.ops.size(); first += kRun) {
-    const std::size_t end = std::min(first + kRun, program.ops.size());
-    program.runs.insert(program.runs.end(), program.ops.begin() + static_cast<std::ptrdiff_t>(first),
-                        program.ops.begin() + static_cast<std::ptrdiff_t>(end));
-    Op stop{};
-    stop.run = end_of_run;
-    program.runs.push_back(stop);
-  }
+  Op stop{};
+  stop.run = end_of_run;
+  program.runs = in_runs(program.ops, stop);
 }
 
 }  // namespace zelta::runa
