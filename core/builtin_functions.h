@@ -136,7 +136,7 @@ inline double clock(const double* x, std::size_t, ClockMs clock_ms) {
   return (truncate_to_int64(x[0]) != 0 && clock_ms) ? clock_ms() : 0.0;
 }
 
-// NOT without a branch; it gives what the run-time's not1 gives.
+// NOT by its comparison with 0, as the run-time's not1 computes it.
 inline double not_of(double v) { return bool_of<std::equal_to<>>(v, 0.0); }
 
 // The functions of one input are the run-time's own, so that the engines and
