@@ -187,7 +187,10 @@ TEST(EvaluateBuiltin, IntegerConversionsAreDefinedForEveryDouble) {
 // is never -0), the first of equal extremes, -1 for TRUE.
 TEST(EvaluateBuiltin, SumsExtremesAndComparisonsGiveTheirDefinitionsBitForBit) {
   const double kValues[] = {0.0, -0.0, 1, -1, 2.5, -2.5, kInf, -kInf, kNaN, 1e-310, -1e-310};
+  // Bits, but any NaN as one: which of two NaNs an addition passes on (and
+  // with which sign) is the compiler's choice of operand order.
   auto bits = [](double v) {
+    if (std::isnan(v)) return std::uint64_t{0x7ff8000000000000};
     std::uint64_t b;
     std::memcpy(&b, &v, sizeof b);
     return b;
