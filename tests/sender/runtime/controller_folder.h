@@ -12,12 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "core/scheme_builder.h"
+#include "platform/atomic_file.h"
 #include "tests/core/temp_dir.h"
 
 namespace zelta::sender::testing {
 
+// Written whole, as y7ctl stores a file it is sent: a loader at work on an
+// earlier change never reads it half written.
 inline void write_mox_ini(const std::string& folder, const std::string& user_section) {
-  std::ofstream(folder + "/MOX.INI", std::ios::binary) << "[main]\n name=test\n" << user_section;
+  ASSERT_EQ(platform::write_file_atomically(folder + "/MOX.INI", "[main]\n name=test\n" + user_section),
+            platform::WriteStatus::ok);
 }
 
 // The sample program; `limit` is PV, `extra_output` adds an output that
