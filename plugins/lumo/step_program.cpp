@@ -3,27 +3,20 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <bit>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include "core/op_pairs.h"
+#include "plugins/lumo/op_handler_parts.h"
+#include "plugins/lumo/pair_handlers.h"
 
 namespace zelta::lumo {
 
 namespace {
 
 constexpr std::uint16_t kSelCode = 37;
-
-template <Read R>
-inline double read_as(double value) {
-  if constexpr (R == Read::kInvert) {
-    return builtin_functions::bool_of<std::equal_to<>>(value, 0.0);
-  } else if constexpr (R == Read::kToBool) {
-    return builtin_functions::bool_of<std::not_equal_to<>>(value, 0.0);
-  } else {
-    return value;
-  }
-}
 
 double read_value(const Argument& argument) {
   switch (argument.read) {
@@ -34,32 +27,6 @@ double read_value(const Argument& argument) {
   return *argument.value;
 }
 
-// Where an op takes an argument from: memory, or what one of the two ops
-// before it stored, handed on in registers.
-enum class Source : std::uint8_t { kMemory, kLast, kBefore };
-
-template <Read R, Source S>
-struct Pin {};
-
-template <Read R, Source S>
-inline double argument(Pin<R, S>, const double* value, double last, double before) {
-  if constexpr (S == Source::kLast) {
-    return read_as<R>(last);
-  } else if constexpr (S == Source::kBefore) {
-    return read_as<R>(before);
-  } else {
-    return read_as<R>(*value);
-  }
-}
-
-// Each handler ends by running the next op of its run, as a tail call the
-// compiler turns into a jump: every handler then has a jump of its own, whose
-// target the processor learns, where one loop would share one between all.
-inline void run_next(const Op* op, ClockMs clock_ms, double result, double last) {
-  ++op;
-  op->run(op, clock_ms, result, last);
-}
-
 // The op after the last of a run: it ends the run.
 void end_of_run(const Op*, ClockMs, double, double) {}
 
@@ -68,14 +35,6 @@ void copy(const Op* op, ClockMs clock_ms, double last, double before) {
   const double value = argument(Pin<R, S>{}, op->in[0], last, before);
   *op->out = value;
   run_next(op, clock_ms, value, last);
-}
-
-// A call of F on up to three arguments, each read its own way from its own
-// place: the function is inlined and its loops run a known number of times.
-template <BuiltinFn F, typename... P, std::size_t... I>
-inline double call_with(const Op* op, ClockMs clock_ms, double last, double before, std::index_sequence<I...>) {
-  const double x[] = {argument(P{}, op->in[I], last, before)...};
-  return F(x, sizeof...(P), clock_ms);
 }
 
 template <BuiltinFn F, typename... P>
@@ -245,15 +204,24 @@ OpHandler wide_handler(const Op& wide) {
 }
 
 // Every op's handler, made for its kind, its reads and the arguments that
-// the two ops before it hand on.
+// the two ops before it hand on; where two neighbouring calls make a pair,
+// the first runs both.
 void choose_handlers(StepProgram& program) {
+  std::vector<std::array<Source, 3>> sources(program.ops.size());
   for (std::size_t i = 0; i < program.ops.size(); ++i) {
     Op& op = program.ops[i];
-    const std::array<Source, 3> sources = sources_of(program.ops, i);
+    sources[i] = sources_of(program.ops, i);
     switch (op.kind) {
-      case OpKind::kCopy: op.run = copy_handler(op.reads[0], sources[0]); break;
-      case OpKind::kCall: op.run = call_handler(op.code, op.reads.data(), sources.data(), op.count); break;
+      case OpKind::kCopy: op.run = copy_handler(op.reads[0], sources[i][0]); break;
+      case OpKind::kCall: op.run = call_handler(op.code, op.reads.data(), sources[i].data(), op.count); break;
       case OpKind::kWideCall: op.run = wide_handler(op); break;
+    }
+  }
+  const std::vector<bool> starts =
+      pair_starts(program.ops.size(), [&](std::size_t i) { return may_pair(program.ops[i]); });
+  for (std::size_t i = 0; i < program.ops.size(); ++i) {
+    if (starts[i]) {
+      program.ops[i].run = pair_handler(program.ops[i], program.ops[i + 1], sources[i].data(), sources[i + 1].data());
     }
   }
 }
@@ -325,6 +293,15 @@ void store_results_where_copied(StepProgram& program, const std::unordered_set<c
   program.ops = std::move(kept);
 }
 
+std::vector<ItemCopy>& copies_reading(ItemCopies& copies, Read read) {
+  switch (read) {
+    case Read::kInvert: return copies.inverted;
+    case Read::kToBool: return copies.to_bool;
+    case Read::kPlain: break;
+  }
+  return copies.plain;
+}
+
 // A copy whose destination no op reads and no other op writes, from a source
 // no later op writes, gives the same value at the end of the step: the
 // copies of nested schemes' items to and from their parents go there.
@@ -344,23 +321,27 @@ void defer_item_copies(StepProgram& program) {
     const auto source_written = last_write.find(op.in[0]);
     if (is_copy_op(op) && !read.contains(op.out) && writers[op.out] == 1 &&
         (source_written == last_write.end() || source_written->second < i)) {
-      program.item_copies.push_back(ItemCopy{{op.in[0], op.reads[0]}, op.out});
+      copies_reading(program.item_copies, op.reads[0]).push_back(ItemCopy{op.in[0], op.out});
     } else {
       kept.push_back(op);
     }
   }
   program.ops = std::move(kept);
-  // No item copy reads what another writes, so they may run in any order:
-  // by read, each read in a loop of its own.
-  std::stable_sort(program.item_copies.begin(), program.item_copies.end(),
-                   [](const ItemCopy& a, const ItemCopy& b) { return a.from.read < b.from.read; });
 }
 
-// The item copies from `copy` on that read R way; the first that does not.
-template <Read R>
-const ItemCopy* copy_items(const ItemCopy* copy, const ItemCopy* end) {
-  for (; copy != end && copy->from.read == R; ++copy) *copy->to = read_as<R>(*copy->from.value);
-  return copy;
+// TRUE (-1) where `is_true`, else FALSE (0), by a mask: an item copy's result
+// is on no op's path, so nothing waits for it, but a branch on a value that
+// changes from step to step would be mispredicted.
+inline double bool_by_mask(bool is_true) {
+  return std::bit_cast<double>(-static_cast<std::uint64_t>(is_true) & std::bit_cast<std::uint64_t>(-1.0));
+}
+
+// No item copy reads what another writes, so they may run in any order: each
+// way of reading in a loop of its own.
+void copy_items(const ItemCopies& copies) {
+  for (const ItemCopy& c : copies.plain) *c.to = *c.from;
+  for (const ItemCopy& c : copies.inverted) *c.to = bool_by_mask(*c.from == 0.0);
+  for (const ItemCopy& c : copies.to_bool) *c.to = bool_by_mask(*c.from != 0.0);
 }
 
 // The read of a value read `outer` way whose writer read its own source
@@ -524,11 +505,7 @@ void run_program(const StepProgram& program, ClockMs clock_ms) {
     const double before = first >= 2 ? *ops[first - 2].out : 0.0;
     run->run(run, clock_ms, last, before);
   }
-  const ItemCopy* copy = program.item_copies.data();
-  const ItemCopy* const end = copy + program.item_copies.size();
-  copy = copy_items<Read::kPlain>(copy, end);
-  copy = copy_items<Read::kInvert>(copy, end);
-  copy_items<Read::kToBool>(copy, end);
+  copy_items(program.item_copies);
 }
 
 }  // namespace zelta::lumo

@@ -48,8 +48,15 @@ struct Argument {
 };
 
 struct ItemCopy {
-  Argument from;
+  const double* from;
   double* to;
+};
+
+// The copies done at the end of a step, by the way they read their sources.
+struct ItemCopies {
+  std::vector<ItemCopy> plain, inverted, to_bool;
+
+  std::size_t size() const { return plain.size() + inverted.size() + to_bool.size(); }
 };
 
 struct Op;
@@ -86,8 +93,8 @@ struct StepProgram {
   std::vector<Op> runs;
   std::vector<Argument> arguments;
   // Copies whose destinations only a host reads, done after the ops: a loop
-  // for each way of reading instead of one op each, in the order of Read.
-  std::vector<ItemCopy> item_copies;
+  // for each way of reading instead of one op each.
+  ItemCopies item_copies;
   // False when a block computed every step has no function (a built-in code
   // outside the catalogue or a call without inputs): the step still runs
   // and reports it.

@@ -8,28 +8,17 @@
 #include <utility>
 
 #include "core/builtin_functions.h"
+#include "core/op_pairs.h"
+#include "plugins/runa/op_handler_parts.h"
 #include "plugins/runa/own_functions.h"
+#include "plugins/runa/pair_handlers.h"
 
 namespace zelta::runa {
 
 namespace {
 
-inline void run_next(const Op* op, const CycleState& state, double result, double last) {
-  ++op;
-  op->run(op, state, result, last);
-}
-
 // The operation after the last of a run: it ends the run.
 void end_of_run(const Op*, const CycleState&, double, double) {}
-
-// What an operation that is no function hands on: nothing.
-inline void run_next(const Op* op, const CycleState& state) { run_next(op, state, 0.0, 0.0); }
-
-template <std::size_t Targets>
-inline void store_result(const Op& op, double result, double* lreals) {
-  lreals[op.output] = result;
-  for (std::size_t i = 0; i < Targets; ++i) lreals[op.targets[i]] = result;
-}
 
 void copies(const Op* op, const CycleState& state, double, double) {
   run_copies_of_kind(op->copy_kind, std::span(state.program->copies).subspan(op->first, op->count), *state.cells,
@@ -102,39 +91,9 @@ void builtin_call(const Op* op, const CycleState& state, double last, double) {
   run_next(op, state, result, last);
 }
 
-// Where a function takes an input from: its cell, or the result of one of
-// the two functions before it, handed on.
-enum class Source : std::uint8_t { kCell, kLast, kBefore };
-
-template <Source S>
-inline double input(const double* cell, double last, double before) {
-  if constexpr (S == Source::kLast) {
-    return last;
-  } else if constexpr (S == Source::kBefore) {
-    return before;
-  } else {
-    return *cell;
-  }
-}
-
-// F on exactly as many inputs as sources: inlined, its loops run a known
-// number of times.
-template <auto F, std::size_t Targets, bool Own, Source... S, std::size_t... I>
-inline double fixed_result(const Op* op, const CycleState& state, double last, double before,
-                           std::index_sequence<I...>) {
-  const double* cells = state.lreals + op->first;
-  const double inputs[] = {input<S>(cells + I, last, before)...};
-  if constexpr (Own) {
-    return F(inputs, sizeof...(S), state.now_ms);
-  } else {
-    return F(inputs, sizeof...(S), nullptr);
-  }
-}
-
 template <auto F, std::size_t Targets, bool Own, Source... S>
 void fixed_call(const Op* op, const CycleState& state, double last, double before) {
-  const double result =
-      fixed_result<F, Targets, Own, S...>(op, state, last, before, std::make_index_sequence<sizeof...(S)>{});
+  const double result = fixed_result<F, Own, S...>(op, state, last, before, std::make_index_sequence<sizeof...(S)>{});
   store_result<Targets>(*op, result, state.lreals);
   run_next(op, state, result, last);
 }
@@ -286,6 +245,14 @@ void choose_handlers(FlatProgram& program) {
   leave_out_targets_handed_on(program, sources);
   for (std::size_t at = 0; at < program.ops.size(); ++at) {
     program.ops[at].run = handler_for(program.ops[at], program, sources[at]);
+  }
+  const std::vector<bool> starts =
+      pair_starts(program.ops.size(), [&](std::size_t at) { return may_pair(program.ops[at]); });
+  for (std::size_t at = 0; at < program.ops.size(); ++at) {
+    if (starts[at]) {
+      program.ops[at].run =
+          pair_handler(program.ops[at], program.ops[at + 1], sources[at].data(), sources[at + 1].data());
+    }
   }
   Op stop{};
   stop.run = end_of_run;

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "plugins/runa/pair_handlers.h"
+
+#include <utility>
+
+#include "core/builtin_functions.h"
+#include "core/op_pairs.h"
+
+namespace zelta::runa {
+
+namespace {
+
+template <std::uint16_t Code, std::size_t Place0, std::size_t Place1>
+inline double pair_call(const Op* op, const CycleState& state, double last, double before) {
+  return fixed_result<kBuiltinFunctions[Code], false, static_cast<Source>(Place0), static_cast<Source>(Place1)>(
+      op, state, last, before, std::make_index_sequence<2>{});
+}
+
+// Into the output cell and, in a pair where a function has a target, the
+// one target, which names the output cell again where there is none.
+template <bool WithTarget>
+inline void store(const Op& op, double result, double* lreals) {
+  lreals[op.output] = result;
+  if constexpr (WithTarget) lreals[op.targets[0]] = result;
+}
+
+// The first function hands its result on to the second as the last value.
+template <PairShape Shape, bool WithTarget>
+void pair(const Op* op, const CycleState& state, double last, double before) {
+  const double a = pair_call<Shape.first_code, Shape.places[0], Shape.places[1]>(op, state, last, before);
+  store<WithTarget>(*op, a, state.lreals);
+  ++op;
+  const double b = pair_call<Shape.second_code, Shape.places[2], Shape.places[3]>(op, state, a, last);
+  store<WithTarget>(*op, b, state.lreals);
+  run_next(op, state, b, a);
+}
+
+template <PairShape Shape>
+struct Stored {
+  static constexpr OpHandler handler = pair<Shape, false>;
+};
+
+template <PairShape Shape>
+struct StoredWithTarget {
+  static constexpr OpHandler handler = pair<Shape, true>;
+};
+
+// Pairs whose functions store into their output cells only, and pairs where
+// one stores into a target too.
+constexpr auto kPairs = pair_table<OpHandler, Stored>();
+constexpr auto kPairsWithTarget = pair_table<OpHandler, StoredWithTarget>();
+
+bool has_target(const Op& op) { return op.kind == OpKind::kBuiltinFunction1; }
+
+}  // namespace
+
+bool may_pair(const Op& op) {
+  // A function without targets names its output cell as its first, which a
+  // pair with a target stores into again.
+  const bool no_target = op.kind == OpKind::kBuiltinFunction && op.targets[0] == op.output;
+  return (no_target || has_target(op)) && op.count == 2 && paired_index(op.code) >= 0;
+}
+
+OpHandler pair_handler(const Op& first, const Op& second, const Source* first_sources, const Source* second_sources) {
+  const auto place = [](Source s) { return static_cast<std::size_t>(s); };
+  const auto& pairs = has_target(first) || has_target(second) ? kPairsWithTarget : kPairs;
+  return pairs[pair_entry(
+      {first.code,
+       second.code,
+       {place(first_sources[0]), place(first_sources[1]), place(second_sources[0]), place(second_sources[1])}})];
+}
+
+}  // namespace zelta::runa
