@@ -52,9 +52,17 @@ inline double call_with(const Op* op, ClockMs clock_ms, double last, double befo
 // Each handler ends by running the next op of its run, as a tail call the
 // compiler turns into a jump: every handler then has a jump of its own, whose
 // target the processor learns, where one loop would share one between all.
-inline void run_next(const Op* op, ClockMs clock_ms, double result, double last) {
-  ++op;
-  op->run(op, clock_ms, result, last);
+//
+// The next op's handler is read before the result is stored: the processor
+// first matches a read against the stores before it by the last 12 bits of
+// their addresses, so where a program's values lie 4 KiB apart from its ops
+// that read would wait for the store, in every op of the program alike.
+inline void store_and_run_next(const Op* op, OpHandler next, ClockMs clock_ms, double result, double last) {
+  *op->out = result;
+  next(op + 1, clock_ms, result, last);
 }
+
+// The handler of the op after `op`, read at the start of a handler.
+inline OpHandler next_handler(const Op* op) { return op[1].run; }
 
 }  // namespace zelta::lumo

@@ -16,15 +16,16 @@ inline double pair_call(const Op* op, ClockMs clock_ms, double last, double befo
                                                                    std::make_index_sequence<2>{});
 }
 
-// The first call hands its result on to the second as the last value.
+// The first call hands its result on to the second as the last value. The
+// next op's handler is read between the two stores: read before both, as
+// store_and_run_next would have it, the pairs ran slower.
 template <PairShape Shape>
 void pair(const Op* op, ClockMs clock_ms, double last, double before) {
   const double a = pair_call<Shape.first_code, Shape.places[0], Shape.places[1]>(op, clock_ms, last, before);
   *op->out = a;
   ++op;
   const double b = pair_call<Shape.second_code, Shape.places[2], Shape.places[3]>(op, clock_ms, a, last);
-  *op->out = b;
-  run_next(op, clock_ms, b, a);
+  store_and_run_next(op, next_handler(op), clock_ms, b, a);
 }
 
 template <PairShape Shape>

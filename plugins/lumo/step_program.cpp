@@ -32,16 +32,16 @@ void end_of_run(const Op*, ClockMs, double, double) {}
 
 template <Read R, Source S>
 void copy(const Op* op, ClockMs clock_ms, double last, double before) {
+  const OpHandler next = next_handler(op);
   const double value = argument(Pin<R, S>{}, op->in[0], last, before);
-  *op->out = value;
-  run_next(op, clock_ms, value, last);
+  store_and_run_next(op, next, clock_ms, value, last);
 }
 
 template <BuiltinFn F, typename... P>
 void call(const Op* op, ClockMs clock_ms, double last, double before) {
+  const OpHandler next = next_handler(op);
   const double result = call_with<F, P...>(op, clock_ms, last, before, std::index_sequence_for<P...>{});
-  *op->out = result;
-  run_next(op, clock_ms, result, last);
+  store_and_run_next(op, next, clock_ms, result, last);
 }
 
 // Any call, through its function pointer and argument list.
@@ -52,9 +52,9 @@ double wide_result(const Op* op, ClockMs clock_ms) {
 }
 
 void wide_call(const Op* op, ClockMs clock_ms, double last, double) {
+  const OpHandler next = next_handler(op);
   const double result = wide_result(op, clock_ms);
-  *op->out = result;
-  run_next(op, clock_ms, result, last);
+  store_and_run_next(op, next, clock_ms, result, last);
 }
 
 // A wide call of F on N arguments all read as they are: the function is
@@ -67,9 +67,9 @@ inline double plain_wide_result(const Op* op, ClockMs clock_ms, std::index_seque
 
 template <BuiltinFn F, std::size_t N>
 void plain_wide_call(const Op* op, ClockMs clock_ms, double last, double) {
+  const OpHandler next = next_handler(op);
   const double result = plain_wide_result<F>(op, clock_ms, std::make_index_sequence<N>{});
-  *op->out = result;
-  run_next(op, clock_ms, result, last);
+  store_and_run_next(op, next, clock_ms, result, last);
 }
 
 constexpr std::size_t kFirstWide = 4;

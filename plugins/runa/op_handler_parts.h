@@ -12,14 +12,20 @@
 
 namespace zelta::runa {
 
+// The handler of the operation after `op`, which each handler reads first:
+// the processor first matches a read against the stores before it by the
+// last 12 bits of their addresses, so where a program's cells lie 4 KiB apart
+// from its operations, a read after the handler's stores would wait for them
+// in every operation alike.
+inline OpHandler next_handler(const Op* op) { return op[1].run; }
+
 // Each handler ends by running the next operation, handing on its result.
-inline void run_next(const Op* op, const CycleState& state, double result, double last) {
-  ++op;
-  op->run(op, state, result, last);
+inline void run_next(const Op* op, OpHandler next, const CycleState& state, double result, double last) {
+  next(op + 1, state, result, last);
 }
 
 // What an operation that is no function hands on: nothing.
-inline void run_next(const Op* op, const CycleState& state) { run_next(op, state, 0.0, 0.0); }
+inline void run_next(const Op* op, OpHandler next, const CycleState& state) { run_next(op, next, state, 0.0, 0.0); }
 
 template <std::size_t Targets>
 inline void store_result(const Op& op, double result, double* lreals) {

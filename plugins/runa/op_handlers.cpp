@@ -21,41 +21,46 @@ namespace {
 void end_of_run(const Op*, const CycleState&, double, double) {}
 
 void copies(const Op* op, const CycleState& state, double, double) {
+  const OpHandler next = next_handler(op);
   run_copies_of_kind(op->copy_kind, std::span(state.program->copies).subspan(op->first, op->count), *state.cells,
                      op->bool_inversion);
-  run_next(op, state);
+  run_next(op, next, state);
 }
 
 // A lone plain copy, the common case between nested schemes and their parents.
 void one_lreal_copy(const Op* op, const CycleState& state, double, double) {
+  const OpHandler next = next_handler(op);
   const Copy& copy = state.program->copies[op->first];
   state.lreals[copy.to.index] = state.lreals[copy.from.index];
-  run_next(op, state);
+  run_next(op, next, state);
 }
 
 void one_bool_copy(const Op* op, const CycleState& state, double, double) {
+  const OpHandler next = next_handler(op);
   const Copy& copy = state.program->copies[op->first];
   std::vector<std::int32_t>& bools = state.cells->bools;
   bools[copy.to.index] = bools[copy.from.index];
-  run_next(op, state);
+  run_next(op, next, state);
 }
 
 // Converting copies between BOOL and LREAL cells, as store_converted does
 // them: a BOOL becomes its number, a number a BOOL of -1 for non-zero.
 void bools_to_lreals(const Op* op, const CycleState& state, double, double) {
+  const OpHandler next = next_handler(op);
   const std::int32_t* bools = state.cells->bools.data();
   for (const Copy& copy : std::span(state.program->copies).subspan(op->first, op->count)) {
     state.lreals[copy.to.index] = bools[copy.from.index];
   }
-  run_next(op, state);
+  run_next(op, next, state);
 }
 
 void lreals_to_bools(const Op* op, const CycleState& state, double, double) {
+  const OpHandler next = next_handler(op);
   std::int32_t* bools = state.cells->bools.data();
   for (const Copy& copy : std::span(state.program->copies).subspan(op->first, op->count)) {
     bools[copy.to.index] = converted_bool(state.lreals[copy.from.index]);
   }
-  run_next(op, state);
+  run_next(op, next, state);
 }
 
 // Whether every copy of a converting operation goes, not inverted, from
@@ -67,35 +72,40 @@ bool converts_all(const Op& op, const FlatProgram& program, ValueType from, Valu
 }
 
 void function_block(const Op* op, const CycleState& state, double, double) {
+  const OpHandler next = next_handler(op);
   run_function_block(state.program->blocks[op->first], *state.cells, state.now_ms);
-  run_next(op, state);
+  run_next(op, next, state);
 }
 
 // A code outside the catalogue gives 0.
 void zero(const Op* op, const CycleState& state, double last, double) {
+  const OpHandler next = next_handler(op);
   store_result<kMaxTargets>(*op, 0.0, state.lreals);
-  run_next(op, state, 0.0, last);
+  run_next(op, next, state, 0.0, last);
 }
 
 template <std::size_t Targets>
 void own_call(const Op* op, const CycleState& state, double last, double) {
+  const OpHandler next = next_handler(op);
   const double result = op->own(state.lreals + op->first, op->count, state.now_ms);
   store_result<Targets>(*op, result, state.lreals);
-  run_next(op, state, result, last);
+  run_next(op, next, state, result, last);
 }
 
 template <std::size_t Targets>
 void builtin_call(const Op* op, const CycleState& state, double last, double) {
+  const OpHandler next = next_handler(op);
   const double result = op->builtin(state.lreals + op->first, op->count, nullptr);
   store_result<Targets>(*op, result, state.lreals);
-  run_next(op, state, result, last);
+  run_next(op, next, state, result, last);
 }
 
 template <auto F, std::size_t Targets, bool Own, Source... S>
 void fixed_call(const Op* op, const CycleState& state, double last, double before) {
+  const OpHandler next = next_handler(op);
   const double result = fixed_result<F, Own, S...>(op, state, last, before, std::make_index_sequence<sizeof...(S)>{});
   store_result<Targets>(*op, result, state.lreals);
-  run_next(op, state, result, last);
+  run_next(op, next, state, result, last);
 }
 
 constexpr std::size_t kMaxFixedInputs = 3;

@@ -27,12 +27,12 @@ inline void store(const Op& op, double result, double* lreals) {
 // The first function hands its result on to the second as the last value.
 template <PairShape Shape, bool WithTarget>
 void pair(const Op* op, const CycleState& state, double last, double before) {
+  const OpHandler next = next_handler(op + 1);
   const double a = pair_call<Shape.first_code, Shape.places[0], Shape.places[1]>(op, state, last, before);
-  store<WithTarget>(*op, a, state.lreals);
-  ++op;
-  const double b = pair_call<Shape.second_code, Shape.places[2], Shape.places[3]>(op, state, a, last);
-  store<WithTarget>(*op, b, state.lreals);
-  run_next(op, state, b, a);
+  const double b = pair_call<Shape.second_code, Shape.places[2], Shape.places[3]>(op + 1, state, a, last);
+  store<WithTarget>(op[0], a, state.lreals);
+  store<WithTarget>(op[1], b, state.lreals);
+  run_next(op + 1, next, state, b, a);
 }
 
 template <PairShape Shape>
