@@ -17,58 +17,66 @@
 
 namespace zelta {
 
-// The built-ins paired where two calls of them on two inputs follow each
-// other: ADD, SUB, MUL, MAX, MIN, GT and LT.
-inline constexpr std::array<std::uint16_t, 7> kPairedCodes = {1, 8, 2, 6, 7, 14, 16};
-
-// The place of the code in kPairedCodes, or -1.
-constexpr int paired_index(std::uint16_t code) {
-  for (std::size_t i = 0; i < kPairedCodes.size(); ++i) {
-    if (kPairedCodes[i] == code) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 // Where an argument of a pair is taken from, as the engines number it:
 // memory, the result of the operation before, of the one before that.
 constexpr std::size_t kArgumentPlaces = 3;
 constexpr std::size_t kPairPlaceChoices = kArgumentPlaces * kArgumentPlaces * kArgumentPlaces * kArgumentPlaces;
-constexpr std::size_t kPairEntries = kPairedCodes.size() * kPairedCodes.size() * kPairPlaceChoices;
 
 // One pair handler: its two built-ins and the places of the first's two
-// arguments and then the second's, each relative to its own operation.
+// arguments and then the second's, each relative to its own operation (a
+// function of one argument has its second in memory, unread).
 struct PairShape {
   std::uint16_t first_code, second_code;
   std::array<std::size_t, 4> places;
 };
 
-// The entry of a pair in a table of kPairEntries handlers.
-constexpr std::size_t pair_entry(const PairShape& shape) {
-  std::size_t places = 0;
-  for (const std::size_t place : shape.places) places = places * kArgumentPlaces + place;
-  const auto first = static_cast<std::size_t>(paired_index(shape.first_code));
-  const auto second = static_cast<std::size_t>(paired_index(shape.second_code));
-  return (first * kPairedCodes.size() + second) * kPairPlaceChoices + places;
-}
+// The built-ins an engine pairs, and where the handler of each pair of them
+// stands in the engine's table.
+template <std::size_t N>
+struct PairedCodes {
+  std::array<std::uint16_t, N> codes;
 
-constexpr PairShape pair_shape(std::size_t entry) {
-  const std::size_t codes = entry / kPairPlaceChoices;
-  std::size_t places = entry % kPairPlaceChoices;
-  PairShape shape{kPairedCodes[codes / kPairedCodes.size()], kPairedCodes[codes % kPairedCodes.size()], {}};
-  for (std::size_t i = 4; i-- > 0; places /= kArgumentPlaces) shape.places[i] = places % kArgumentPlaces;
-  return shape;
-}
+  static constexpr std::size_t kEntries = N * N * kPairPlaceChoices;
 
-// The table of an engine's pair handlers: Made<pair_shape(entry)>::handler
-// at each entry.
-template <typename Handler, template <PairShape> class Made, std::size_t... Entry>
+  // The place of the code among `codes`, or -1.
+  constexpr int index(std::uint16_t code) const {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (codes[i] == code) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  constexpr std::size_t entry(const PairShape& shape) const {
+    std::size_t places = 0;
+    for (const std::size_t place : shape.places) places = places * kArgumentPlaces + place;
+    const auto first = static_cast<std::size_t>(index(shape.first_code));
+    const auto second = static_cast<std::size_t>(index(shape.second_code));
+    return (first * N + second) * kPairPlaceChoices + places;
+  }
+
+  constexpr PairShape shape(std::size_t entry) const {
+    const std::size_t pair = entry / kPairPlaceChoices;
+    std::size_t places = entry % kPairPlaceChoices;
+    PairShape shape{codes[pair / N], codes[pair % N], {}};
+    for (std::size_t i = 4; i-- > 0; places /= kArgumentPlaces) shape.places[i] = places % kArgumentPlaces;
+    return shape;
+  }
+};
+
+// The calls both engines pair where two of them follow each other: ADD,
+// SUB, MUL, MAX, MIN, GT and LT on two inputs.
+inline constexpr PairedCodes<7> kPairedCodes{{1, 8, 2, 6, 7, 14, 16}};
+
+// The table of an engine's pair handlers: Made<shape>::handler at the entry
+// of each shape of Codes.
+template <auto Codes, typename Handler, template <PairShape> class Made, std::size_t... Entry>
 constexpr std::array<Handler, sizeof...(Entry)> pair_table(std::index_sequence<Entry...>) {
-  return {Made<pair_shape(Entry)>::handler...};
+  return {Made<Codes.shape(Entry)>::handler...};
 }
 
-template <typename Handler, template <PairShape> class Made>
-constexpr std::array<Handler, kPairEntries> pair_table() {
-  return pair_table<Handler, Made>(std::make_index_sequence<kPairEntries>{});
+template <auto Codes, typename Handler, template <PairShape> class Made>
+constexpr std::array<Handler, decltype(Codes)::kEntries> pair_table() {
+  return pair_table<Codes, Handler, Made>(std::make_index_sequence<decltype(Codes)::kEntries>{});
 }
 
 // Which operations start a pair: neighbours that `may_pair` both, paired

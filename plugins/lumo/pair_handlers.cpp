@@ -33,18 +33,18 @@ struct Made {
   static constexpr OpHandler handler = pair<Shape>;
 };
 
-constexpr auto kPairs = pair_table<OpHandler, Made>();
+constexpr auto kPairs = pair_table<kPairedCodes, OpHandler, Made>();
 
 }  // namespace
 
 bool may_pair(const Op& op) {
   return op.kind == OpKind::kCall && op.count == 2 && op.reads[0] == Read::kPlain && op.reads[1] == Read::kPlain &&
-         paired_index(op.code) >= 0;
+         kPairedCodes.index(op.code) >= 0;
 }
 
 OpHandler pair_handler(const Op& first, const Op& second, const Source* first_sources, const Source* second_sources) {
   const auto place = [](Source s) { return static_cast<std::size_t>(s); };
-  return kPairs[pair_entry(
+  return kPairs[kPairedCodes.entry(
       {first.code,
        second.code,
        {place(first_sources[0]), place(first_sources[1]), place(second_sources[0]), place(second_sources[1])}})];

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/builtin_functions.h"
-#include "core/op_pairs.h"
 
 namespace zelta::runa {
 
@@ -12,8 +11,13 @@ namespace {
 
 template <std::uint16_t Code, std::size_t Place0, std::size_t Place1>
 inline double pair_call(const Op* op, const CycleState& state, double last, double before) {
-  return fixed_result<kBuiltinFunctions[Code], false, static_cast<Source>(Place0), static_cast<Source>(Place1)>(
-      op, state, last, before, std::make_index_sequence<2>{});
+  if constexpr (paired_inputs(Code) == 1) {
+    return fixed_result<own_function(Code, 1), true, static_cast<Source>(Place0)>(op, state, last, before,
+                                                                                  std::make_index_sequence<1>{});
+  } else {
+    return fixed_result<kBuiltinFunctions[Code], false, static_cast<Source>(Place0), static_cast<Source>(Place1)>(
+        op, state, last, before, std::make_index_sequence<2>{});
+  }
 }
 
 // Into the output cell and, in a pair where a function has a target, the
@@ -47,24 +51,25 @@ struct StoredWithTarget {
 
 // Pairs whose functions store into their output cells only, and pairs where
 // one stores into a target too.
-constexpr auto kPairs = pair_table<OpHandler, Stored>();
-constexpr auto kPairsWithTarget = pair_table<OpHandler, StoredWithTarget>();
+constexpr auto kPairs = pair_table<kRunaPairedCodes, OpHandler, Stored>();
+constexpr auto kPairsWithTarget = pair_table<kRunaPairedCodes, OpHandler, StoredWithTarget>();
 
-bool has_target(const Op& op) { return op.kind == OpKind::kBuiltinFunction1; }
+bool has_target(const Op& op) { return op.kind == OpKind::kBuiltinFunction1 || op.kind == OpKind::kOwnFunction1; }
 
 }  // namespace
 
 bool may_pair(const Op& op) {
   // A function without targets names its output cell as its first, which a
   // pair with a target stores into again.
-  const bool no_target = op.kind == OpKind::kBuiltinFunction && op.targets[0] == op.output;
-  return (no_target || has_target(op)) && op.count == 2 && paired_index(op.code) >= 0;
+  const bool no_target =
+      (op.kind == OpKind::kBuiltinFunction || op.kind == OpKind::kOwnFunction) && op.targets[0] == op.output;
+  return (no_target || has_target(op)) && kRunaPairedCodes.index(op.code) >= 0 && op.count == paired_inputs(op.code);
 }
 
 OpHandler pair_handler(const Op& first, const Op& second, const Source* first_sources, const Source* second_sources) {
   const auto place = [](Source s) { return static_cast<std::size_t>(s); };
   const auto& pairs = has_target(first) || has_target(second) ? kPairsWithTarget : kPairs;
-  return pairs[pair_entry(
+  return pairs[kRunaPairedCodes.entry(
       {first.code,
        second.code,
        {place(first_sources[0]), place(first_sources[1]), place(second_sources[0]), place(second_sources[1])}})];

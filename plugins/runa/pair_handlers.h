@@ -4,13 +4,23 @@
 // next costs (an ADD, a MAX), the pair does both with one hand-over.
 #pragma once
 
+#include "core/op_pairs.h"
 #include "plugins/runa/flat_program.h"
 #include "plugins/runa/op_handler_parts.h"
+#include "plugins/runa/own_functions.h"
 
 namespace zelta::runa {
 
-// Whether the operation may be one of a pair: a paired built-in on two
-// inputs that stores into its output cell and at most one target.
+// What runa pairs: the calls both engines pair, and its own NOT, which lumo
+// reads as an inverted copy instead of calling it.
+inline constexpr PairedCodes<kPairedCodes.codes.size() + 1> kRunaPairedCodes{
+    {1, 8, 2, 6, 7, 14, 16, own_functions::kNot}};
+
+// The inputs a paired function takes: one for NOT, else two.
+constexpr std::uint32_t paired_inputs(std::uint16_t code) { return code == own_functions::kNot ? 1 : 2; }
+
+// Whether the operation may be one of a pair: a paired function on as many
+// inputs as it takes that stores into its output cell and at most one target.
 bool may_pair(const Op& op);
 
 // The handler that runs `first` and `second`, the operation right after it,

@@ -61,8 +61,8 @@ struct PairCase {
 
 TEST(PairHandlers, APairGivesWhatItsTwoCallsGiveInTurnFromEveryPlace) {
   constexpr Source kSources[] = {Source::kMemory, Source::kLast, Source::kBefore};
-  for (const std::uint16_t a_code : kPairedCodes) {
-    for (const std::uint16_t b_code : kPairedCodes) {
+  for (const std::uint16_t a_code : kPairedCodes.codes) {
+    for (const std::uint16_t b_code : kPairedCodes.codes) {
       for (int s = 0; s < 81; ++s) {
         const Source a_sources[] = {kSources[s / 27], kSources[s / 9 % 3]};
         const Source b_sources[] = {kSources[s / 3 % 3], kSources[s % 3]};

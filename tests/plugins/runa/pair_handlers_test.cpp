@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Two neighbouring functions run by one handler must give what the two give
-// one after the other, for every pair of paired built-ins, every place each
-// of their four inputs is taken from, and with or without a reader further
+// one after the other, for every pair of paired functions, every place each
+// of their inputs is taken from, and with or without a reader further
 // on that takes their results from its cells.
 #include "plugins/runa/pair_handlers.h"
 
@@ -34,7 +34,7 @@ struct PairCase {
 
   PairCase(std::uint16_t a_code, std::uint16_t b_code, const Source* a_sources, const Source* b_sources,
            bool far_readers)
-      : a(make_function(a_code, 2, cells)), b(make_function(b_code, 2, cells)) {
+      : a(make_function(a_code, paired_inputs(a_code), cells)), b(make_function(b_code, paired_inputs(b_code), cells)) {
     cells.store(input_of(p, 0), 3);
     cells.store(input_of(p, 1), -2);
     cells.store(input_of(q, 0), -2);
@@ -59,7 +59,7 @@ struct PairCase {
   // level of the function right before it or of the one before that.
   void feed(const FunctionObject& reader, const Source* sources, const FunctionObject& before, int before_level,
             const FunctionObject& last, int last_level, std::array<double, 2> constants) {
-    for (std::uint32_t pin = 0; pin < 2; ++pin) {
+    for (std::uint32_t pin = 0; pin < reader.input_count; ++pin) {
       switch (sources[pin]) {
         case Source::kLast:
           add_copy(program.levels[last_level].copies, output_of(last), input_of(reader, pin), false);
@@ -77,16 +77,22 @@ double place(Source source, double constant, double last, double before) {
   return source == Source::kLast ? last : source == Source::kBefore ? before : constant;
 }
 
+// What runa computes: its own NOT, the catalogue's others.
+double runa_result(std::uint16_t code, double x0, double x1) {
+  if (paired_inputs(code) == 1) return own_function(code, 1)(&x0, 1, 0);
+  return builtin_of_two(code, x0, x1);
+}
+
 TEST(RunaPairs, APairGivesWhatItsTwoFunctionsGiveInTurnFromEveryPlace) {
   constexpr Source kSources[] = {Source::kCell, Source::kLast, Source::kBefore};
-  for (const std::uint16_t a_code : kPairedCodes) {
-    for (const std::uint16_t b_code : kPairedCodes) {
+  for (const std::uint16_t a_code : kRunaPairedCodes.codes) {
+    for (const std::uint16_t b_code : kRunaPairedCodes.codes) {
       for (int s = 0; s < 81; ++s) {
         const Source a_sources[] = {kSources[s / 27], kSources[s / 9 % 3]};
         const Source b_sources[] = {kSources[s / 3 % 3], kSources[s % 3]};
         const double p = 1, q = 4;  // 3 + -2, -2 * -2
-        const double a = builtin_of_two(a_code, place(a_sources[0], 3, q, p), place(a_sources[1], -2, q, p));
-        const double b = builtin_of_two(b_code, place(b_sources[0], -2, a, q), place(b_sources[1], 3, a, q));
+        const double a = runa_result(a_code, place(a_sources[0], 3, q, p), place(a_sources[1], -2, q, p));
+        const double b = runa_result(b_code, place(b_sources[0], -2, a, q), place(b_sources[1], 3, a, q));
         for (const bool far_readers : {false, true}) {
           PairCase c(a_code, b_code, a_sources, b_sources, far_readers);
           FlatProgram flat = flatten(c.program);
