@@ -54,12 +54,33 @@ struct PairedCodes {
     return (first * N + second) * kPairPlaceChoices + places;
   }
 
+  // The entry of the pair of calls of `first` and `second` that take their
+  // arguments from `first_places` and `second_places`, in an engine's own
+  // numbering of the places as above.
+  template <typename Place>
+  constexpr std::size_t entry(std::uint16_t first, std::uint16_t second, const Place* first_places,
+                              const Place* second_places) const {
+    const auto number = [](Place place) { return static_cast<std::size_t>(place); };
+    return entry(PairShape{
+        first,
+        second,
+        {number(first_places[0]), number(first_places[1]), number(second_places[0]), number(second_places[1])}});
+  }
+
   constexpr PairShape shape(std::size_t entry) const {
     const std::size_t pair = entry / kPairPlaceChoices;
     std::size_t places = entry % kPairPlaceChoices;
     PairShape shape{codes[pair / N], codes[pair % N], {}};
     for (std::size_t i = 4; i-- > 0; places /= kArgumentPlaces) shape.places[i] = places % kArgumentPlaces;
     return shape;
+  }
+
+  // These codes and one more.
+  constexpr PairedCodes<N + 1> with(std::uint16_t code) const {
+    PairedCodes<N + 1> more{};
+    for (std::size_t i = 0; i < N; ++i) more.codes[i] = codes[i];
+    more.codes[N] = code;
+    return more;
   }
 };
 

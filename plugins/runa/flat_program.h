@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/op_runs.h"
-
 #include "plugins/runa/copy_list.h"
 #include "plugins/runa/function_blocks.h"
 #include "plugins/runa/functions.h"

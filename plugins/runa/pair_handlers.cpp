@@ -67,12 +67,8 @@ bool may_pair(const Op& op) {
 }
 
 OpHandler pair_handler(const Op& first, const Op& second, const Source* first_sources, const Source* second_sources) {
-  const auto place = [](Source s) { return static_cast<std::size_t>(s); };
   const auto& pairs = has_target(first) || has_target(second) ? kPairsWithTarget : kPairs;
-  return pairs[kRunaPairedCodes.entry(
-      {first.code,
-       second.code,
-       {place(first_sources[0]), place(first_sources[1]), place(second_sources[0]), place(second_sources[1])}})];
+  return pairs[kRunaPairedCodes.entry(first.code, second.code, first_sources, second_sources)];
 }
 
 }  // namespace zelta::runa

@@ -13,8 +13,7 @@ namespace zelta::runa {
 
 // What runa pairs: the calls both engines pair, and its own NOT, which lumo
 // reads as an inverted copy instead of calling it.
-inline constexpr PairedCodes<kPairedCodes.codes.size() + 1> kRunaPairedCodes{
-    {1, 8, 2, 6, 7, 14, 16, own_functions::kNot}};
+inline constexpr auto kRunaPairedCodes = kPairedCodes.with(own_functions::kNot);
 
 // The inputs a paired function takes: one for NOT, else two.
 constexpr std::uint32_t paired_inputs(std::uint16_t code) { return code == own_functions::kNot ? 1 : 2; }
